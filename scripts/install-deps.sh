@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and running Orvilane need.
+# Does nothing when every package is already present.
+set -euo pipefail
+
+packages=(
+    # build
+    g++ cmake ninja-build pkg-config
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    # the platform layer: window, input, images and sound
+    libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+    # build-time tools that make the fonts and sound effects
+    libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
