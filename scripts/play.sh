@@ -11,7 +11,7 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_TESTS=OFF
 cmake --build "$build"
 
-game="$build/game/orvilane"
+game="$build/bin/orvilane"
 if [[ ! -x "$game" ]]; then
     echo "Built the libraries; the game itself is not there yet."
     exit 0
