@@ -14,6 +14,10 @@ public:
     // All fields 0 and no sender; lives for the whole run.
     static const EventArgs& Empty();
 
+    // The arguments in the order Fire takes them.
+    virtual void Set(int32_t value, intptr_t data, void* sender, intptr_t data2);
+    virtual bool Matches(const void* sender, int32_t value) const;
+
     int32_t Value() const { return m_value; }
     intptr_t Data() const { return m_data; }
     intptr_t Data2() const { return m_data2; }

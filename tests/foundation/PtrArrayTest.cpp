@@ -228,10 +228,9 @@ class KeyOrder : public Delegate {
 public:
     explicit KeyOrder(PtrArray<Recorded>& array) : m_array(array) {}
     void Invoke(const EventArgs&) override {
-        ++m_calls;
         m_array.SetGreater(m_array.Left()->Key() > m_array.Right()->Key());
     }
-    int m_calls = 0;
+    Delegate* Clone() const override { return new KeyOrder(m_array); }
 
 private:
     PtrArray<Recorded>& m_array;
