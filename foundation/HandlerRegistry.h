@@ -18,6 +18,7 @@ public:
     // registered, deletes it. One that is not registered is left alone.
     static void RemoveHandler(Handler* handler);
     // The first handler registered as ("Application", event); null for an empty event name.
+    // The name may not be null.
     static Handler* FindApplicationHandler(const char16_t* event);
 
 private:

@@ -16,6 +16,7 @@ public:
     // For signals built without EventOwner::CreateSignal; the registry takes ownership.
     static void RegisterSignal(Signal* signal);
     // The first signal registered under exactly this pair; null when either name is empty.
+    // Neither name may be null.
     static Signal* FindSignal(const char16_t* source, const char16_t* event);
 
 private:
