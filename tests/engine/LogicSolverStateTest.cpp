@@ -309,3 +309,47 @@ TEST(LogicSolverState, SolversOnSeparateContextsDoNotShareRecords) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace solvertest;
+
+// Fills the pool until every circulating record is active, the newest an ELIMINATION.
+StepNode* FillPool(StepNodePool& pool) {
+    StepNode* newest = nullptr;
+    while (pool.Count() < StepNodePool::kSize - 1) {
+        newest = pool.Allocate();
+        newest->m_type = StepNode::kElimination;
+    }
+    return newest;
+}
+
+TEST(LogicSolverState, FullPoolTechniquesFindingNothingKeepTheNewestRecord) {
+    OwnSolver s;
+    LoadBoard(s.state, std::string(81, '.'));
+    s.solver.Reset();
+    StepNode* newest = FillPool(s.pool);
+    EXPECT_FALSE(s.solver.FindProjection());
+    EXPECT_FALSE(s.solver.FindNRule(2, 2));
+    s.solver.EliminateInBox(0, 0, 3); // excludes something: kept on the unlinked spare
+    s.solver.EliminateInBox(0, 0, 3); // nothing left to exclude: the spare goes back
+    EXPECT_EQ(s.pool.Head(), newest);
+    EXPECT_EQ(s.pool.Count(), StepNodePool::kSize - 1);
+}
+
+TEST(LogicSolverState, FullPoolPlacementStillApplies) {
+    OwnSolver s;
+    LoadBoard(s.state, std::string(81, '.'));
+    s.solver.Reset();
+    StepNode* newest = FillPool(s.pool);
+    ASSERT_TRUE(s.solver.PlaceValue(4, 4, 2, false, StepNode::kBox));
+    EXPECT_TRUE(s.pool.IsSpare(s.pool.LastPlacement()));
+    RatingRecord rating;
+    EXPECT_EQ(s.solver.ApplyPlacement(rating), 0);
+    EXPECT_EQ(s.state.m_values[4 * 9 + 4], 3);
+    EXPECT_EQ(s.masks.m_boxFill[4], 1 << 4);
+    EXPECT_EQ(s.masks.m_baseRowMasks[2 * 9 + 4], 511);
+    EXPECT_EQ(s.pool.Head(), newest);
+}
+
+} // namespace

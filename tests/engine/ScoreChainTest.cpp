@@ -13,7 +13,7 @@ namespace {
 using solvertest::Cell;
 
 // One record of a crafted step list. For a placement, cells holds its one cell.
-struct Spec {
+struct RecordRow {
     uint32_t type;
     int number;
     int kind = 0;
@@ -41,7 +41,7 @@ struct Counts {
 TEST(ScoreChain, ScoresAndCountsWhatAPlacementRestsOn) {
     struct Case {
         const char* name;
-        std::vector<Spec> records; // oldest first; the last one is the placement walked
+        std::vector<RecordRow> records; // oldest first; the last one is the placement walked
         int score;
         Counts counts;
     };
@@ -118,19 +118,19 @@ TEST(ScoreChain, ScoresAndCountsWhatAPlacementRestsOn) {
     for (const Case& c : cases) {
         auto pool = std::make_unique<StepNodePool>();
         std::vector<StepNode*> made;
-        for (const Spec& spec : c.records) {
+        for (const RecordRow& row : c.records) {
             StepNode* r = pool->Allocate();
-            r->m_type = spec.type;
-            r->m_number = static_cast<int16_t>(spec.number);
-            r->m_kind = spec.kind;
-            r->m_b1 = static_cast<int16_t>(spec.b1);
-            r->m_flag = static_cast<uint8_t>(spec.flag);
-            if (spec.type == P) {
-                const auto [x, y] = spec.cells[0];
+            r->m_type = row.type;
+            r->m_number = static_cast<int16_t>(row.number);
+            r->m_kind = row.kind;
+            r->m_b1 = static_cast<int16_t>(row.b1);
+            r->m_flag = static_cast<uint8_t>(row.flag);
+            if (row.type == P) {
+                const auto [x, y] = row.cells[0];
                 r->m_b1 = static_cast<int16_t>(3 * (y / 3) + x / 3);
                 r->m_a1 = static_cast<int16_t>(511 - (1 << (3 * (y % 3) + x % 3)));
             } else {
-                for (const auto& [x, y] : spec.cells) {
+                for (const auto& [x, y] : row.cells) {
                     r->MarkCell(x, y);
                 }
             }
