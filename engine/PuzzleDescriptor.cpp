@@ -61,11 +61,10 @@ void PuzzleDescriptor::Describe(String& out, uint32_t& colour) const {
         u" / S", u" / V", u" / H", u" / Q", u" / NS",
     };
     out.Assign(u"V2.00");
-    if (m_level < kEasy || m_level > kCustom) {
-        return;
+    if (m_level >= kEasy && m_level <= kCustom) {
+        out.Append(kLevelNames[m_level - 1]);
+        colour = kLevelColours[m_level - 1];
     }
-    out.Append(kLevelNames[m_level - 1]);
-    colour = kLevelColours[m_level - 1];
     if (m_level == kCustom) {
         return;
     }

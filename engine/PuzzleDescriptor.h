@@ -23,8 +23,9 @@ public:
 
     // The seed as at least six digits, then the level, symmetry and pure letters.
     void WriteSeedLine(String& out) const;
-    // "V2.00 / Medium / 004711 / V / P" and the level's colour (0x00BBGGRR). A level
-    // outside 1..6 describes only "V2.00" and leaves the colour as the caller set it.
+    // "V2.00 / Medium / 004711 / V / P" and the level's colour (0x00BBGGRR); a Custom
+    // board is "V2.00 / Custom". A level outside 1..6 has no name and leaves the colour as
+    // the caller set it.
     void Describe(String& out, uint32_t& colour) const;
     // Stores 1..6; any other level is ignored.
     void SetLevel(int32_t level);

@@ -43,8 +43,8 @@ TEST(PuzzleDescriptor, SeedLineAndDescription) {
         {{42, 3, 0, 0, 1, 1, 0}, u"000042MHN", u"V2.00 / Medium / 000042 / H / NP", 0x64FFFF},
         {{7, 4, 0, 0, 0, 1, 1}, u"000007HQP", u"V2.00 / Hard / 000007 / Q / P", 0x64AFFF},
         {{123456, 5, 0, 0, 0, 0, 0}, u"123456XNN", u"V2.00 / Extreme / 123456 / NS / NP", 0x6464FF},
-        {{5, 0, 0, 0, 0, 0, 0}, u"000005.NN", u"V2.00", 0x12345678},
-        {{5, 9, 0, 1, 0, 0, 1}, u"000005.VP", u"V2.00", 0x12345678},
+        {{5, 0, 0, 0, 0, 0, 0}, u"000005.NN", u"V2.00 / 000005 / NS / NP", 0x12345678},
+        {{5, 9, 0, 1, 0, 0, 1}, u"000005.VP", u"V2.00 / 000005 / V / P", 0x12345678},
     };
     for (const Case& c : cases) {
         const PuzzleDescriptor d = Make(c.puzzle);
