@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -171,6 +172,41 @@ TEST(SolverSoundness, NoStepContradictsTheSolution) {
     EXPECT_GE(solved, static_cast<int>(boards.size()) / 3);
     std::cout << "solved " << solved << " of " << boards.size() << " boards in " << steps
               << " steps\n";
+}
+
+// Runs the boards to the end and returns each final grid with its step count.
+std::vector<std::string> SolveAll(const std::vector<std::string>& boards) {
+    OwnSolver s;
+    std::vector<std::string> results;
+    for (const std::string& board : boards) {
+        LoadBoard(s.state, board);
+        s.solver.Reset();
+        RatingRecord rating;
+        int steps = 0;
+        while (!s.masks.Complete() && Step(s.solver, rating)) {
+            ++steps;
+        }
+        std::string result(s.state.m_values, s.state.m_values + 81);
+        results.push_back(result + std::to_string(steps) + "/" + std::to_string(rating.m_flags));
+    }
+    return results;
+}
+
+TEST(SolverSoundness, SolversOnTheirOwnContextsRunSideBySide) {
+    std::vector<std::string> boards = LoadCorpus();
+    boards.resize(60);
+    const std::vector<std::string> expected = SolveAll(boards);
+    std::vector<std::vector<std::string>> got(4);
+    std::vector<std::thread> threads;
+    for (auto& g : got) {
+        threads.emplace_back([&boards, &g] { g = SolveAll(boards); });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (const auto& g : got) {
+        EXPECT_EQ(g, expected);
+    }
 }
 
 } // namespace
