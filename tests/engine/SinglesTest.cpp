@@ -86,6 +86,17 @@ TEST(FindSingles, FillsTheOneGapOfABoxRowOrColumn) {
     }
 }
 
+TEST(FindSingles, AGapWithoutOneMissingNumberIsPassedOver) {
+    // Row 0 repeats a 1, so both 2 and 9 are missing: nothing can be placed there, and the
+    // search goes on to row 4.
+    OwnSolver s;
+    LoadBoard(s.state, Board({{0, "11345678."}, {4, ".23456789"}}));
+    s.solver.Reset();
+    ASSERT_TRUE(s.solver.FindSingles());
+    ExpectPlacement(s.pool.Head(), {0, 4, 0, 1, 1}, "row 4");
+    EXPECT_EQ(s.state.m_values[8 * 9 + 0], 0);
+}
+
 TEST(FindSingles, TargetCellModePassesOverOtherGaps) {
     OwnSolver s;
     LoadBoard(s.state, Board({{0, "12345678."}, {4, ".23456789"}}));
