@@ -1,0 +1,6 @@
+// The skin images of the framework and the game, drawn with cairo at 1x and 2x.
+#pragma once
+
+class ArtOutput;
+
+void MakeSkins(ArtOutput& out);
