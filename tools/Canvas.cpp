@@ -1,6 +1,8 @@
 // Cairo canvas and its conversions; see Canvas.h.
 #include "tools/Canvas.h"
 
+#include "tools/FontFace.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -117,6 +119,50 @@ Coverage Canvas::ToCoverage(int baselineRow) const {
         }
     }
     return c;
+}
+
+void Canvas::Text(const std::string& fontPath, double size, const std::u32string& text, double x,
+                  double baseline) {
+    const FontFace face(fontPath, static_cast<int>(std::lround(size * m_scale)));
+    double pen = x * m_scale;
+    const double base = baseline * m_scale;
+    cairo_save(m_cairo);
+    cairo_identity_matrix(m_cairo);
+    for (char32_t c : text) {
+        const auto g = face.Render(c);
+        if (!g) {
+            continue;
+        }
+        if (g->width > 0 && g->height > 0) {
+            cairo_surface_t* mask =
+                cairo_image_surface_create(CAIRO_FORMAT_A8, g->width, g->height);
+            cairo_surface_flush(mask);
+            unsigned char* data = cairo_image_surface_get_data(mask);
+            const int stride = cairo_image_surface_get_stride(mask);
+            for (int y = 0; y < g->height; ++y) {
+                for (int gx = 0; gx < g->width; ++gx) {
+                    data[y * stride + gx] = g->At(gx, y);
+                }
+            }
+            cairo_surface_mark_dirty(mask);
+            cairo_mask_surface(m_cairo, mask, std::round(pen) + g->left, std::round(base) - g->top);
+            cairo_surface_destroy(mask);
+        }
+        pen += g->advance;
+    }
+    cairo_restore(m_cairo);
+}
+
+double Canvas::TextWidth(const std::string& fontPath, double size,
+                         const std::u32string& text) const {
+    const FontFace face(fontPath, static_cast<int>(std::lround(size * m_scale)));
+    double width = 0;
+    for (char32_t c : text) {
+        if (const auto g = face.Render(c)) {
+            width += g->advance;
+        }
+    }
+    return width / m_scale;
 }
 
 void Canvas::SetColour(std::uint32_t rgb, double alpha) {

@@ -37,6 +37,12 @@ public:
     Bitmap ToAlphaGrey() const;
     Coverage ToCoverage(int baselineRow) const;
 
+    // Text set with FreeType at size pixels (low-resolution units), its pen starting at
+    // (x, baseline), in the current colour. TextWidth measures it the same way.
+    void Text(const std::string& fontPath, double size, const std::u32string& text, double x,
+              double baseline);
+    double TextWidth(const std::string& fontPath, double size, const std::u32string& text) const;
+
     // Sets a colour 0xRRGGBB with an opacity 0..1.
     void SetColour(std::uint32_t rgb, double alpha = 1.0);
     void RoundedRect(double x, double y, double w, double h, double r);

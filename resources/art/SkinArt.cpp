@@ -1,6 +1,7 @@
-// Skin images; see SkinArt.h.
+// Skin images: the framework's and the game's; see SkinArt.h.
 #include "resources/art/SkinArt.h"
 
-#include "tools/ArtOutput.h"
-
-void MakeSkins(ArtOutput&) {}
+void MakeSkins(ArtOutput& out) {
+    MakeFrameworkSkins(out);
+    MakeGameSkins(out);
+}

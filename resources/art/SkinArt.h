@@ -4,3 +4,6 @@
 class ArtOutput;
 
 void MakeSkins(ArtOutput& out);
+// The two halves of it: varnix.vfs and plindor.vfs; pkgs.vfs and pkgst.vfs.
+void MakeFrameworkSkins(ArtOutput& out);
+void MakeGameSkins(ArtOutput& out);
