@@ -15,6 +15,19 @@ std::string ArtOutput::Label(const std::string& name, VfsVariant v) {
     return name + " (" + tag + ")";
 }
 
+void ArtOutput::Keep(const std::string& name, VfsVariant v, const Bitmap& picture,
+                     const Bitmap& coverage) {
+    m_kept[Label(name, v)] = Kept{picture, coverage};
+}
+
+const Bitmap& ArtOutput::Picture(const std::string& name, VfsVariant v) const {
+    return m_kept.at(Label(name, v)).picture;
+}
+
+const Bitmap& ArtOutput::CoverageOf(const std::string& name, VfsVariant v) const {
+    return m_kept.at(Label(name, v)).coverage;
+}
+
 VfsWriter& ArtOutput::Archive(const std::string& archive) {
     return m_archives[archive];
 }
@@ -23,12 +36,14 @@ void ArtOutput::Keyed(const std::string& archive, const std::string& name, VfsVa
                       const Bitmap& picture) {
     Archive(archive).Add(name, v, picture.EncodeBmp());
     m_sheet.AddKeyed(Label(name, v), picture);
+    Keep(name, v, picture);
 }
 
 void ArtOutput::Opaque(const std::string& archive, const std::string& name, VfsVariant v,
                        const Bitmap& picture) {
     Archive(archive).Add(name, v, picture.EncodeBmp());
     m_sheet.AddOpaque(Label(name, v), picture);
+    Keep(name, v, picture);
 }
 
 void ArtOutput::AlphaPair(const std::string& archive, const std::string& name,
@@ -37,18 +52,21 @@ void ArtOutput::AlphaPair(const std::string& archive, const std::string& name,
     Archive(archive).Add(name, v, colour.EncodeBmp());
     Archive(archive).Add(companionName, v, coverage.EncodeBmp());
     m_sheet.AddAlpha(Label(name, v), colour, coverage);
+    Keep(name, v, colour, coverage);
 }
 
 void ArtOutput::AlphaFont(const std::string& archive, const std::string& name, VfsVariant v,
                           const Bitmap& strip) {
     Archive(archive).Add(name, v, strip.EncodeBmp());
     m_sheet.AddOpaque(Label(name, v), strip);
+    Keep(name, v, strip, strip);
 }
 
 void ArtOutput::Jpeg(const std::string& archive, const std::string& name, VfsVariant v,
                      const Bitmap& picture, int quality) {
     Archive(archive).Add(name, v, ::Jpeg::Encode(picture, quality));
     m_sheet.AddOpaque(Label(name, v), picture);
+    Keep(name, v, picture);
 }
 
 void ArtOutput::Write(const std::string& folder, const std::string& sheetPath) const {

@@ -37,9 +37,22 @@ public:
 
     static std::string Label(const std::string& name, VfsVariant v);
 
+    // What was added under a name and variant, to compose mock screens from; the coverage
+    // is empty for pictures without a companion. Throws std::out_of_range when absent.
+    const Bitmap& Picture(const std::string& name, VfsVariant v) const;
+    const Bitmap& CoverageOf(const std::string& name, VfsVariant v) const;
+
 private:
     VfsWriter& Archive(const std::string& archive);
 
+    void Keep(const std::string& name, VfsVariant v, const Bitmap& picture,
+              const Bitmap& coverage = Bitmap());
+
+    struct Kept {
+        Bitmap picture;
+        Bitmap coverage;
+    };
     std::map<std::string, VfsWriter> m_archives;
+    std::map<std::string, Kept> m_kept;
     ContactSheet m_sheet;
 };

@@ -3,6 +3,7 @@
 // every screen variant a picture's layout differs for, writes the five archives into the
 // program's folder and draws the contact sheet.
 #include "resources/art/FontArt.h"
+#include "resources/art/Mockup.h"
 #include "resources/art/Palette.h"
 #include "resources/art/SkinArt.h"
 #include "tools/ArtOutput.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
         }
         MakeFonts(out);
         MakeSkins(out);
+        MakeMockups(out);
         out.Write(argv[1], argv[2]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orv_art: %s\n", e.what());

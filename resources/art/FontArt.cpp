@@ -22,6 +22,7 @@ const std::string kLatoBlack = kFonts + "lato/Lato-Black.ttf";
 const std::string kLatoBold = kFonts + "lato/Lato-Bold.ttf";
 const std::string kDejaVu = kFonts + "dejavu/DejaVuSans.ttf";
 const std::string kDejaVuBold = kFonts + "dejavu/DejaVuSans-Bold.ttf";
+const std::string kDejaVuCondensedBold = kFonts + "dejavu/DejaVuSansCondensed-Bold.ttf";
 
 FontStripStyle Alpha(int height, int baseline) {
     FontStripStyle s;
@@ -40,12 +41,6 @@ FontStripStyle Keyed(int height, int baseline, std::uint32_t colour, std::uint32
     return s;
 }
 
-FontStripStyle Outlined(FontStripStyle s, std::uint32_t outline) {
-    s.outline = true;
-    s.outlineColour = outline;
-    return s;
-}
-
 // A drawn glyph: a canvas of the glyph rows' height, its baseline at the strip's.
 Coverage Drawn(int width, const FontStripStyle& style, int scale, void (*draw)(Canvas&)) {
     const int rows = (style.height - 1);
@@ -61,26 +56,26 @@ Coverage Drawn(int width, const FontStripStyle& style, int scale, void (*draw)(C
 void Battery(Canvas& c, double level, bool charging) {
     cairo_t* cr = c.Context();
     const double x = 1.5;
-    const double y = 4.5;
-    const double w = 14;
-    const double h = 8;
+    const double y = 3.5;
+    const double w = 12;
+    const double h = 7;
     c.SetColour(0xFFFFFF);
-    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_width(cr, 1.1);
     c.RoundedRect(x, y, w, h, 1.5);
     cairo_stroke(cr);
-    cairo_rectangle(cr, x + w + 0.5, y + 2.5, 1.6, 3);
+    cairo_rectangle(cr, x + w + 0.5, y + 2, 1.5, 3);
     cairo_fill(cr);
     cairo_rectangle(cr, x + 1.6, y + 1.6, (w - 3.2) * level, h - 3.2);
     cairo_fill(cr);
     if (charging) {
         // A bolt cut out of the fill.
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_move_to(cr, x + 8.6, y + 0.8);
-        cairo_line_to(cr, x + 4.8, y + 4.6);
-        cairo_line_to(cr, x + 7.4, y + 4.6);
-        cairo_line_to(cr, x + 5.6, y + 7.4);
-        cairo_line_to(cr, x + 9.6, y + 3.4);
-        cairo_line_to(cr, x + 7.0, y + 3.4);
+        cairo_move_to(cr, x + 7.4, y + 0.6);
+        cairo_line_to(cr, x + 4.0, y + 4.0);
+        cairo_line_to(cr, x + 6.3, y + 4.0);
+        cairo_line_to(cr, x + 4.8, y + 6.6);
+        cairo_line_to(cr, x + 8.4, y + 3.0);
+        cairo_line_to(cr, x + 6.1, y + 3.0);
         cairo_close_path(cr);
         cairo_fill(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -176,8 +171,10 @@ const std::vector<FontDefinition>& FontDefinitions() {
          Keyed(16, 12, 0x1A1A1A, kPaper)},
         {"Skin_FONT_RGB_26_BLACK.bmp", "fonts.vfs", CharacterSetB(), kDejaVuBold, 15,
          Keyed(19, 15, 0x141414, kPaper)},
-        {"Skin_FONT_RGB_28_WHITE.bmp", "fonts.vfs", CharacterSetC(), kDejaVuBold, 13,
-         Outlined(Keyed(17, 13, 0xFFFFFF, kPlateMid), kInk), DrawnGlyphs::BatteryIcons},
+        // The white font labels the application bar and the control panel (49 pixels for
+        // "00:04:12"), so it is a small condensed face, on the plate it is drawn over.
+        {"Skin_FONT_RGB_28_WHITE.bmp", "fonts.vfs", CharacterSetC(), kDejaVuCondensedBold, 10,
+         Keyed(13, 11, 0xFFFFFF, kPlateMid), DrawnGlyphs::BatteryIcons},
         {"Skin_FONT_SIPSPECIAL.bmp", "fonts.vfs", U"ABCD", kDejaVuBold, 13,
          Keyed(14, 12, 0x101828, kKeyBlue), DrawnGlyphs::KeyboardSymbols},
         {"Skin_FONT_STRIP.bmp", "pkgst.vfs", U" 123456789", kDejaVuBold, 11,

@@ -61,11 +61,11 @@ Bitmap SpinOverlay(int scale) {
     Canvas c(20, 20, scale);
     cairo_t* cr = c.Context();
     for (int band = 0; band < 2; ++band) {
-        cairo_pattern_t* p = band == 0 ? cairo_pattern_create_linear(0, 0, 0, 6)
-                                       : cairo_pattern_create_linear(0, 20, 0, 14);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.03, 0.06, 0.12, 1);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.25, 0.32, 0.45, 1);
-        cairo_rectangle(cr, 0, band == 0 ? 0 : 14, 20, 6);
+        cairo_pattern_t* p = band == 0 ? cairo_pattern_create_linear(0, 0, 0, 5)
+                                       : cairo_pattern_create_linear(0, 20, 0, 15);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.12, 0.17, 0.27, 1);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.42, 0.49, 0.60, 1);
+        cairo_rectangle(cr, 0, band == 0 ? 0 : 15, 20, 5);
         cairo_set_source(cr, p);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
@@ -160,6 +160,8 @@ SlicedSkin Sliced(const Face& face, int scale) {
     Canvas c(bodyW, bodyH, 1);
     cairo_t* cr = c.Context();
     const double m = 1; // transparent margin: row 0 and column 0 stay clear
+    cairo_rectangle(cr, 1, 1, bodyW - 1, bodyH - 1);
+    cairo_clip(cr);
     const double w = bodyW - 2 * m;
     const double h = bodyH - 2 * m;
     // Soft shadow under the face.

@@ -1,6 +1,7 @@
 // LzCompressor must be the exact inverse of DecompressLz for every kind of input and every
 // escape byte, and must actually compress what the archives hold.
 #include "tools/LzCompressor.h"
+#include "BuiltArchives.h"
 #include "foundation/Lz.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,27 @@ TEST(LzCompressor, StreamHasNoZeroLengthsAndNoDistanceBeforeTheStart) {
         }
         EXPECT_EQ(o, c.data.size()) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(LzCompressor, RoundTripsEveryEntryTheBuildWrote) {
+    std::size_t entries = 0;
+    for (const char* name : {"fonts.vfs", "plindor.vfs", "varnix.vfs", "pkgs.vfs", "pkgst.vfs"}) {
+        const VfsReader& archive = BuiltArchives::Get().Archive(name);
+        for (const VfsReader::Entry& e : archive.Entries()) {
+            const Bytes data = archive.Extract(e);
+            ASSERT_EQ(data.size(), e.originalSize) << e.name;
+            EXPECT_EQ(RoundTrip(data, LzCompressor::Compress(data)), data) << e.name;
+            if (e.name.ends_with(".bmp")) {
+                EXPECT_LT(e.storedSize, e.originalSize) << e.name << " was not compressed";
+            }
+            ++entries;
+        }
+    }
+    EXPECT_GT(entries, 60u);
 }
 
 } // namespace
