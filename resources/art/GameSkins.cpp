@@ -25,7 +25,7 @@ void PanelButton(Canvas& c, int cell, bool active) {
     DrawFace(c, cell * 40 + 1, 0.5, 38, 14, 4, active ? kActiveFace : kPanelFace);
 }
 
-void PanelIcon(Canvas& c, int cell, Icon icon, double size = 11) {
+void PanelIcon(Canvas& c, int cell, Icon icon, double size = 13) {
     DrawIcon(c, icon, cell * 40 + 20, 7.5, size, kIconLight);
 }
 
@@ -57,7 +57,8 @@ Bitmap MenuButtons(int scale) {
     return c.ToKeyed(kPlateBottom);
 }
 
-// Action row, 19 cells in the order the panel indexes them.
+// Action row, 19 cells in the order the panel indexes them; 14 and 15 are indexed by no
+// button and stay plain.
 Bitmap StateButtons(int scale) {
     Canvas c(19 * 40, 15, scale);
     for (int k = 0; k < 19; ++k) {
@@ -79,8 +80,6 @@ Bitmap StateButtons(int scale) {
     PanelIcon(c, 11, Icon::PencilHint);
     PanelIcon(c, 12, Icon::SolveStep);
     PanelIcon(c, 13, Icon::LeaveSolution);
-    PanelIcon(c, 14, Icon::Pause);
-    PanelIcon(c, 15, Icon::History);
     PanelIcon(c, 18, Icon::NewGame);
     return c.ToKeyed(kPlateBottom);
 }
@@ -94,7 +93,7 @@ Bitmap TaskButtons(int scale) {
         const bool pressed = k % 2 == 1;
         DrawFace(c, k * 18 + 1, 1, 16, 16, 4.5, pressed ? kActiveFace : normal);
         const std::uint32_t colour = (k / 2 == 0) ? 0xFF8A80 : kIconLight;
-        DrawIcon(c, icons[k / 2], k * 18 + 9, 9, 10, pressed ? 0xFFFFFF : colour);
+        DrawIcon(c, icons[k / 2], k * 18 + 9, 9, 11, pressed ? 0xFFFFFF : colour);
     }
     return c.ToKeyed(kPlateTop);
 }
@@ -114,7 +113,7 @@ Bitmap PadTiles(int scale) {
     const Icon icons[7] = {Icon::Clear, Icon::History,   Icon::Pause, Icon::SolveCell,
                            Icon::Steps, Icon::ColourPad, Icon::Sketch};
     for (int k = 2; k < 9; ++k) {
-        DrawIcon(c, icons[k - 2], k * 16 + 8, 7, 9.5, kPadInk);
+        DrawIcon(c, icons[k - 2], k * 16 + 8, 7, 10.5, kPadInk);
     }
     return c.ToKeyed(kPlateMid);
 }

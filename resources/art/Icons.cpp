@@ -71,18 +71,18 @@ void Draw(cairo_t* cr, Icon icon) {
         Folder(cr);
         break;
     case Icon::NewGame:
-        // A sparkle: a four-pointed star and a small one.
-        cairo_move_to(cr, 5, 0.6);
-        cairo_curve_to(cr, 5.6, 4.2, 5.8, 4.4, 9.4, 5);
-        cairo_curve_to(cr, 5.8, 5.6, 5.6, 5.8, 5, 9.4);
-        cairo_curve_to(cr, 4.4, 5.8, 4.2, 5.6, 0.6, 5);
-        cairo_curve_to(cr, 4.2, 4.4, 4.4, 4.2, 5, 0.6);
+        // A sparkle: a large four-pointed star and a small one.
+        cairo_move_to(cr, 5.2, 0.2);
+        cairo_curve_to(cr, 5.8, 4.0, 6.4, 4.6, 10.2, 5.2);
+        cairo_curve_to(cr, 6.4, 5.8, 5.8, 6.4, 5.2, 10.2);
+        cairo_curve_to(cr, 4.6, 6.4, 4.0, 5.8, 0.2, 5.2);
+        cairo_curve_to(cr, 4.0, 4.6, 4.6, 4.0, 5.2, 0.2);
         cairo_fill(cr);
-        cairo_move_to(cr, 9.5, 7.2);
-        cairo_curve_to(cr, 9.8, 8.9, 9.9, 9.0, 11.6, 9.3);
-        cairo_curve_to(cr, 9.9, 9.6, 9.8, 9.7, 9.5, 11.4);
-        cairo_curve_to(cr, 9.2, 9.7, 9.1, 9.6, 7.4, 9.3);
-        cairo_curve_to(cr, 9.1, 9.0, 9.2, 8.9, 9.5, 7.2);
+        cairo_move_to(cr, 9.8, 7.4);
+        cairo_curve_to(cr, 10.1, 9.0, 10.3, 9.2, 11.9, 9.5);
+        cairo_curve_to(cr, 10.3, 9.8, 10.1, 10.0, 9.8, 11.6);
+        cairo_curve_to(cr, 9.5, 10.0, 9.3, 9.8, 7.7, 9.5);
+        cairo_curve_to(cr, 9.3, 9.2, 9.5, 9.0, 9.8, 7.4);
         cairo_fill(cr);
         break;
     case Icon::Restart:
