@@ -20,7 +20,8 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, float t) {
     return out;
 }
 
-// Renders the glyph into a padded cell and reports its ink extent.
+// Renders the glyph into a cell padded by kPad columns each side, the pen at column kPad;
+// with an outline asked for, also the glyph grown by one pixel.
 void Rasterise(const Coverage& g, const FontStripStyle& style, std::vector<float>& fill,
                std::vector<float>& outline, int cellWidth, int rows) {
     fill.assign(static_cast<std::size_t>(cellWidth * rows), 0.0f);
@@ -110,10 +111,9 @@ Placed PlaceGlyph(const Coverage& g, const FontStripStyle& style) {
             if (total < 0.3f) {
                 continue;
             }
+            // Outline over the matte, then the fill over that, each by its share.
             std::uint32_t c = Mix(style.matte, style.outlineColour, total);
-            if (total > 0) {
-                c = Mix(c, style.colour, af / total * std::min(1.0f, total));
-            }
+            c = Mix(c, style.colour, af / total * std::min(1.0f, total));
             if (To565(c) == To565(kMagenta)) {
                 c = 0xF808F8; // the nearest colour that the key does not swallow
             }
