@@ -15,7 +15,7 @@ constexpr VfsVariant kHigh{true, false, false};
 
 enum class Kind { Keyed, Plain, Alpha, Jpeg };
 
-struct EntrySpec {
+struct ExpectedEntry {
     const char* name;
     const char* archive;
     Kind kind;
@@ -24,7 +24,7 @@ struct EntrySpec {
 };
 
 // Sizes from the controls: cells x count for strips.
-const EntrySpec kEntries[] = {
+const ExpectedEntry kEntries[] = {
     {"Skin_CHECKBOX.bmp", "varnix.vfs", Kind::Keyed, 2 * 17, 17},
     {"Skin_SPINDIGITS.bmp", "varnix.vfs", Kind::Keyed, 10 * 20, 20},
     {"Skin_SPINOVERLAY.bmp", "varnix.vfs", Kind::Keyed, 20, 20},
@@ -70,7 +70,7 @@ std::pair<int, int> JpegSize(const std::vector<std::uint8_t>& b) {
     return {0, 0};
 }
 
-std::pair<int, int> Size(const EntrySpec& e, VfsVariant v) {
+std::pair<int, int> Size(const ExpectedEntry& e, VfsVariant v) {
     const auto& a = BuiltArchives::Get();
     if (e.kind == Kind::Jpeg) {
         const auto bytes = a.Bytes(e.archive, e.name, v);
@@ -82,7 +82,7 @@ std::pair<int, int> Size(const EntrySpec& e, VfsVariant v) {
 
 TEST(SkinEntries, EachEntryIsInItsArchiveOnlyAtItsSizes) {
     const auto& a = BuiltArchives::Get();
-    for (const EntrySpec& e : kEntries) {
+    for (const ExpectedEntry& e : kEntries) {
         const auto [w, h] = Size(e, kLow);
         const auto [hw, hh] = Size(e, kHigh);
         ASSERT_GT(w * h, 0) << e.name << " missing at low resolution";
@@ -123,7 +123,7 @@ TEST(SkinEntries, EachEntryIsInItsArchiveOnlyAtItsSizes) {
 TEST(SkinEntries, KeyColourAppearsOnlyExactly) {
     // In a keyed picture a pixel the key swallows in RGB565 must be the key itself, or a
     // colour meant to show would vanish.
-    for (const EntrySpec& e : kEntries) {
+    for (const ExpectedEntry& e : kEntries) {
         if (e.kind != Kind::Keyed) {
             continue;
         }
