@@ -1,0 +1,67 @@
+// GameClock: the tick source, the stored record and the "hh:mm:ss" form.
+//
+// The record is a version byte, the elapsed milliseconds (32-bit, aligned by the archive) and
+// the running byte; version 2 had one more byte, unused, between them.
+#include "foundation/GameClock.h"
+
+#include <cstdio>
+
+#include "platform/TickCount.h"
+
+namespace {
+
+constexpr uint8_t kVersion = 3;
+
+} // namespace
+
+GameClock& GameClock::Instance() {
+    static GameClock clock;
+    return clock;
+}
+
+uint32_t GameClock::Now() const {
+    return TickCount();
+}
+
+void GameClock::Serialize(MemoryArchive& archive) {
+    if (!archive.IsLoading()) {
+        archive.Write8(kVersion);
+        archive.Write32(Elapsed());
+        archive.Write8(m_running);
+        return;
+    }
+    uint8_t version = 0;
+    if (!archive.Read8(version)) {
+        return;
+    }
+    uint32_t elapsed = 0;
+    uint8_t unused = 0;
+    bool running = false;
+    if (version == 2) {
+        if (archive.Read32(elapsed) && archive.Read8(unused) && archive.Read8(running)) {
+            SetElapsed(elapsed);
+            m_running = running;
+        }
+    } else if (version == 3) {
+        if (archive.Read32(elapsed) && archive.Read8(running)) {
+            SetElapsed(elapsed);
+            m_running = false;
+            m_resumeAfterSplash = running;
+        }
+    }
+}
+
+String FormatClock(uint32_t milliseconds) {
+    const unsigned hours = (milliseconds / 3600000u) % 24u;
+    const unsigned minutes = (milliseconds / 60000u) % 60u;
+    const unsigned seconds = (milliseconds / 1000u) % 60u;
+    char narrow[16];
+    const int length =
+        std::snprintf(narrow, sizeof narrow, "%02u:%02u:%02u", hours, minutes, seconds);
+    char16_t wide[16];
+    for (int i = 0; i < length; ++i) {
+        wide[i] = static_cast<char16_t>(narrow[i]);
+    }
+    wide[length] = u'\0';
+    return String(wide);
+}

@@ -1,0 +1,44 @@
+// GameClock: the one play-time clock: the milliseconds the current game has been played and
+// whether they are counting. The frame step adds the time between steps while it runs; the game
+// flow starts, stops and resets it; the saved game stores it.
+//
+// A loaded game does not run at once: the stored running flag waits in "resume after splash"
+// until the splash screen ends. The generator's worker thread writes the elapsed time, so that
+// one field is atomic.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "foundation/Clock.h"
+#include "foundation/MemoryArchive.h"
+#include "foundation/String.h"
+
+class GameClock : public Clock {
+public:
+    static GameClock& Instance();
+
+    // The platform's tick count in milliseconds.
+    uint32_t Now() const override;
+
+    // Writes version 3; reads versions 2 and 3. Any other version, or a record cut short, reads
+    // nothing into the clock.
+    void Serialize(MemoryArchive& archive);
+
+    uint32_t Elapsed() const { return m_elapsed.load(std::memory_order_relaxed); }
+    void SetElapsed(uint32_t milliseconds) {
+        m_elapsed.store(milliseconds, std::memory_order_relaxed);
+    }
+    bool IsRunning() const { return m_running; }
+    void SetRunning(bool running) { m_running = running; }
+    bool ResumeAfterSplash() const { return m_resumeAfterSplash; }
+    void SetResumeAfterSplash(bool resume) { m_resumeAfterSplash = resume; }
+
+private:
+    std::atomic<uint32_t> m_elapsed{0};
+    bool m_running = false;
+    bool m_resumeAfterSplash = false;
+};
+
+// "hh:mm:ss"; the hours wrap to 0 after 24.
+String FormatClock(uint32_t milliseconds);
