@@ -1,6 +1,10 @@
 // The headless backend's bookkeeping.
 #include "platform/HeadlessBackend.h"
 
+#include "platform/TickCount.h"
+
+#include <optional>
+
 HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight)
     : m_width(screenWidth), m_height(screenHeight) {}
 
@@ -70,6 +74,18 @@ void HeadlessBackend::ShowFatalError(std::string_view title, std::string_view te
 }
 
 void HeadlessBackend::Sleep(std::uint32_t milliseconds) {
-    m_ticks += milliseconds;
     m_slept += milliseconds;
+    Advance(milliseconds);
+}
+
+void HeadlessBackend::Advance(std::uint32_t milliseconds) {
+    m_ticks += milliseconds;
+    if (m_active) {
+        SetFixedTickCount(m_ticks);
+    }
+}
+
+void HeadlessBackend::OnActivated(bool active) {
+    m_active = active;
+    SetFixedTickCount(active ? std::optional<std::uint32_t>(m_ticks) : std::nullopt);
 }

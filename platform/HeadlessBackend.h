@@ -1,6 +1,8 @@
 // The test bench: no window and no audio device. A test picks the screen size, queues window
 // messages (stylus and keys in screen pixels and device key codes, close, focus), advances the
 // virtual clock and reads back every presented frame. Sleeping advances the clock instantly.
+// While active it pins the foundation's TickCount() to the virtual clock, so that every reader
+// sees one time.
 #pragma once
 
 #include "platform/PlatformBackend.h"
@@ -28,7 +30,7 @@ public:
     void Activate() { Queue(PlatformEvent::Kind::Activated, 0, 0, 0); }
     std::size_t PendingEvents() const { return m_events.size(); }
 
-    void Advance(std::uint32_t milliseconds) { m_ticks += milliseconds; }
+    void Advance(std::uint32_t milliseconds);
     std::uint64_t TotalSlept() const { return m_slept; }
     void SetLocalTime(const SystemTime& time) { m_time = time; }
     void SetPower(const PowerStatus& power) { m_power = power; }
@@ -63,6 +65,9 @@ public:
     PowerStatus Power() override { return m_power; }
     bool HasAudioDevice() override { return false; }
 
+protected:
+    void OnActivated(bool active) override;
+
 private:
     void Queue(PlatformEvent::Kind kind, int x, int y, int key);
 
@@ -71,6 +76,7 @@ private:
     int m_orientation = 0;
     std::deque<PlatformEvent> m_events;
     std::uint32_t m_ticks = 1000;
+    bool m_active = false;
     std::uint64_t m_slept = 0;
     SystemTime m_time;
     PowerStatus m_power;

@@ -16,5 +16,14 @@ PlatformBackend& PlatformBackend::Active() {
 }
 
 void PlatformBackend::SetActive(PlatformBackend* backend) {
+    if (g_override == backend) {
+        return;
+    }
+    if (g_override) {
+        g_override->OnActivated(false);
+    }
     g_override = backend;
+    if (g_override) {
+        g_override->OnActivated(true);
+    }
 }

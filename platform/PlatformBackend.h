@@ -51,4 +51,8 @@ public:
 
     // False where sounds must stay silent and no audio device may be opened.
     virtual bool HasAudioDevice() = 0;
+
+protected:
+    // Told when SetActive makes this backend the active one, or stops it being so.
+    virtual void OnActivated(bool /*active*/) {}
 };

@@ -5,6 +5,7 @@
 
 #include "platform/HardwareKeys.h"
 #include "platform/ScreenVariant.h"
+#include "platform/TickCount.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -340,10 +341,7 @@ void SdlBackend::ShowFatalError(std::string_view title, std::string_view text) {
 }
 
 std::uint32_t SdlBackend::TickCount() {
-    using namespace std::chrono;
-    static const steady_clock::time_point start = steady_clock::now();
-    return static_cast<std::uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now() - start).count());
+    return ::TickCount();
 }
 
 void SdlBackend::Sleep(std::uint32_t milliseconds) {

@@ -3,6 +3,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageCodec.h"
 #include "platform/ProgramResources.h"
+#include "platform/TickCount.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,7 @@ TEST_F(GameLoopTest, SystemServicesRunOnTheVirtualClock) {
     System::Sleep(33);
     backend.Advance(7);
     EXPECT_EQ(start + 40, System::TickCount());
+    EXPECT_EQ(start + 40, TickCount());
     SystemTime t;
     t.hour = 13;
     t.minute = 5;
