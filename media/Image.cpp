@@ -189,23 +189,50 @@ void Image::TileFill(const Rect& clip, int opacity, Image* target, int areaLeft,
     if (!kit) {
         return;
     }
-    const std::int64_t w = m_surface->Width(), h = m_surface->Height();
-    const std::int64_t columns = (static_cast<std::int64_t>(areaRight) - areaLeft) / w + 1;
-    const std::int64_t rows = (static_cast<std::int64_t>(areaBottom) - areaTop) / h + 1;
-    // Only the tiles that reach into the clip are visited, however large the area.
+    DrawTiles(*kit, {0, 0, m_surface->Width(), m_surface->Height()}, areaLeft, areaTop, areaRight,
+              areaBottom);
+    EndDrawing(*kit);
+}
+
+void Image::DrawSubRectTiles(const Rect& clip, int opacity, Image* target, const Rect& area,
+                             const Rect& source) {
+    if (source.IsEmpty()) {
+        return;
+    }
+    Rasterizer* kit = BeginDrawing(target, clip, opacity, true);
+    if (!kit) {
+        return;
+    }
+    // Unlike TileFill, the tiles stop at the area's right and bottom edges.
     const Rect& c = kit->Clip();
-    const std::int64_t i0 = std::max<std::int64_t>(0, FloorDiv(c.left - areaLeft, w));
-    const std::int64_t i1 = std::min(columns, FloorDiv(c.right - 1 - areaLeft, w) + 1);
-    const std::int64_t j0 = std::max<std::int64_t>(0, FloorDiv(c.top - areaTop, h));
-    const std::int64_t j1 = std::min(rows, FloorDiv(c.bottom - 1 - areaTop, h) + 1);
-    const Rect whole{0, 0, m_surface->Width(), m_surface->Height()};
-    for (std::int64_t j = j0; j < j1; ++j) {
-        for (std::int64_t i = i0; i < i1; ++i) {
-            kit->Blit(*m_surface, whole, static_cast<int>(areaLeft + i * w),
-                      static_cast<int>(areaTop + j * h));
-        }
+    kit->SetClip(c.Intersect({INT_MIN, INT_MIN, area.right, area.bottom}));
+    if (!kit->Clip().IsEmpty()) {
+        DrawTiles(*kit, source, area.left, area.top, area.right, area.bottom);
     }
     EndDrawing(*kit);
+}
+
+// (right - left) / w + 1 columns and as many rows of the tile, each placed at left + i * w,
+// top + j * h; only those that reach into the rasterizer's clip are drawn, however large the
+// area.
+void Image::DrawTiles(Rasterizer& kit, const Rect& tile, int left, int top, int right, int bottom) {
+    const std::int64_t w = tile.Width(), h = tile.Height();
+    const std::int64_t columns = (static_cast<std::int64_t>(right) - left) / w + 1;
+    const std::int64_t rows = (static_cast<std::int64_t>(bottom) - top) / h + 1;
+    const Rect& c = kit.Clip();
+    const std::int64_t i0 = std::max<std::int64_t>(0, FloorDiv(c.left - left, w));
+    const std::int64_t i1 = std::min(columns, FloorDiv(c.right - 1 - left, w) + 1);
+    const std::int64_t j0 = std::max<std::int64_t>(0, FloorDiv(c.top - top, h));
+    const std::int64_t j1 = std::min(rows, FloorDiv(c.bottom - 1 - top, h) + 1);
+    for (std::int64_t j = j0; j < j1; ++j) {
+        for (std::int64_t i = i0; i < i1; ++i) {
+            DrawTile(kit, tile, static_cast<int>(left + i * w), static_cast<int>(top + j * h));
+        }
+    }
+}
+
+void Image::DrawTile(Rasterizer& kit, const Rect& source, int x, int y) {
+    kit.Blit(*m_surface, source, x, y);
 }
 
 void Image::BlitRotated(const Rect&, int opacity, int centreX, int centreY, Image* target,

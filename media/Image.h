@@ -94,6 +94,7 @@ protected:
     // Frees the old surface, takes the new one (owned) and resets the active rectangle.
     void StoreSurface(std::unique_ptr<Surface> surface);
     void ForgetSurface() { m_surface = nullptr; }
+    void DrawTiles(Rasterizer& kit, const Rect& tile, int left, int top, int right, int bottom);
 
     // Sets the rasterizer up for drawing this image onto target at the combined opacity, with
     // the clip cut to the target's active rectangle (or to its whole surface); null when
@@ -104,6 +105,13 @@ protected:
     static void EndDrawing(Rasterizer& kit);
     // The stretch of BlitScaledCentred at a scale other than 1.
     virtual void StretchOnto(Rasterizer& kit, const Rect& source, const Rect& dest);
+    // One tile of TileFill and of the sub-rectangle tiling.
+    virtual void DrawTile(Rasterizer& kit, const Rect& source, int x, int y);
+    // The tiling of TileSubRect for the classes that support it: the source rectangle repeated
+    // over the area, cut at the area's right and bottom edges and by the clip. An empty source
+    // rectangle or an image without a surface draws nothing.
+    void DrawSubRectTiles(const Rect& clip, int opacity, Image* target, const Rect& area,
+                          const Rect& source);
 
     bool m_surfaceNotOwned = false;
     int m_alpha = 255;

@@ -521,3 +521,59 @@ TEST_F(ImageTest, RotationIgnoresTheClip) {
 }
 
 } // namespace
+
+namespace {
+
+// Plain images do not tile sub-rectangles; the alpha image does, through this shared tiling.
+class SubRectTiler : public PlainImage {
+public:
+    void TileSubRect(const Rect& clip, int opacity, Image* target, int areaLeft, int areaTop,
+                     int areaRight, int areaBottom, int sourceLeft, int sourceTop, int sourceRight,
+                     int sourceBottom) override {
+        DrawSubRectTiles(clip, opacity, target, {areaLeft, areaTop, areaRight, areaBottom},
+                         {sourceLeft, sourceTop, sourceRight, sourceBottom});
+    }
+};
+
+TEST_F(ImageTest, PlainImagesDoNotTileSubRectangles) {
+    auto image = Patterned(10, 10);
+    image->TileSubRect(kAll, 255, screen, 0, 0, 50, 50, 0, 0, 5, 5);
+    EXPECT_EQ(0, CountNot(kBackground));
+}
+
+TEST_F(ImageTest, SubRectTilesStopAtTheAreasRightAndBottomEdges) {
+    struct Case {
+        const char* name;
+        Rect area, source, clip;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"10x10 over 25x25: 3x3 tiles, the last 5 wide",
+         {0, 0, 25, 25},
+         {0, 0, 10, 10},
+         kAll,
+         25 * 25},
+        {"a part of the picture", {10, 10, 30, 20}, {2, 2, 6, 6}, kAll, 20 * 10},
+        {"clipped", {0, 0, 25, 25}, {0, 0, 10, 10}, {0, 0, 12, 100}, 12 * 25},
+        {"empty source rectangle", {0, 0, 25, 25}, {3, 3, 3, 8}, kAll, 0},
+        {"inverted source rectangle", {0, 0, 25, 25}, {8, 8, 3, 3}, kAll, 0},
+        {"area narrower than a tile", {0, 0, 4, 4}, {0, 0, 10, 10}, kAll, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        SubRectTiler image;
+        image.Create(10, 10);
+        image.FillRect565(kAll, 255, 0, 0, 10, 10, 0xFFFF);
+        image.TileSubRect(c.clip, 255, screen, c.area.left, c.area.top, c.area.right, c.area.bottom,
+                          c.source.left, c.source.top, c.source.right, c.source.bottom);
+        EXPECT_EQ(c.drawn, CountNot(kBackground));
+        TearDown();
+    }
+    SetUp();
+    SubRectTiler empty;
+    empty.TileSubRect(kAll, 255, screen, 0, 0, 25, 25, 0, 0, 10, 10);
+    EXPECT_EQ(0, CountNot(kBackground));
+}
+
+} // namespace
