@@ -1,0 +1,126 @@
+// A full-screen repaint at 480x640 as the game draws one: a fill, a tiled background, the 81
+// keyed board cells and a few alpha-blended skins, all through the image layer onto the screen
+// image. Presenting through SDL (texture upload and render, under whatever video driver the
+// environment selects; dummy when none) is measured on its own.
+#include "media/Graphics.h"
+#include "media/PlainImage.h"
+#include "platform/Display.h"
+#include "platform/Rasterizer.h"
+#include "platform/SdlBackend.h"
+
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kWidth = 480, kHeight = 640;
+const Rect kScreen{0, 0, kWidth, kHeight};
+
+std::unique_ptr<PlainImage> Picture(int w, int h, std::uint32_t seed, bool keyed) {
+    auto image = std::make_unique<PlainImage>();
+    image->Create(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const bool border = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
+            image->SetPixel(x, y,
+                            keyed && border ? 0xF81F : static_cast<std::uint16_t>(seed >> 16));
+        }
+    }
+    if (keyed) {
+        image->SetColorKey(0xFF00FF);
+    }
+    return image;
+}
+
+struct Scene {
+    std::unique_ptr<Surface> back = Surface::Create(kWidth, kHeight);
+    Rasterizer kit{*back};
+    std::unique_ptr<PlainImage> tile = Picture(64, 64, 1, false);
+    std::unique_ptr<PlainImage> cell = Picture(48, 48, 2, true);
+    std::unique_ptr<Surface> skin = Surface::Create(200, 60);
+    std::unique_ptr<Surface> coverage = Surface::Create(200, 60);
+
+    Scene() {
+        Graphics::Instance().SetRasterizer(&kit);
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                skin->SetPixel(x, y, static_cast<std::uint16_t>(x * 331 + y * 17));
+                coverage->SetPixel(x, y, static_cast<std::uint16_t>((x + y) % 32));
+            }
+        }
+    }
+    ~Scene() { Graphics::Instance().SetRasterizer(nullptr); }
+
+    void Paint() {
+        PlainImage* screen = Graphics::Instance().GetScreenImage();
+        screen->FillRect(kScreen, 255, 0, 0, kWidth, kHeight, 0x202020);
+        tile->TileFill(kScreen, 255, screen, 0, 0, kWidth, kHeight);
+        for (int i = 0; i < 81; ++i) {
+            const int x = 24 + (i % 9) * 48, y = 24 + (i / 9) * 48;
+            cell->Blit(kScreen, 255, 0, 0, 48, 48, x, y, screen);
+        }
+        // The alpha skins go straight to the kit: the alpha image class sits on top of it.
+        for (int i = 0; i < 4; ++i) {
+            kit.SetOpacity(255);
+            kit.BlitAlpha(*skin, *coverage, {0, 0, 200, 60}, 20 + i * 60, 470 + i * 30);
+        }
+    }
+};
+
+void BM_FullScreenRepaint(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        scene.Paint();
+        benchmark::DoNotOptimize(scene.back->Row(0));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FullScreenRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyedCellBlits(benchmark::State& state) {
+    Scene scene;
+    PlainImage* screen = Graphics::Instance().GetScreenImage();
+    for (auto _ : state) {
+        for (int i = 0; i < 81; ++i) {
+            scene.cell->Blit(kScreen, 255, 0, 0, 48, 48, 24 + (i % 9) * 48, 24 + (i / 9) * 48,
+                             screen);
+        }
+        benchmark::DoNotOptimize(scene.back->Row(0));
+    }
+}
+BENCHMARK(BM_KeyedCellBlits)->Unit(benchmark::kMicrosecond);
+
+void BM_HalfOpacityFill(benchmark::State& state) {
+    Scene scene;
+    PlainImage* screen = Graphics::Instance().GetScreenImage();
+    for (auto _ : state) {
+        screen->FillRect(kScreen, 128, 0, 0, kWidth, kHeight, 0x64FFFF);
+        benchmark::DoNotOptimize(scene.back->Row(0));
+    }
+}
+BENCHMARK(BM_HalfOpacityFill)->Unit(benchmark::kMicrosecond);
+
+void BM_PresentThroughSdl(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlBackend backend;
+    WindowSettings settings;
+    settings.title = "bench";
+    settings.width = kWidth;
+    settings.height = kHeight;
+    if (!backend.OpenWindow(settings)) {
+        state.SkipWithError("no window");
+        return;
+    }
+    auto back = Surface::Create(kWidth, kHeight);
+    for (auto _ : state) {
+        backend.Present(*back);
+    }
+    backend.CloseWindow();
+}
+BENCHMARK(BM_PresentThroughSdl)->Unit(benchmark::kMicrosecond);
+
+} // namespace

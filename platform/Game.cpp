@@ -1,0 +1,220 @@
+// The message loop and the orderly shutdown. SIGINT and SIGTERM only raise a flag that the loop
+// reads at the start of each turn, so that shutdown always runs on the loop's own thread.
+#include "platform/Game.h"
+
+#include "platform/PlatformBackend.h"
+#include "platform/PlatformEvent.h"
+#include "platform/ProgramResources.h"
+
+#include <algorithm>
+#include <csignal>
+
+namespace {
+
+constexpr std::uint32_t kSuspendedSleepMs = 200;
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+struct sigaction g_previousInt;
+struct sigaction g_previousTerm;
+
+void OnStopSignal(int) {
+    g_stopRequested = 1;
+}
+
+std::string Utf8From(std::u16string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+Game::Game() {
+    PlatformBackend& backend = PlatformBackend::Active();
+    m_config.width = backend.ScreenWidth();
+    m_config.height = backend.ScreenHeight();
+}
+
+// A game destroyed while running closes its window without OnEnd: the derived part that OnEnd
+// would reach is already gone.
+Game::~Game() {
+    if (m_running) {
+        m_running = false;
+        PlatformBackend::Active().CloseWindow();
+    }
+    if (m_signalsInstalled) {
+        sigaction(SIGINT, &g_previousInt, nullptr);
+        sigaction(SIGTERM, &g_previousTerm, nullptr);
+    }
+}
+
+void Game::SetTitle(std::u16string_view utf16) {
+    m_config.title = Utf8From(utf16);
+}
+
+int Game::Run() {
+    if (!Start()) {
+        return 1;
+    }
+    while (Step()) {
+    }
+    return 0;
+}
+
+bool Game::Start() {
+    if (m_running) {
+        return false;
+    }
+    PlatformBackend& backend = PlatformBackend::Active();
+    WindowSettings settings;
+    settings.title = m_config.title;
+    settings.width = m_config.width;
+    settings.height = m_config.height;
+    if (!backend.OpenWindow(settings)) {
+        ShowFatalError("The window could not be created: " + backend.ErrorText());
+        return false;
+    }
+    m_display = Display::Create(m_config.width, m_config.height);
+    if (!m_display) {
+        backend.CloseWindow();
+        ShowFatalError("The display could not be created.");
+        return false;
+    }
+    if (!m_signalsInstalled) {
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &g_previousInt);
+        sigaction(SIGTERM, &action, &g_previousTerm);
+        m_signalsInstalled = true;
+    }
+    g_stopRequested = 0;
+    m_running = true;
+    m_suspended = false;
+    m_stylusDown = false;
+    if (!OnInit()) {
+        Shutdown();
+        return false;
+    }
+    return m_running;
+}
+
+bool Game::Step() {
+    if (!m_running) {
+        return false;
+    }
+    if (g_stopRequested) {
+        g_stopRequested = 0;
+        Shutdown();
+        return false;
+    }
+    PlatformBackend& backend = PlatformBackend::Active();
+    PlatformEvent event;
+    if (backend.PollEvent(event)) {
+        Dispatch(event);
+    } else if (m_suspended) {
+        backend.Sleep(kSuspendedSleepMs);
+    } else {
+        OnFrame();
+    }
+    return m_running;
+}
+
+void Game::Shutdown() {
+    if (!m_running) {
+        return;
+    }
+    m_running = false;
+    OnEnd();
+    if (m_display) {
+        m_display->Release();
+    }
+    PlatformBackend::Active().CloseWindow();
+}
+
+void Game::Minimise() {
+    if (m_running) {
+        PlatformBackend::Active().MinimiseWindow();
+    }
+}
+
+void Game::ShowFatalError(std::string_view text) {
+    PlatformBackend::Active().ShowFatalError("Fatal Error", text);
+}
+
+void Game::SetWindowIcon(int resourceId) {
+    if (m_running) {
+        PlatformBackend::Active().SetWindowIcon(ProgramResources::Find(resourceId));
+    }
+}
+
+void Game::ClampToScreen(int& x, int& y) const {
+    x = std::clamp(x, 0, std::max(0, m_config.width - 1));
+    y = std::clamp(y, 0, std::max(0, m_config.height - 1));
+}
+
+void Game::Dispatch(const PlatformEvent& event) {
+    int x = event.x, y = event.y;
+    ClampToScreen(x, y);
+    switch (event.kind) {
+    case PlatformEvent::Kind::Quit:
+        Shutdown();
+        break;
+    case PlatformEvent::Kind::Deactivated:
+        if (!m_suspended) {
+            OnSuspend();
+        }
+        break;
+    case PlatformEvent::Kind::Activated:
+        if (m_suspended) {
+            OnResume();
+        }
+        break;
+    case PlatformEvent::Kind::StylusDown:
+        if (!m_stylusDown) {
+            m_stylusDown = true;
+            OnStylusDown(x, y);
+        }
+        break;
+    case PlatformEvent::Kind::StylusMove:
+        if (m_stylusDown) {
+            OnStylusMove(x, y);
+        }
+        break;
+    case PlatformEvent::Kind::StylusUp:
+        if (m_stylusDown) {
+            m_stylusDown = false;
+            OnStylusUp(x, y);
+        }
+        break;
+    case PlatformEvent::Kind::KeyDown:
+        OnKeyDown(event.key);
+        break;
+    case PlatformEvent::Kind::KeyUp:
+        OnKeyUp(event.key);
+        break;
+    }
+}

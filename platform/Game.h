@@ -1,0 +1,77 @@
+// The game class: the window, the display and the message loop, with the application called
+// back for initialisation, each idle frame, suspension and resumption, keys and the stylus.
+//
+// The loop handles one waiting message per turn; with none waiting it runs one frame step, or
+// sleeps 200 ms while suspended. Stylus positions are screen pixels, clamped onto the screen;
+// key codes are device codes. Shutdown runs exactly once, whether the program asks for it, the
+// window is closed or SIGINT or SIGTERM arrives: OnEnd, then the display is released and the
+// window destroyed, which ends the loop.
+#pragma once
+
+#include "platform/Display.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct GameConfig {
+    std::string title; // UTF-8
+    int width = 0;     // screen pixels; the screen variant's until changed
+    int height = 0;
+    int rotation = 0; // degrees
+    // The kit counts orientations 0 (upright) to 3 in quarter turns.
+    int orientation = 0;
+    int displayOrientation[3] = {0, 0, 0};
+};
+
+class Game {
+public:
+    Game();
+    virtual ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    GameConfig& Config() { return m_config; }
+    void SetTitle(std::string_view utf8) { m_config.title = utf8; }
+    void SetTitle(std::u16string_view utf16);
+
+    // Start, then steps until shutdown. 0 after a normal end, 1 when the game could not start.
+    int Run();
+    // Opens the window and the display and calls OnInit; false (after a fatal-error box when
+    // the window or display failed) when the game is not running afterwards.
+    bool Start();
+    // One turn of the loop; false once the game has shut down.
+    bool Step();
+    bool IsRunning() const { return m_running; }
+    bool IsSuspended() const { return m_suspended; }
+
+    void Shutdown();
+    void Minimise();
+    void ShowFatalError(std::string_view text);
+    // Sets the window's icon from the program resource of that id (any image format).
+    void SetWindowIcon(int resourceId);
+    // Null before Start.
+    Display* GetDisplay() { return m_display.get(); }
+
+    virtual bool OnInit() { return true; }
+    virtual void OnEnd() {}
+    virtual void OnFrame() {}
+    virtual void OnSuspend() { m_suspended = true; }
+    virtual void OnResume() { m_suspended = false; }
+    virtual void OnKeyDown(int /*key*/) {}
+    virtual void OnKeyUp(int /*key*/) {}
+    virtual void OnStylusDown(int /*x*/, int /*y*/) {}
+    virtual void OnStylusMove(int /*x*/, int /*y*/) {}
+    virtual void OnStylusUp(int /*x*/, int /*y*/) {}
+
+private:
+    void Dispatch(const struct PlatformEvent& event);
+    void ClampToScreen(int& x, int& y) const;
+
+    GameConfig m_config;
+    std::unique_ptr<Display> m_display;
+    bool m_running = false;
+    bool m_suspended = false;
+    bool m_stylusDown = false;
+    bool m_signalsInstalled = false;
+};

@@ -1,0 +1,31 @@
+// Image bytes in and out of RGB565 surfaces. BMP files are read here (1, 4, 8, 16, 24 and 32 bits
+// per pixel, uncompressed or with bit fields); anything else, JPEG above all, goes through
+// SDL2_image. Colours reduce by truncation (red >> 3, green >> 2, blue >> 3), so 24-bit white
+// gives 0xFFFF and magenta 0xF81F exactly. Decoded surfaces have no colour key.
+// Screenshots are written as 16-bit BMP with RGB565 bit fields and rows bottom up.
+#pragma once
+
+#include "platform/Rect.h"
+#include "platform/Surface.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+class ImageCodec {
+public:
+    // Null when the bytes are not an image we can read.
+    static std::unique_ptr<Surface> Decode(std::span<const std::uint8_t> bytes);
+    static std::unique_ptr<Surface> DecodeFile(const std::string& path);
+
+    // The area is cut to the surface; an area with nothing left gives no bytes.
+    static std::vector<std::uint8_t> EncodeBmp565(const Surface& surface, const Rect& area);
+    // Writes the area to path + ".bmp"; false when there is nothing to write or the file fails.
+    static bool SaveBmp565(const Surface& surface, const Rect& area, const std::string& path);
+
+    static std::uint16_t ToRgb565(int red, int green, int blue) {
+        return static_cast<std::uint16_t>(((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3));
+    }
+};

@@ -1,0 +1,58 @@
+// The switch between the real desktop and the headless test bench. Everything the platform asks
+// of the machine (screen metrics, the window, its messages, presentation, the clock, audio) goes
+// through the active backend: the SDL one unless a test installs another.
+#pragma once
+
+#include "platform/PlatformEvent.h"
+#include "platform/Surface.h"
+#include "platform/System.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct WindowSettings {
+    std::string title; // UTF-8
+    int width = 0;     // screen pixels
+    int height = 0;
+};
+
+class PlatformBackend {
+public:
+    virtual ~PlatformBackend() = default;
+
+    static PlatformBackend& Active();
+    // Null goes back to the SDL backend. The caller keeps the backend alive while it is active.
+    static void SetActive(PlatformBackend* backend);
+
+    // The screen variant's size, fixed for the run.
+    virtual int ScreenWidth() = 0;
+    virtual int ScreenHeight() = 0;
+    // The display's orientation as the device reports it (1: 90, 2: 180, 4: 270 degrees);
+    // 0 where there is no such query.
+    virtual int DisplayOrientation() { return 0; }
+
+    // False, with ErrorText saying why, when no window could be made.
+    virtual bool OpenWindow(const WindowSettings& settings) = 0;
+    virtual void CloseWindow() = 0;
+    virtual std::string ErrorText() = 0;
+    // The next message, or false when none is waiting.
+    virtual bool PollEvent(PlatformEvent& event) = 0;
+    virtual void Present(const Surface& backBuffer) = 0;
+    virtual void MinimiseWindow() = 0;
+    virtual void SetWindowIcon(std::span<const std::uint8_t> imageBytes) = 0;
+    virtual void ShowFatalError(std::string_view title, std::string_view text) = 0;
+
+    virtual std::uint32_t TickCount() = 0;
+    virtual void Sleep(std::uint32_t milliseconds) = 0;
+    virtual SystemTime LocalTime() = 0;
+    virtual PowerStatus Power() = 0;
+
+    // False where sounds must stay silent and no audio device may be opened.
+    virtual bool HasAudioDevice() = 0;
+
+protected:
+    // Told when SetActive makes this backend the active one, or stops it being so.
+    virtual void OnActivated(bool /*active*/) {}
+};

@@ -1,0 +1,21 @@
+// One window message as the game class sees it: already in screen pixels and device key codes,
+// with the operating system's own key repeat removed.
+#pragma once
+
+struct PlatformEvent {
+    enum class Kind {
+        Quit,        // the window was closed
+        Deactivated, // the window lost the focus or was minimised
+        Activated,   // the window got the focus back or was restored
+        StylusDown,
+        StylusMove, // only while the stylus is down
+        StylusUp,
+        KeyDown,
+        KeyUp,
+    };
+
+    Kind kind = Kind::Quit;
+    int x = 0;
+    int y = 0;
+    int key = 0; // device key code (Windows virtual-key numbering)
+};

@@ -1,0 +1,420 @@
+// SDL2 window, renderer and event translation. The back buffer is uploaded into one streaming
+// RGB565 texture per presentation; the renderer's logical size and integer scaling take care of
+// the whole-factor enlargement and map mouse positions back to screen pixels.
+#include "platform/SdlBackend.h"
+
+#include "platform/HardwareKeys.h"
+#include "platform/ScreenVariant.h"
+#include "platform/TickCount.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int kMaxFittedScale = 3;
+
+int PunctuationKey(int keycode) {
+    switch (keycode) {
+    case ';':
+        return 186;
+    case '=':
+        return 187;
+    case ',':
+        return 188;
+    case '-':
+        return 189;
+    case '.':
+        return 190;
+    case '/':
+        return 191;
+    case '\'':
+        return 192;
+    case '[':
+        return 219;
+    case '\\':
+        return 220;
+    case ']':
+        return 221;
+    case '#':
+        return 222;
+    case '`':
+        return 223;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() {
+    CloseWindow();
+}
+
+int SdlBackend::DeviceKeyFor(int sdlKeycode, int sdlScancode) {
+    // Letters follow the layout, as the device's key codes do; digits follow the key's place,
+    // so that layouts that need Shift for digits still give them.
+    if (sdlKeycode >= 'a' && sdlKeycode <= 'z') {
+        return 'A' + (sdlKeycode - 'a');
+    }
+    const auto sc = static_cast<SDL_Scancode>(sdlScancode);
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
+        return 'A' + (sc - SDL_SCANCODE_A);
+    }
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) {
+        return '1' + (sc - SDL_SCANCODE_1);
+    }
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
+        return '1' + (sc - SDL_SCANCODE_KP_1);
+    }
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F9) {
+        return HardwareKeys::kF1 + (sc - SDL_SCANCODE_F1);
+    }
+    switch (sc) {
+    case SDL_SCANCODE_0:
+    case SDL_SCANCODE_KP_0:
+        return '0';
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER:
+        return HardwareKeys::kEnter;
+    case SDL_SCANCODE_BACKSPACE:
+        return HardwareKeys::kBackspace;
+    case SDL_SCANCODE_DELETE:
+        return HardwareKeys::kDelete;
+    case SDL_SCANCODE_LEFT:
+        return HardwareKeys::kLeft;
+    case SDL_SCANCODE_RIGHT:
+        return HardwareKeys::kRight;
+    case SDL_SCANCODE_UP:
+        return HardwareKeys::kUp;
+    case SDL_SCANCODE_DOWN:
+        return HardwareKeys::kDown;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+        return HardwareKeys::kShift;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+        return HardwareKeys::kCtrl;
+    case SDL_SCANCODE_SPACE:
+        return HardwareKeys::kSpace;
+    case SDL_SCANCODE_ESCAPE:
+        return HardwareKeys::kEscape;
+    case SDL_SCANCODE_TAB:
+        return HardwareKeys::kTab;
+    case SDL_SCANCODE_PAUSE:
+        return HardwareKeys::kPause;
+    case SDL_SCANCODE_KP_PERIOD:
+        return 190;
+    case SDL_SCANCODE_KP_MINUS:
+        return 189;
+    case SDL_SCANCODE_KP_DIVIDE:
+        return 191;
+    default:
+        break;
+    }
+    return PunctuationKey(sdlKeycode);
+}
+
+int SdlBackend::WindowScaleFor(int width, int height, int chosenScale, int desktopWidth,
+                               int desktopHeight) {
+    if (chosenScale > 0) {
+        return chosenScale;
+    }
+    if (desktopWidth > 0 && desktopHeight > 0) {
+        // Leave room for the window's frame and title.
+        const int usableW = desktopWidth * 15 / 16, usableH = desktopHeight * 15 / 16;
+        for (int s = kMaxFittedScale; s >= 1; --s) {
+            if (width * s <= usableW && height * s <= usableH) {
+                return s;
+            }
+        }
+        return 1;
+    }
+    return width <= 240 ? 2 : 1;
+}
+
+int SdlBackend::ScreenWidth() {
+    return ScreenVariant::Chosen().Width();
+}
+
+int SdlBackend::ScreenHeight() {
+    return ScreenVariant::Chosen().Height();
+}
+
+bool SdlBackend::OpenWindow(const WindowSettings& settings) {
+    CloseWindow();
+    // The game class installs its own SIGINT and SIGTERM handling.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        m_error = SDL_GetError();
+        return false;
+    }
+    m_width = settings.width;
+    m_height = settings.height;
+    SDL_Rect desktop{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+        desktop = {0, 0, 0, 0};
+    }
+    m_scale =
+        WindowScaleFor(m_width, m_height, ScreenVariant::Chosen().Scale(), desktop.w, desktop.h);
+    m_window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         m_width * m_scale, m_height * m_scale, SDL_WINDOW_RESIZABLE);
+    if (m_window) {
+        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+        if (!m_renderer) {
+            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (m_renderer) {
+        SDL_RenderSetLogicalSize(m_renderer, m_width, m_height);
+        SDL_RenderSetIntegerScale(m_renderer, SDL_TRUE);
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565,
+                                      SDL_TEXTUREACCESS_STREAMING, m_width, m_height);
+    }
+    if (!m_texture) {
+        m_error = SDL_GetError();
+        CloseWindow();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window, m_width, m_height);
+    SDL_StopTextInput();
+    m_stylusDown = false;
+    m_error.clear();
+    return true;
+}
+
+void SdlBackend::CloseWindow() {
+    if (m_texture) {
+        SDL_DestroyTexture(m_texture);
+        m_texture = nullptr;
+    }
+    if (m_renderer) {
+        SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
+    }
+    const bool hadWindow = m_window != nullptr;
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    if (hadWindow || SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool SdlBackend::PollEvent(PlatformEvent& event) {
+    if (!m_window) {
+        return false;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (Translate(e, event)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SdlBackend::Translate(const SDL_Event& e, PlatformEvent& out) {
+    out = PlatformEvent{};
+    switch (e.type) {
+    case SDL_QUIT:
+        out.kind = PlatformEvent::Kind::Quit;
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            out.kind = PlatformEvent::Kind::Quit;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out.kind = PlatformEvent::Kind::Deactivated;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            out.kind = PlatformEvent::Kind::Activated;
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Redraw();
+            return false;
+        default:
+            return false;
+        }
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT || m_stylusDown) {
+            return false;
+        }
+        m_stylusDown = true;
+        out.kind = PlatformEvent::Kind::StylusDown;
+        out.x = e.button.x;
+        out.y = e.button.y;
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || !m_stylusDown) {
+            return false;
+        }
+        m_stylusDown = false;
+        out.kind = PlatformEvent::Kind::StylusUp;
+        out.x = e.button.x;
+        out.y = e.button.y;
+        return true;
+    case SDL_MOUSEMOTION:
+        // A stylus only moves while it touches the screen.
+        if (!m_stylusDown) {
+            return false;
+        }
+        out.kind = PlatformEvent::Kind::StylusMove;
+        out.x = e.motion.x;
+        out.y = e.motion.y;
+        return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        // The framework repeats held keys itself.
+        if (e.key.repeat != 0) {
+            return false;
+        }
+        out.key = DeviceKeyFor(e.key.keysym.sym, e.key.keysym.scancode);
+        if (out.key == 0) {
+            return false;
+        }
+        out.kind =
+            e.type == SDL_KEYDOWN ? PlatformEvent::Kind::KeyDown : PlatformEvent::Kind::KeyUp;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SdlBackend::Present(const Surface& backBuffer) {
+    if (!m_texture || backBuffer.Width() != m_width || backBuffer.Height() != m_height) {
+        return;
+    }
+    SDL_UpdateTexture(m_texture, nullptr, backBuffer.Row(0),
+                      backBuffer.Pitch() * static_cast<int>(sizeof(std::uint16_t)));
+    Redraw();
+}
+
+void SdlBackend::Redraw() {
+    if (!m_renderer) {
+        return;
+    }
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+}
+
+void SdlBackend::MinimiseWindow() {
+    if (m_window) {
+        SDL_MinimizeWindow(m_window);
+    }
+}
+
+void SdlBackend::SetWindowIcon(std::span<const std::uint8_t> imageBytes) {
+    if (!m_window || imageBytes.empty()) {
+        return;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(imageBytes.data(), static_cast<int>(imageBytes.size()));
+    if (SDL_Surface* icon = rw ? IMG_Load_RW(rw, 1) : nullptr) {
+        SDL_SetWindowIcon(m_window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void SdlBackend::ShowFatalError(std::string_view title, std::string_view text) {
+    const std::string t(title), m(text);
+    std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), m_window);
+}
+
+std::uint32_t SdlBackend::TickCount() {
+    return ::TickCount();
+}
+
+void SdlBackend::Sleep(std::uint32_t milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+SystemTime SdlBackend::LocalTime() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    SystemTime st;
+    st.year = static_cast<std::uint16_t>(local.tm_year + 1900);
+    st.month = static_cast<std::uint16_t>(local.tm_mon + 1);
+    st.dayOfWeek = static_cast<std::uint16_t>(local.tm_wday);
+    st.day = static_cast<std::uint16_t>(local.tm_mday);
+    st.hour = static_cast<std::uint16_t>(local.tm_hour);
+    st.minute = static_cast<std::uint16_t>(local.tm_min);
+    st.second = static_cast<std::uint16_t>(std::min(local.tm_sec, 59));
+    st.millisecond = static_cast<std::uint16_t>(
+        duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    return st;
+}
+
+PowerStatus SdlBackend::Power() {
+    int percent = -1;
+    const SDL_PowerState state = SDL_GetPowerInfo(nullptr, &percent);
+    PowerStatus p;
+    p.batteryPercent = percent >= 0 && percent <= 100 ? percent : PowerStatus::kUnknownPercent;
+    p.charging = state == SDL_POWERSTATE_CHARGING;
+    return p;
+}
+
+void SdlBackend::PushDesktopKey(const char* keyName, bool down, bool repeat) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = SDL_GetKeyFromName(keyName);
+    e.key.keysym.scancode = SDL_GetScancodeFromName(keyName);
+    if (e.key.keysym.scancode == SDL_SCANCODE_UNKNOWN) {
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    }
+    e.key.windowID = m_window ? SDL_GetWindowID(m_window) : 0;
+    SDL_PushEvent(&e);
+}
+
+void SdlBackend::PushDesktopMouse(MouseAction action, int windowX, int windowY) {
+    SDL_Event e{};
+    const Uint32 id = m_window ? SDL_GetWindowID(m_window) : 0;
+    if (action == MouseAction::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.x = windowX;
+        e.motion.y = windowY;
+        e.motion.state = m_stylusDown ? SDL_BUTTON_LMASK : 0;
+    } else {
+        e.type = action == MouseAction::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = action == MouseAction::Press ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = windowX;
+        e.button.y = windowY;
+    }
+    SDL_PushEvent(&e);
+}
+
+void SdlBackend::PushWindowClose() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = m_window ? SDL_GetWindowID(m_window) : 0;
+    SDL_PushEvent(&e);
+}

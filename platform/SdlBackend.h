@@ -1,0 +1,65 @@
+// The real desktop: one SDL2 window that shows the back buffer scaled by a whole factor
+// (letterboxed when the window is resized), the mouse as the stylus and the keyboard as the
+// device keys. Mouse positions arrive in screen pixels; key repeats of the desktop are dropped.
+#pragma once
+
+#include "platform/PlatformBackend.h"
+
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+class SdlBackend : public PlatformBackend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+
+    // The device key code of a desktop key, by SDL key code and scan code; 0 for keys the device
+    // has no code for.
+    static int DeviceKeyFor(int sdlKeycode, int sdlScancode);
+    // The window scale for a screen: the chosen one, else the largest whole factor (at most 3)
+    // whose window fits the desktop area given, else 2 for 240-pixel-wide screens and 1 for the
+    // others.
+    static int WindowScaleFor(int width, int height, int chosenScale, int desktopWidth,
+                              int desktopHeight);
+    int WindowScale() const { return m_scale; }
+
+    // Feed the window's event queue as the desktop would, for tests under SDL's dummy driver.
+    // Keys are named as SDL names them ("A", "Left", "Return", "Keypad 5", ";").
+    void PushDesktopKey(const char* keyName, bool down, bool repeat);
+    enum class MouseAction { Press, Move, Release };
+    void PushDesktopMouse(MouseAction action, int windowX, int windowY);
+    void PushWindowClose();
+
+    int ScreenWidth() override;
+    int ScreenHeight() override;
+    bool OpenWindow(const WindowSettings& settings) override;
+    void CloseWindow() override;
+    std::string ErrorText() override { return m_error; }
+    bool PollEvent(PlatformEvent& event) override;
+    void Present(const Surface& backBuffer) override;
+    void MinimiseWindow() override;
+    void SetWindowIcon(std::span<const std::uint8_t> imageBytes) override;
+    void ShowFatalError(std::string_view title, std::string_view text) override;
+    std::uint32_t TickCount() override;
+    void Sleep(std::uint32_t milliseconds) override;
+    SystemTime LocalTime() override;
+    PowerStatus Power() override;
+    bool HasAudioDevice() override { return true; }
+
+private:
+    bool Translate(const SDL_Event& in, PlatformEvent& out);
+    void Redraw();
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    int m_scale = 1;
+    bool m_stylusDown = false;
+    std::string m_error;
+};

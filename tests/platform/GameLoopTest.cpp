@@ -1,0 +1,283 @@
+// The game class's loop, input handling and shutdown on the headless backend.
+#include "platform/Game.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/ImageCodec.h"
+#include "platform/ProgramResources.h"
+#include "platform/TickCount.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingGame : public Game {
+public:
+    std::vector<std::string> calls;
+    int ends = 0;
+    bool initResult = true;
+    bool shutdownInFrame = false;
+
+    bool OnInit() override {
+        calls.push_back("init");
+        return initResult;
+    }
+    void OnEnd() override {
+        ++ends;
+        calls.push_back("end");
+    }
+    void OnFrame() override {
+        calls.push_back("frame");
+        if (shutdownInFrame) {
+            Shutdown();
+        }
+    }
+    void OnSuspend() override {
+        calls.push_back("suspend");
+        Game::OnSuspend();
+    }
+    void OnResume() override {
+        calls.push_back("resume");
+        Game::OnResume();
+    }
+    void OnKeyDown(int key) override { calls.push_back("keydown " + std::to_string(key)); }
+    void OnKeyUp(int key) override { calls.push_back("keyup " + std::to_string(key)); }
+    void OnStylusDown(int x, int y) override { Record("down", x, y); }
+    void OnStylusMove(int x, int y) override { Record("move", x, y); }
+    void OnStylusUp(int x, int y) override { Record("up", x, y); }
+
+private:
+    void Record(const char* what, int x, int y) {
+        calls.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
+};
+
+class GameLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { PlatformBackend::SetActive(&backend); }
+    void TearDown() override { PlatformBackend::SetActive(nullptr); }
+
+    HeadlessBackend backend{240, 320};
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(GameLoopTest, ConfigurationStartsFromTheScreenVariant) {
+    RecordingGame game;
+    EXPECT_EQ(240, game.Config().width);
+    EXPECT_EQ(320, game.Config().height);
+    game.SetTitle(u"Orvilane! V2.00 \u00a3");
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ("Orvilane! V2.00 \xc2\xa3", backend.LastWindow().title);
+    EXPECT_EQ(240, backend.LastWindow().width);
+    ASSERT_NE(nullptr, game.GetDisplay());
+    EXPECT_EQ(240, game.GetDisplay()->Width());
+    EXPECT_EQ(320, game.GetDisplay()->Height());
+}
+
+TEST_F(GameLoopTest, MessagesComeFirstThenOneFrameStepPerTurn) {
+    RecordingGame game;
+    ASSERT_TRUE(game.Start());
+    backend.KeyDown(65);
+    backend.KeyUp(65);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(game.Step());
+    }
+    EXPECT_EQ((Calls{"init", "keydown 65", "keyup 65", "frame", "frame"}), game.calls);
+}
+
+TEST_F(GameLoopTest, SuspendedLoopSleeps200MsPerTurnUntilActivated) {
+    RecordingGame game;
+    ASSERT_TRUE(game.Start());
+    backend.Deactivate();
+    backend.Deactivate();
+    game.Step();
+    game.Step();
+    EXPECT_TRUE(game.IsSuspended());
+    const auto before = backend.TotalSlept();
+    game.Step();
+    game.Step();
+    EXPECT_EQ(before + 400, backend.TotalSlept());
+    backend.Activate();
+    game.Step();
+    game.Step();
+    EXPECT_EQ((Calls{"init", "suspend", "resume", "frame"}), game.calls);
+}
+
+TEST_F(GameLoopTest, StylusPositionsAreClampedOntoTheScreenAndMovesNeedADown) {
+    struct Case {
+        const char* name;
+        std::function<void(HeadlessBackend&)> input;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"inside",
+         [](HeadlessBackend& b) { b.StylusDown(10, 20), b.StylusMove(11, 21), b.StylusUp(12, 22); },
+         {"down 10,20", "move 11,21", "up 12,22"}},
+        {"outside on every side",
+         [](HeadlessBackend& b) {
+             b.StylusDown(-5, 700), b.StylusMove(240, -1), b.StylusUp(999, 320);
+         },
+         {"down 0,319", "move 239,0", "up 239,319"}},
+        {"move and up without a down",
+         [](HeadlessBackend& b) { b.StylusMove(5, 5), b.StylusUp(5, 5); },
+         {}},
+        {"second down while down",
+         [](HeadlessBackend& b) {
+             b.StylusDown(1, 1), b.StylusDown(2, 2), b.StylusUp(3, 3), b.StylusMove(4, 4);
+         },
+         {"down 1,1", "up 3,3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingGame game;
+        ASSERT_TRUE(game.Start());
+        game.calls.clear();
+        c.input(backend);
+        while (backend.PendingEvents() > 0) {
+            game.Step();
+        }
+        EXPECT_EQ(c.expected, game.calls);
+        game.Shutdown();
+    }
+}
+
+TEST_F(GameLoopTest, ShutdownRunsExactlyOnceWhateverEndsTheGame) {
+    struct Case {
+        const char* name;
+        std::function<void(RecordingGame&, HeadlessBackend&)> end;
+    };
+    const Case cases[] = {
+        {"asked for", [](RecordingGame& g, HeadlessBackend&) { g.Shutdown(); }},
+        {"asked for twice", [](RecordingGame& g, HeadlessBackend&) { g.Shutdown(), g.Shutdown(); }},
+        {"window closed",
+         [](RecordingGame&, HeadlessBackend& b) { b.CloseRequest(), b.CloseRequest(); }},
+        {"asked for during a frame",
+         [](RecordingGame& g, HeadlessBackend&) { g.shutdownInFrame = true; }},
+        {"SIGINT", [](RecordingGame&, HeadlessBackend&) { std::raise(SIGINT); }},
+        {"SIGTERM", [](RecordingGame&, HeadlessBackend&) { std::raise(SIGTERM); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingGame game;
+        ASSERT_TRUE(game.Start());
+        const int closedBefore = backend.WindowsClosed();
+        c.end(game, backend);
+        int turns = 0;
+        while (game.Step() && ++turns < 10) {
+        }
+        EXPECT_FALSE(game.IsRunning());
+        EXPECT_EQ(1, game.ends);
+        EXPECT_EQ(closedBefore + 1, backend.WindowsClosed());
+        EXPECT_FALSE(backend.WindowOpen());
+        EXPECT_FALSE(game.Step());
+        game.Shutdown();
+        EXPECT_EQ(1, game.ends);
+    }
+}
+
+TEST_F(GameLoopTest, RunReturnsZeroAfterAnOrdinaryEnd) {
+    RecordingGame game;
+    game.shutdownInFrame = true;
+    EXPECT_EQ(0, game.Run());
+    EXPECT_EQ((Calls{"init", "frame", "end"}), game.calls);
+}
+
+TEST_F(GameLoopTest, AWindowThatCannotBeMadeShowsTheFatalErrorBox) {
+    backend.FailNextOpen("no display");
+    RecordingGame game;
+    EXPECT_EQ(1, game.Run());
+    ASSERT_EQ(1u, backend.FatalErrors().size());
+    EXPECT_EQ("Fatal Error: The window could not be created: no display", backend.FatalErrors()[0]);
+    EXPECT_TRUE(game.calls.empty());
+}
+
+TEST_F(GameLoopTest, AFailedInitialisationEndsTheGame) {
+    RecordingGame game;
+    game.initResult = false;
+    EXPECT_FALSE(game.Start());
+    EXPECT_EQ((Calls{"init", "end"}), game.calls);
+    EXPECT_FALSE(backend.WindowOpen());
+}
+
+TEST_F(GameLoopTest, MinimiseShowsTheWindowMinimised) {
+    RecordingGame game;
+    ASSERT_TRUE(game.Start());
+    game.Minimise();
+    EXPECT_TRUE(backend.Minimised());
+}
+
+TEST_F(GameLoopTest, DisplayPresentsTheBackBufferAndReadsOnePixel) {
+    RecordingGame game;
+    ASSERT_TRUE(game.Start());
+    Display& display = *game.GetDisplay();
+    display.GetRasterizer().FillRect({10, 20, 30, 40}, 0xF81F);
+    display.Update();
+    EXPECT_EQ(1, backend.Presented());
+    EXPECT_EQ(0xF81F, backend.FramePixel(10, 20));
+    EXPECT_EQ(0, backend.FramePixel(30, 40));
+    EXPECT_EQ(0xF81F, display.ReadPixel(29, 39));
+    EXPECT_EQ(0, display.ReadPixel(-1, 0));
+    EXPECT_EQ(0, display.ReadPixel(240, 0));
+    game.Shutdown();
+    display.Update();
+    EXPECT_EQ(1, backend.Presented());
+}
+
+TEST_F(GameLoopTest, AScreenshotReadsBackIntoTheSamePixels) {
+    RecordingGame game;
+    ASSERT_TRUE(game.Start());
+    Display& display = *game.GetDisplay();
+    Surface& back = display.BackBuffer();
+    for (int y = 0; y < back.Height(); ++y)
+        for (int x = 0; x < back.Width(); ++x)
+            back.SetPixel(x, y, static_cast<std::uint16_t>(x * 977 + y * 131));
+    const std::string path = ::testing::TempDir() + "orv_screenshot";
+    ASSERT_TRUE(display.SaveScreenArea({0, 0, 240, 320}, path));
+    auto read = ImageCodec::DecodeFile(path + ".bmp");
+    ASSERT_NE(nullptr, read);
+    ASSERT_EQ(240, read->Width());
+    ASSERT_EQ(320, read->Height());
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 240; ++x)
+            ASSERT_EQ(back.Pixel(x, y), read->Pixel(x, y)) << x << "," << y;
+    std::remove((path + ".bmp").c_str());
+}
+
+std::span<const std::uint8_t> IconLookup(int id) {
+    static const std::uint8_t bytes[] = {'B', 'M', 1, 2, 3};
+    return id == 103 ? std::span<const std::uint8_t>(bytes) : std::span<const std::uint8_t>{};
+}
+
+TEST_F(GameLoopTest, WindowIconComesFromTheProgramResources) {
+    ProgramResources::Install(&IconLookup);
+    RecordingGame game;
+    ASSERT_TRUE(game.Start());
+    game.SetWindowIcon(103);
+    EXPECT_EQ(5u, backend.IconBytes());
+    game.SetWindowIcon(7);
+    EXPECT_EQ(0u, backend.IconBytes());
+    ProgramResources::Install(nullptr);
+}
+
+TEST_F(GameLoopTest, SystemServicesRunOnTheVirtualClock) {
+    const std::uint32_t start = System::TickCount();
+    System::Sleep(33);
+    backend.Advance(7);
+    EXPECT_EQ(start + 40, System::TickCount());
+    EXPECT_EQ(start + 40, TickCount());
+    SystemTime t;
+    t.hour = 13;
+    t.minute = 5;
+    backend.SetLocalTime(t);
+    EXPECT_EQ(13, System::LocalTime().hour);
+    backend.SetPower({57, true});
+    EXPECT_EQ(57, System::Power().batteryPercent);
+    EXPECT_TRUE(System::Power().charging);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The SDL backend under SDL's dummy video driver: the window, the translation of desktop input
+// into device key codes and screen pixels, and a whole game started and closed through it.
+#include "platform/SdlBackend.h"
+#include "platform/Game.h"
+#include "platform/HardwareKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        WindowSettings s;
+        s.title = "test";
+        s.width = 240;
+        s.height = 320;
+        ASSERT_TRUE(backend.OpenWindow(s)) << backend.ErrorText();
+        PlatformEvent ignored;
+        while (backend.PollEvent(ignored)) {
+        }
+    }
+
+    std::vector<PlatformEvent> Drain() {
+        std::vector<PlatformEvent> out;
+        PlatformEvent e;
+        while (backend.PollEvent(e)) {
+            out.push_back(e);
+        }
+        return out;
+    }
+
+    SdlBackend backend;
+};
+
+TEST_F(SdlBackendTest, DesktopKeysBecomeDeviceKeyCodes) {
+    struct Case {
+        const char* name;
+        int code;
+    };
+    const Case cases[] = {
+        {"A", 65},         {"Z", 90},          {"1", 49},          {"0", 48},
+        {"Keypad 5", 53},  {"Keypad 0", 48},   {"Return", 13},     {"Keypad Enter", 13},
+        {"Backspace", 8},  {"Delete", 46},     {"Left", 37},       {"Up", 38},
+        {"Right", 39},     {"Down", 40},       {"Left Shift", 16}, {"Right Shift", 16},
+        {"Left Ctrl", 17}, {"Right Ctrl", 17}, {"F1", 112},        {"F9", 120},
+        {"Space", 32},     {"Escape", 27},     {"Tab", 9},         {";", 186},
+        {"=", 187},        {",", 188},         {"-", 189},         {".", 190},
+        {"/", 191},        {"'", 192},         {"[", 219},         {"\\", 220},
+        {"]", 221},        {"`", 223},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.PushDesktopKey(c.name, true, false);
+        backend.PushDesktopKey(c.name, false, false);
+        const auto events = Drain();
+        ASSERT_EQ(2u, events.size());
+        EXPECT_EQ(PlatformEvent::Kind::KeyDown, events[0].kind);
+        EXPECT_EQ(c.code, events[0].key);
+        EXPECT_EQ(PlatformEvent::Kind::KeyUp, events[1].kind);
+        EXPECT_EQ(c.code, events[1].key);
+    }
+}
+
+TEST_F(SdlBackendTest, TheDesktopsOwnKeyRepeatAndUnknownKeysAreDropped) {
+    backend.PushDesktopKey("A", true, false);
+    backend.PushDesktopKey("A", true, true);
+    backend.PushDesktopKey("A", true, true);
+    backend.PushDesktopKey("F12", true, false);
+    backend.PushDesktopKey("A", false, false);
+    const auto events = Drain();
+    ASSERT_EQ(2u, events.size());
+    EXPECT_EQ(PlatformEvent::Kind::KeyDown, events[0].kind);
+    EXPECT_EQ(PlatformEvent::Kind::KeyUp, events[1].kind);
+}
+
+TEST_F(SdlBackendTest, MouseIsTheStylusInScreenPixels) {
+    const int s = backend.WindowScale();
+    backend.PushDesktopMouse(SdlBackend::MouseAction::Move, 10 * s, 10 * s);
+    backend.PushDesktopMouse(SdlBackend::MouseAction::Press, 100 * s, 60 * s);
+    backend.PushDesktopMouse(SdlBackend::MouseAction::Move, 101 * s, 62 * s);
+    backend.PushDesktopMouse(SdlBackend::MouseAction::Release, 102 * s, 64 * s);
+    backend.PushDesktopMouse(SdlBackend::MouseAction::Move, 110 * s, 70 * s);
+    const auto events = Drain();
+    ASSERT_EQ(3u, events.size());
+    EXPECT_EQ(PlatformEvent::Kind::StylusDown, events[0].kind);
+    EXPECT_EQ(100, events[0].x);
+    EXPECT_EQ(60, events[0].y);
+    EXPECT_EQ(PlatformEvent::Kind::StylusMove, events[1].kind);
+    EXPECT_EQ(101, events[1].x);
+    EXPECT_EQ(PlatformEvent::Kind::StylusUp, events[2].kind);
+    EXPECT_EQ(64, events[2].y);
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowIsAQuitMessage) {
+    backend.PushWindowClose();
+    const auto events = Drain();
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(PlatformEvent::Kind::Quit, events[0].kind);
+}
+
+TEST_F(SdlBackendTest, PresentsTheBackBuffer) {
+    auto back = Surface::Create(240, 320);
+    backend.Present(*back);
+    auto wrongSize = Surface::Create(10, 10);
+    backend.Present(*wrongSize);
+    SUCCEED();
+}
+
+TEST(SdlWindowScaleTest, WholeFactorsThatFitTheDesktop) {
+    struct Case {
+        const char* name;
+        int w, h, chosen, desktopW, desktopH, scale;
+    };
+    const Case cases[] = {
+        {"small screen on full HD", 240, 320, 0, 1920, 1080, 3},
+        {"small screen on a laptop", 240, 320, 0, 1366, 768, 2},
+        {"VGA on full HD", 480, 640, 0, 1920, 1080, 1},
+        {"VGA on 4K", 480, 640, 0, 3840, 2160, 3},
+        {"landscape VGA on 1440p", 640, 480, 0, 2560, 1440, 2},
+        {"chosen beats fitting", 480, 640, 2, 1920, 1080, 2},
+        {"tiny desktop", 480, 640, 0, 320, 200, 1},
+        {"no desktop known, small screen", 240, 240, 0, 0, 0, 2},
+        {"no desktop known, VGA", 480, 480, 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.scale, SdlBackend::WindowScaleFor(c.w, c.h, c.chosen, c.desktopW, c.desktopH))
+            << c.name;
+    }
+}
+
+class ClosingGame : public Game {
+public:
+    int frames = 0, ends = 0;
+    void OnFrame() override {
+        if (++frames == 3) {
+            static_cast<SdlBackend&>(PlatformBackend::Active()).PushWindowClose();
+        }
+        Display* d = GetDisplay();
+        d->GetRasterizer().FillRect({0, 0, 50, 50}, 0xF800);
+        d->Update();
+    }
+    void OnEnd() override { ++ends; }
+};
+
+TEST(SdlGameTest, RunsUntilTheWindowIsClosed) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ClosingGame game;
+    game.SetTitle("Orvilane! V2.00");
+    EXPECT_EQ(0, game.Run());
+    EXPECT_GE(game.frames, 3);
+    EXPECT_EQ(1, game.ends);
+}
+
+TEST(HardwareKeysTest, DefaultListStartsWithDirectionsAndAction) {
+    const auto& k = HardwareKeys::DefaultList();
+    EXPECT_EQ(38, k[0]);
+    EXPECT_EQ(40, k[1]);
+    EXPECT_EQ(37, k[2]);
+    EXPECT_EQ(39, k[3]);
+    EXPECT_EQ(13, k[4]);
+    for (std::size_t i = 5; i < k.size(); ++i) {
+        EXPECT_TRUE(k[i] < 32 || k[i] > 223) << "key " << i << " would type a character";
+    }
+}
+
+} // namespace
