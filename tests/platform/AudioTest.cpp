@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -180,6 +182,22 @@ TEST_F(MixerSpeakerTest, PlaysUpToSixteenSoundsAtOnce) {
     EXPECT_LE(speaker.PlayingChannelSounds(), 16);
     speaker.StopSounds();
     EXPECT_EQ(0, speaker.PlayingChannelSounds());
+}
+
+TEST_F(MixerSpeakerTest, OggVorbisDecodesAndPlays) {
+    std::ifstream in(ORV_TEST_DATA_DIR "/short-tone.ogg", std::ios::binary);
+    const Bytes ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    AudioSpeaker speaker;
+    ASSERT_TRUE(speaker.Open(44100, 16, true, 1, 16));
+    AudioSound sound;
+    ASSERT_TRUE(sound.LoadFromMemory(ogg));
+    EXPECT_GE(speaker.PlaySound(sound), 0);
+    Bytes cut(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(ogg.size() / 3));
+    AudioSound broken;
+    if (broken.LoadFromMemory(cut)) {
+        // A stream cut after its headers passes the check but plays nothing, or what it has.
+        speaker.PlaySound(broken);
+    }
 }
 
 TEST_F(MixerSpeakerTest, MaxPlaybacksRestartsTheSound) {
