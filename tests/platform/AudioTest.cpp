@@ -44,14 +44,21 @@ Bytes TinyWave() {
     return b;
 }
 
+// The first page of an Ogg stream whose packet is a Vorbis identification header.
 Bytes TinyOggHeader() {
-    Bytes b{'O', 'g', 'g', 'S', 0, 2};
-    b.resize(26, 0);
-    b.push_back(1);  // one segment
-    b.push_back(30); // of 30 bytes
-    b.push_back(1);
-    b.insert(b.end(), {'v', 'o', 'r', 'b', 'i', 's'});
-    b.resize(b.size() + 23, 0);
+    Bytes b(27 + 1 + 30, 0);
+    const char page[] = "OggS";
+    const char codec[] = "vorbis";
+    for (int i = 0; i < 4; ++i) {
+        b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(page[i]);
+    }
+    b[5] = 2;  // first page of the stream
+    b[26] = 1; // one segment
+    b[27] = 30;
+    b[28] = 1; // identification header
+    for (int i = 0; i < 6; ++i) {
+        b[static_cast<std::size_t>(29 + i)] = static_cast<std::uint8_t>(codec[i]);
+    }
     return b;
 }
 
