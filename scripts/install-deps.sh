@@ -12,6 +12,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
     # build-time tools that make the fonts and sound effects
     libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
+    libcairo2-dev libjpeg-dev fonts-crosextra-carlito fonts-lato
 )
 
 missing=()

@@ -1,0 +1,240 @@
+// The solver's state operations: reset from the values, the ELIMINATION steps of placed
+// numbers, and recording, scoring and applying placements.
+#include "engine/LogicSolver.h"
+
+#include "engine/CandidateTables.h"
+#include "engine/ScrambleScores.h"
+
+LogicSolver::LogicSolver() : m_context(&SolverContext::Shared()) {}
+
+LogicSolver::LogicSolver(SolverContext& context) : m_context(&context) {}
+
+bool LogicSolver::PassesCellFilter(int x, int y) const {
+    if (m_state.m_ratingMode && m_scores != nullptr && m_scores->Tier(x, y) >= 2) {
+        return false;
+    }
+    if (m_state.m_targetCellMode && (x != m_state.m_targetX || y != m_state.m_targetY)) {
+        return false;
+    }
+    return true;
+}
+
+void LogicSolver::Reset() {
+    SolverMasks& masks = Masks();
+    for (int u = 0; u < 9; ++u) {
+        masks.m_rowFill[u] = 0;
+        masks.m_columnFill[u] = 0;
+        masks.m_boxFill[u] = 0;
+    }
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            if (m_state.m_values[x * 9 + y] != 0) {
+                masks.m_columnFill[x] |= 1 << y;
+                masks.m_rowFill[y] |= 1 << x;
+                masks.m_boxFill[3 * (y / 3) + x / 3] |= 1 << (3 * (y % 3) + x % 3);
+                masks.m_baseCellMasks[x * 9 + y] = 511;
+            } else {
+                masks.m_baseCellMasks[x * 9 + y] = 0;
+            }
+        }
+    }
+    for (int n = 0; n < 9; ++n) {
+        for (int u = 0; u < 9; ++u) {
+            masks.m_baseRowMasks[n * 9 + u] = masks.m_rowFill[u];
+            masks.m_baseColumnMasks[n * 9 + u] = masks.m_columnFill[u];
+            masks.m_baseBoxMasks[n * 9 + u] = masks.m_boxFill[u];
+        }
+    }
+    Pool().Clear();
+    // Every box step before any line step, so that a line's ELIMINATION record holds only
+    // the cells its boxes left.
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            EliminateInBox(x, y, m_state.m_values[x * 9 + y] - 1);
+        }
+    }
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const int n = m_state.m_values[x * 9 + y] - 1;
+            EliminateInLines(x, y, n);
+            if (n >= 0) {
+                MarkPlaced(x, y, n);
+            }
+        }
+    }
+    SnapshotCandidates();
+}
+
+void LogicSolver::EliminateInBox(int x, int y, int n) {
+    if (n < 0) {
+        return;
+    }
+    uint16_t* cells = Masks().m_baseCellMasks;
+    StepNode* record = Pool().Allocate();
+    const int x0 = x / 3 * 3;
+    const int y0 = y / 3 * 3;
+    bool changed = false;
+    for (int cx = x0; cx < x0 + 3; ++cx) {
+        for (int cy = y0; cy < y0 + 3; ++cy) {
+            if (!(cells[cx * 9 + cy] & (1 << n))) {
+                cells[cx * 9 + cy] |= 1 << n;
+                record->MarkCell(cx, cy);
+                changed = true;
+            }
+        }
+    }
+    if (!changed) {
+        Pool().Release(record);
+        return;
+    }
+    record->m_type = StepNode::kElimination;
+    record->m_kind = StepNode::kBox;
+    record->m_b1 = static_cast<int16_t>(3 * (y / 3) + x / 3);
+    record->m_a1 = static_cast<int16_t>(511 - (1 << (3 * (y % 3) + x % 3)));
+    record->m_number = static_cast<int16_t>(n);
+}
+
+bool LogicSolver::EliminateInLines(int x, int y, int n) {
+    if (n < 0) {
+        return false;
+    }
+    uint16_t* cells = Masks().m_baseCellMasks;
+    StepNode* record = Pool().Allocate();
+    bool changed = false;
+    for (int cx = 0; cx < 9; ++cx) {
+        if (!(cells[cx * 9 + y] & (1 << n))) {
+            cells[cx * 9 + y] |= 1 << n;
+            record->MarkCell(cx, y);
+            changed = true;
+        }
+    }
+    if (changed) {
+        record->m_type = StepNode::kElimination;
+        record->m_kind = StepNode::kRow;
+        record->m_b1 = static_cast<int16_t>(y);
+        record->m_a1 = static_cast<int16_t>(511 - (1 << x));
+        record->m_number = static_cast<int16_t>(n);
+    } else {
+        Pool().Release(record);
+    }
+
+    record = Pool().Allocate();
+    changed = false;
+    for (int cy = 0; cy < 9; ++cy) {
+        if (!(cells[x * 9 + cy] & (1 << n))) {
+            cells[x * 9 + cy] |= 1 << n;
+            record->MarkCell(x, cy);
+            changed = true;
+        }
+    }
+    if (changed) {
+        record->m_type = StepNode::kElimination;
+        record->m_kind = StepNode::kColumn;
+        record->m_b1 = static_cast<int16_t>(x);
+        record->m_a1 = static_cast<int16_t>(511 - (1 << y));
+        record->m_number = static_cast<int16_t>(n);
+    } else {
+        Pool().Release(record);
+    }
+    return changed;
+}
+
+namespace {
+
+struct Tier {
+    int32_t tier;
+    int32_t points;
+    bool accepted;
+};
+
+// The Scramble tier of a cell placed now: the hardest technique the run has counted so far.
+bool TierFor(const RatingRecord& r, Tier& out) {
+    if (r.m_colours) {
+        out = {9, 1500, true};
+    } else if (r.m_jellyfish) {
+        out = {9, 1200, true};
+    } else if (r.m_swordfish || r.m_quadPlus) {
+        out = {9, 1000, true};
+    } else if (r.m_xWing || r.m_xyWing) {
+        out = {8, 500, false};
+    } else if (r.m_triples) {
+        out = {7, 300, false};
+    } else if (r.m_reductions) {
+        out = {6, 200, false};
+    } else if (r.m_pairs || r.m_projections) {
+        out = {5, 100, false};
+    } else if (r.m_isolations) {
+        out = {4, 50, false};
+    } else if (r.m_eliminations) {
+        out = {3, 20, false};
+    } else if (r.m_singles) {
+        out = {2, 10, false};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool LogicSolver::PlaceValue(int x, int y, int n, bool hidden, int kind) {
+    StepNodePool& pool = Pool();
+    StepNode* record = pool.Allocate();
+    record->m_type = StepNode::kPlacement;
+    record->m_a1 = static_cast<int16_t>(511 - (1 << (3 * (y % 3) + x % 3)));
+    record->m_flag = hidden ? 1 : 0;
+    record->m_kind = kind;
+    record->m_b1 = static_cast<int16_t>(3 * (y / 3) + x / 3);
+    record->m_number = static_cast<int16_t>(n);
+    pool.SetLastPlacement(record);
+
+    if (!m_state.m_ratingMode) {
+        m_state.m_values[x * 9 + y] = static_cast<int16_t>(n + 1);
+        return true;
+    }
+
+    ApplyPlacement(m_state.m_rating);
+    ++m_state.m_ratedPlacements;
+    Tier tier{0, 0, false};
+    if (TierFor(m_state.m_rating, tier) && m_scores != nullptr) {
+        m_scores->SetScore(x, y, tier.tier, tier.points);
+    }
+    if (tier.accepted) {
+        return true;
+    }
+    // Declined: the technique searches on, so its singles and reductions must not be
+    // walked by the next placement it finds.
+    pool.Release(record);
+    for (StepNode* r = pool.Head(); r != nullptr;) {
+        StepNode* older = r->m_back;
+        if (r->m_type == StepNode::kSingle || r->m_type == StepNode::kReduction) {
+            pool.Release(r);
+        }
+        r = older;
+    }
+    return false;
+}
+
+int32_t LogicSolver::ApplyPlacement(RatingRecord& rating) {
+    StepNode* placement = Pool().LastPlacement();
+    if (placement == nullptr) {
+        return 0;
+    }
+    for (StepNode* r = placement; r != nullptr; r = r->m_back) {
+        r->m_used = 0;
+        r->m_visited = 0;
+    }
+    const int32_t score = placement->ScoreChain(rating);
+    if (m_state.m_ratingMode) {
+        return score;
+    }
+    const int p = g_candidateTables.OnlyRemaining(static_cast<uint16_t>(placement->m_a1));
+    const int b = placement->m_b1;
+    const int n = placement->m_number;
+    const int x = (b % 3) * 3 + p % 3;
+    const int y = (b / 3) * 3 + p / 3;
+    EliminateInBox(x, y, n);
+    EliminateInLines(x, y, n);
+    MarkPlaced(x, y, n);
+    return score;
+}

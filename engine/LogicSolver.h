@@ -1,0 +1,80 @@
+// The logic solver: solves a board step by step as a person would and keeps every step as a
+// step record, so that it can be explained, rated and scored.
+//
+// A solver works on the masks and step pool of the context it is bound to; by default the
+// UI thread's shared one. Numbers inside the solver are 0..8, values on the board 1..9.
+// The search orders and tie-breaks of the techniques decide which board a seed generates:
+// they are behaviour, not detail.
+#pragma once
+
+#include "engine/SolverContext.h"
+#include "engine/SolverState.h"
+
+class ScrambleScores;
+
+class LogicSolver {
+public:
+    LogicSolver();
+    explicit LogicSolver(SolverContext& context);
+    LogicSolver(const LogicSolver&) = delete;
+    LogicSolver& operator=(const LogicSolver&) = delete;
+    virtual ~LogicSolver() = default;
+
+    SolverState& State() { return m_state; }
+    SolverContext& Context() { return *m_context; }
+    SolverMasks& Masks() { return m_context->m_masks; }
+    StepNodePool& Pool() { return m_context->m_pool; }
+    // Where rating mode reads and writes the cells' Scramble tiers; none by default.
+    void SetScrambleScores(ScrambleScores* scores) { m_scores = scores; }
+
+    // Builds every mask from the values and records the ELIMINATION steps of the givens.
+    void Reset();
+    void SnapshotCandidates() { Masks().SnapshotCandidates(); }
+    void MarkPlaced(int x, int y, int n) { Masks().MarkPlaced(x, y, n); }
+    // The ELIMINATION steps of number n placed at (x, y), on the base cell masks; n < 0
+    // does nothing. EliminateInLines tells whether the column step excluded anything.
+    void EliminateInBox(int x, int y, int n);
+    bool EliminateInLines(int x, int y, int n);
+    // Records a placement as the last placement; outside rating mode writes it to the
+    // values. In rating mode scores the cell instead; true only for a top-tier placement.
+    bool PlaceValue(int x, int y, int n, bool hidden, int kind);
+    // Scores the last placement into rating and, outside rating mode, applies it to the
+    // base masks. 0 without a last placement.
+    int32_t ApplyPlacement(RatingRecord& rating);
+
+    // Singles, reductions and projections.
+    bool FindSingles();
+    bool FindHiddenSingleInBox(const uint16_t boxMasks[81]);
+    bool FindReduction(const uint16_t rowMasks[81], const uint16_t columnMasks[81]);
+    bool FindNakedSingle();
+    bool FindProjection();
+
+    // Subsets of min..max numbers confined to as many cells of a box, row or column.
+    bool FindNRule(int min, int max);
+
+    bool FindXYWing();
+
+protected:
+    // False for a cell that a placing technique must pass over: one already scored in
+    // rating mode, or any cell but the target in target-cell mode.
+    bool PassesCellFilter(int x, int y) const;
+
+    SolverState m_state;
+
+private:
+    struct NRuleUnit;
+
+    bool FindProjectionInBoxes(int n);
+    bool FindProjectionInRows(int n);
+    bool FindProjectionInColumns(int n);
+    bool FindNRuleIn(int kind, int min, int max);
+    bool NRuleChooseSubset(NRuleUnit& unit, int first, int left, uint16_t positions,
+                           uint16_t numbers);
+    bool ApplyNRule(const NRuleUnit& unit, uint16_t positions, uint16_t numbers);
+    bool TrySecondWings(int px, int py, int wx, int wy, uint16_t wanted, int packed, int c,
+                        bool alsoColumn);
+    bool ApplyXYWing(int px, int py, int w1x, int w1y, int w2x, int w2y, int packed, int c);
+
+    SolverContext* m_context;
+    ScrambleScores* m_scores = nullptr;
+};

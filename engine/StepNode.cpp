@@ -1,0 +1,386 @@
+// Marking cells on a step record, and the dependency walk that scores a placement.
+//
+// The walk starts at a placement and goes back through the older records (newest first),
+// walking those the placement rested on; each record walked is counted into the rating
+// record once per placement (visited). Records counted inline, such as ELIMINATION steps
+// counted as Eliminations or Isolations, are not marked visited and may count again through
+// another record of the same walk.
+#include "engine/StepNode.h"
+
+#include "engine/CandidateTables.h"
+#include "engine/RatingRecord.h"
+
+#include <cstring>
+
+namespace {
+
+const CandidateTables& T = g_candidateTables;
+
+bool IsFishLike(uint32_t type) {
+    return type == StepNode::kXWing || type == StepNode::kSwordfish ||
+           type == StepNode::kJellyfish || type == StepNode::kXYWing || type == StepNode::kColours;
+}
+
+bool IsGL(uint32_t type) {
+    return type == StepNode::kGLSingle || type == StepNode::kGLDirect ||
+           type == StepNode::kGLIndirect;
+}
+
+bool SetHolds(const StepNode* r, int n) {
+    return (r->m_number >> n) & 1;
+}
+
+// An ELIMINATION record that a technique rested on.
+int32_t CountElimination(StepNode* r, RatingRecord& rating) {
+    r->m_used = 1;
+    r->m_flag = 1;
+    ++rating.m_eliminations;
+    rating.m_flags |= RatingRecord::kEliminations;
+    return 10;
+}
+
+int32_t CountGLSingle(StepNode* r, RatingRecord& rating) {
+    r->m_used = 1;
+    r->m_flag = 1;
+    ++rating.m_glSingle;
+    return 40;
+}
+
+int32_t CountGLDirect(StepNode* r, RatingRecord& rating) {
+    r->m_used = 1;
+    r->m_flag = 1;
+    ++rating.m_glDirect;
+    rating.m_flags |= RatingRecord::kGLDirect;
+    return 80;
+}
+
+} // namespace
+
+void StepNode::MarkCell(int x, int y) {
+    if (!m_highlightReady) {
+        std::memset(m_highlight, 0, sizeof m_highlight);
+        m_highlightReady = 1;
+    }
+    m_highlight[y] |= 1 << x;
+    m_highlight[9 + x] |= 1 << y;
+    m_highlight[18 + 3 * (y / 3) + x / 3] |= 1 << (3 * (y % 3) + x % 3);
+}
+
+int32_t StepNode::ScoreChain(RatingRecord& rating) {
+    if (m_visited) {
+        return 0;
+    }
+    m_used = 1;
+    m_visited = 1;
+    switch (m_type) {
+    case kPlacement:
+        return ScorePlacement(rating);
+    case kSingle:
+        ++rating.m_singles;
+        rating.m_flags |= RatingRecord::kSingles;
+        return 5;
+    case kElimination:
+        ++rating.m_eliminations;
+        m_flag = 1;
+        rating.m_flags |= RatingRecord::kEliminations;
+        return 10;
+    case kReduction:
+        ++rating.m_reductions;
+        rating.m_flags |= RatingRecord::kReductions;
+        return 110 + WalkReduction(rating);
+    case kProjection:
+        ++rating.m_projections;
+        rating.m_flags |= RatingRecord::kProjections;
+        return 150 + WalkProjection(rating);
+    case kNRule: {
+        const int numbers = 9 - T.RemainingCount(static_cast<uint16_t>(m_number & 511));
+        int32_t base;
+        if (numbers <= 2) {
+            ++rating.m_pairs;
+            rating.m_flags |= RatingRecord::kPairs;
+            base = 200;
+        } else if (numbers == 3) {
+            ++rating.m_triples;
+            rating.m_flags |= RatingRecord::kTriples;
+            base = 300;
+        } else {
+            ++rating.m_quadPlus;
+            rating.m_flags |= RatingRecord::kQuadPlus;
+            base = 1000;
+        }
+        return base + WalkNRule(rating);
+    }
+    case kXWing:
+        ++rating.m_xWing;
+        rating.m_flags |= RatingRecord::kXWing;
+        return 500 + WalkSameNumber(rating);
+    case kSwordfish:
+        ++rating.m_swordfish;
+        rating.m_flags |= RatingRecord::kSwordfish;
+        return 1000 + WalkSameNumber(rating);
+    case kJellyfish:
+        ++rating.m_jellyfish;
+        rating.m_flags |= RatingRecord::kJellyfish;
+        return 1000 + WalkSameNumber(rating);
+    case kXYWing:
+        ++rating.m_xyWing;
+        rating.m_flags |= RatingRecord::kXYWing;
+        return 800 + WalkXYWingCells(rating);
+    case kColours:
+        ++rating.m_colours;
+        rating.m_flags |= RatingRecord::kColours;
+        return 1500 + WalkSameNumber(rating);
+    case kGLSingle:
+        ++rating.m_glSingle;
+        return 40;
+    case kGLDirect:
+        ++rating.m_glDirect;
+        rating.m_flags |= RatingRecord::kGLDirect;
+        return 80;
+    case kGLIndirect:
+        ++rating.m_glIndirect;
+        rating.m_flags |= RatingRecord::kGLIndirect;
+        return 200 + WalkGLSource(rating);
+    default:
+        return 0;
+    }
+}
+
+int32_t StepNode::ScorePlacement(RatingRecord& rating) {
+    const int p = T.OnlyRemaining(static_cast<uint16_t>(m_a1));
+    const int b = m_b1;
+    const int x = (b % 3) * 3 + p % 3;
+    const int y = (b / 3) * 3 + p / 3;
+    const int n = m_number;
+    int32_t score = 0;
+
+    if (m_flag == 0) {
+        // Naked: whatever removed the cell's other candidates.
+        for (StepNode* r = m_back; r != nullptr; r = r->m_back) {
+            if (r->m_visited) {
+                continue;
+            }
+            const uint32_t type = r->m_type;
+            if (type == kElimination) {
+                if (r->m_number != n && r->Marks(x, y)) {
+                    r->m_used = 1;
+                    r->m_flag = 0;
+                    ++rating.m_isolations;
+                    rating.m_flags |= RatingRecord::kIsolations;
+                    score += 50;
+                }
+            } else if (type == kProjection) {
+                if (r->m_number != n && r->Marks(x, y)) {
+                    score += r->ScoreChain(rating);
+                }
+            } else if (IsFishLike(type)) {
+                if (r->Marks(x, y)) {
+                    score += r->ScoreChain(rating);
+                }
+            } else if (type == kNRule) {
+                if (!SetHolds(r, n) &&
+                    (((r->m_kind == kRow || r->m_kind == kColumn) && r->Marks(x, y)) ||
+                     (r->m_kind == kBox && r->m_b1 == b))) {
+                    score += r->ScoreChain(rating);
+                }
+            } else if (IsGL(type)) {
+                if (!SetHolds(r, n) && r->TouchesRow(y) && r->TouchesColumn(x)) {
+                    score += r->ScoreChain(rating);
+                }
+            }
+        }
+        return score;
+    }
+
+    // Hidden: everything back to the single or reduction that found the cell.
+    for (StepNode* r = m_back; r != nullptr; r = r->m_back) {
+        if (r->m_visited) {
+            continue;
+        }
+        const uint32_t type = r->m_type;
+        if (type == kSingle || type == kReduction) {
+            score += r->ScoreChain(rating);
+            break;
+        }
+        if (type == kElimination) {
+            if (r->m_number == n && r->TouchesBox(b)) {
+                score += CountElimination(r, rating);
+            }
+        } else if ((type == kProjection && r->m_number == n) || type == kNRule ||
+                   IsFishLike(type)) {
+            if (r->TouchesBox(b)) {
+                score += r->ScoreChain(rating);
+            }
+        } else if (IsGL(type)) {
+            const bool touches = m_kind == kRow      ? r->TouchesRow(y)
+                                 : m_kind == kColumn ? r->TouchesColumn(x)
+                                                     : r->TouchesBox(b);
+            if (SetHolds(r, n) && !((r->m_a1 >> n) & 1) && touches) {
+                score += r->ScoreChain(rating);
+            }
+        }
+    }
+    return score;
+}
+
+int32_t StepNode::WalkReduction(RatingRecord& rating) {
+    const bool row = m_kind == kRow;
+    const int line = m_b1;
+    const int n = m_number;
+    int32_t score = 0;
+    for (StepNode* r = m_back; r != nullptr; r = r->m_back) {
+        if (r->m_visited) {
+            continue;
+        }
+        const uint32_t type = r->m_type;
+        const bool touches = row ? r->TouchesRow(line) : r->TouchesColumn(line);
+        if (type == kElimination) {
+            if (r->m_number != n || !touches) {
+                continue;
+            }
+            // A cross-line step that removed n where it crosses this line, or a box step.
+            const bool crosses = row ? r->m_kind == kColumn && r->Marks(r->m_b1, line)
+                                     : r->m_kind == kRow && r->Marks(line, r->m_b1);
+            if (crosses || r->m_kind == kBox) {
+                score += CountElimination(r, rating);
+            }
+        } else if ((type == kProjection && r->m_number == n) || type == kNRule) {
+            if (touches) {
+                r->m_flag = 1;
+                score += r->ScoreChain(rating);
+            }
+        } else if (IsFishLike(type)) {
+            if (touches) {
+                score += r->ScoreChain(rating);
+            }
+        } else if (type == kGLSingle) {
+            if (SetHolds(r, n) && touches) {
+                score += CountGLSingle(r, rating);
+            }
+        } else if (type == kGLDirect) {
+            if (SetHolds(r, n) && touches) {
+                score += CountGLDirect(r, rating);
+            }
+        } else if (type == kGLIndirect) {
+            if (SetHolds(r, n) && !((r->m_a1 >> n) & 1) && touches) {
+                score += r->ScoreChain(rating);
+            }
+        }
+    }
+    return score;
+}
+
+int32_t StepNode::WalkProjection(RatingRecord& rating) {
+    const int b = m_b1;
+    const int n = m_number;
+    int32_t score = 0;
+    for (StepNode* r = m_back; r != nullptr; r = r->m_back) {
+        if (r->m_visited || !r->TouchesBox(b)) {
+            continue;
+        }
+        const uint32_t type = r->m_type;
+        if (type == kElimination) {
+            if (r->m_number == n) {
+                score += CountElimination(r, rating);
+            }
+        } else if ((type == kProjection && r->m_number == n) || type == kNRule) {
+            r->m_flag = 1;
+            score += r->ScoreChain(rating);
+        } else if (IsFishLike(type)) {
+            score += r->ScoreChain(rating);
+        } else if (type == kGLSingle) {
+            if (SetHolds(r, n)) {
+                score += CountGLSingle(r, rating);
+            }
+        } else if (type == kGLDirect) {
+            if (SetHolds(r, n)) {
+                score += CountGLDirect(r, rating);
+            }
+        }
+    }
+    return score;
+}
+
+int32_t StepNode::WalkNRule(RatingRecord& rating) {
+    const int u = m_b1;
+    int32_t score = 0;
+    for (StepNode* r = m_back; r != nullptr; r = r->m_back) {
+        if (r->m_visited) {
+            continue;
+        }
+        const bool touches = m_kind == kRow      ? r->TouchesRow(u)
+                             : m_kind == kColumn ? r->TouchesColumn(u)
+                                                 : r->TouchesBox(u);
+        if (!touches) {
+            continue;
+        }
+        const uint32_t type = r->m_type;
+        if (type == kElimination) {
+            if (r->m_number >= 0 && r->m_number < 9 && SetHolds(this, r->m_number)) {
+                score += CountElimination(r, rating);
+            }
+        } else if ((type == kProjection && r->m_number >= 0 && r->m_number < 9 &&
+                    SetHolds(this, r->m_number)) ||
+                   type == kNRule || IsFishLike(type)) {
+            r->m_flag = 1;
+            score += r->ScoreChain(rating);
+        }
+    }
+    return score;
+}
+
+// Fish and colouring rest on every older record of their number.
+int32_t StepNode::WalkSameNumber(RatingRecord& rating) {
+    const int n = m_number;
+    int32_t score = 0;
+    for (StepNode* r = m_back; r != nullptr; r = r->m_back) {
+        if (r->m_visited) {
+            continue;
+        }
+        const bool related = r->m_type == kNRule ? !SetHolds(r, n) : r->m_number == n;
+        if (related) {
+            r->m_flag = 1;
+            score += r->ScoreChain(rating);
+        }
+    }
+    return score;
+}
+
+int32_t StepNode::WalkXYWingCells(RatingRecord& rating) {
+    const int cells[3][2] = {{m_a1, m_b1}, {m_a2, m_b2}, {m_a3, m_b3}};
+    int32_t score = 0;
+    for (StepNode* r = m_back; r != nullptr; r = r->m_back) {
+        if (r->m_visited) {
+            continue;
+        }
+        for (const auto& cell : cells) {
+            if (r->Marks(cell[0], cell[1])) {
+                score += r->ScoreChain(rating);
+            }
+        }
+    }
+    return score;
+}
+
+int32_t StepNode::WalkGLSource(RatingRecord& rating) {
+    const int x = m_b1 % 9;
+    const int y = m_b1 / 9;
+    m_flag = (m_number & 1) ? 1 : 0;
+    int32_t score = 0;
+    for (StepNode* r = m_back; r != nullptr; r = r->m_back) {
+        if (r->m_visited || !r->TouchesColumn(x) || !r->TouchesRow(y)) {
+            continue;
+        }
+        const uint32_t type = r->m_type;
+        if (type == kElimination) {
+            score += CountElimination(r, rating);
+        } else if (type == kGLDirect || type == kGLIndirect) {
+            if ((r->m_number & 1) == m_flag) {
+                score += r->ScoreChain(rating);
+            }
+        } else if (type == kProjection || type == kNRule || IsFishLike(type) || type == kGLSingle) {
+            score += r->ScoreChain(rating);
+        }
+    }
+    return score;
+}

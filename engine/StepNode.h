@@ -1,0 +1,79 @@
+// One step record of the logic solver: what a technique found, the cells it touched, and the
+// links of the step pool it lives in.
+//
+// Numbers are 0..8. The highlight masks hold the touched cells three ways: entries 0-8 rows
+// (entry y, bit x), 9-17 columns (entry 9+x, bit y), 18-26 boxes (entry 18+b, bit of the
+// position 3*(y%3) + x%3). The back link leads to older records, the forward link to newer
+// ones and then the free records.
+#pragma once
+
+#include <cstdint>
+
+class RatingRecord;
+
+struct StepNode {
+    enum Type : uint32_t {
+        kPlacement = 1,
+        kSingle = 2,
+        kElimination = 3,
+        kReduction = 4,
+        kProjection = 5,
+        kNRule = 6,
+        kXWing = 7,
+        kSwordfish = 8,
+        kJellyfish = 9,
+        kXYWing = 10,
+        kColours = 13,
+        kGLSingle = 14,
+        kGLDirect = 15,
+        kGLIndirect = 16,
+    };
+    // Units of the kind field.
+    enum Kind : int32_t { kRow = 1, kColumn = 2, kBox = 3 };
+
+    // Marks (x, y) in the highlight masks, first clearing marks left from an earlier use.
+    void MarkCell(int x, int y);
+    bool Marks(int x, int y) const { return (m_highlight[y] >> x) & 1; }
+    bool TouchesRow(int y) const { return m_highlight[y] != 0; }
+    bool TouchesColumn(int x) const { return m_highlight[9 + x] != 0; }
+    bool TouchesBox(int b) const { return m_highlight[18 + b] != 0; }
+
+    // The dependency walk: counts this record and the older records it rests on into
+    // rating and returns the step's score. Records walked once (visited) add nothing again.
+    int32_t ScoreChain(RatingRecord& rating);
+
+    uint32_t m_type = 0;
+    // Placement: 1 hidden, 0 naked; other types: set by the dependency walk.
+    uint8_t m_flag = 0;
+    int32_t m_kind = 0;
+    int16_t m_a1 = 0;
+    int16_t m_b1 = 0;
+    int16_t m_a2 = 0;
+    int16_t m_b2 = 0;
+    int16_t m_a3 = 0;
+    int16_t m_b3 = 0;
+    int16_t m_a4 = 0;
+    int16_t m_b4 = 0;
+    // The number 0..8; a set of numbers for NRULE and the greater/less types.
+    int16_t m_number = 0;
+    uint32_t m_resultKind = 0;
+    int16_t m_colourMap[81] = {};
+    // Fish: the AND of the lines' masks (a clear bit is a covered cross line).
+    int16_t m_union = 0;
+    uint16_t m_highlight[27] = {};
+    StepNode* m_forward = nullptr;
+    StepNode* m_back = nullptr;
+    uint8_t m_used = 0;
+    uint8_t m_visited = 0;
+    // 0: the highlight masks must be zeroed before the first mark.
+    uint8_t m_highlightReady = 1;
+
+private:
+    int32_t ScorePlacement(RatingRecord& rating);
+    int32_t WalkReduction(RatingRecord& rating);
+    int32_t WalkProjection(RatingRecord& rating);
+    int32_t WalkNRule(RatingRecord& rating);
+    int32_t WalkSameNumber(RatingRecord& rating);
+    int32_t WalkXYWingCells(RatingRecord& rating);
+    int32_t WalkGLSource(RatingRecord& rating);
+};

@@ -1,0 +1,9 @@
+// The program's own resources, compiled into the executable: the sound effects, found by
+// the resource id the game loads them with (PCM WAVE or Ogg Vorbis bytes).
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// The bytes of resource id, or an empty span when the program has no such resource.
+std::span<const std::uint8_t> EmbeddedResource(int id);

@@ -1,0 +1,320 @@
+// Font table and the drawn glyphs: the vertical greater/less signs of the board ('{' and '}'
+// in the text font), the battery icons of the white font (U+00AC, U+00A6) and the four
+// symbols of the keyboard font (A layer, B space, C Enter, D Backspace).
+#include "resources/art/FontArt.h"
+
+#include "resources/art/CharacterSets.h"
+#include "resources/art/Palette.h"
+#include "tools/Canvas.h"
+#include "tools/FontFace.h"
+#include "tools/FontLoaderRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const std::string kFonts = "/usr/share/fonts/truetype/";
+const std::string kCarlito = kFonts + "crosextra/Carlito-Regular.ttf";
+const std::string kLatoBlack = kFonts + "lato/Lato-Black.ttf";
+const std::string kLatoBold = kFonts + "lato/Lato-Bold.ttf";
+const std::string kDejaVu = kFonts + "dejavu/DejaVuSans.ttf";
+const std::string kDejaVuBold = kFonts + "dejavu/DejaVuSans-Bold.ttf";
+const std::string kDejaVuCondensedBold = kFonts + "dejavu/DejaVuSansCondensed-Bold.ttf";
+
+FontStripStyle Alpha(int height, int baseline) {
+    FontStripStyle s;
+    s.alpha = true;
+    s.height = height;
+    s.baseline = baseline;
+    return s;
+}
+
+FontStripStyle Keyed(int height, int baseline, std::uint32_t colour, std::uint32_t matte) {
+    FontStripStyle s;
+    s.height = height;
+    s.baseline = baseline;
+    s.colour = colour;
+    s.matte = matte;
+    return s;
+}
+
+// A drawn glyph: a canvas of the glyph rows' height, its baseline at the strip's.
+Coverage Drawn(int width, const FontStripStyle& style, int scale, void (*draw)(Canvas&)) {
+    const int rows = (style.height - 1);
+    Canvas c(width, rows, scale);
+    draw(c);
+    // Canvas row 0 is strip row 1: the baseline lies baseline - 1 rows below it.
+    Coverage cov = c.ToCoverage(style.baseline * scale - 1);
+    cov.advance = width * scale;
+    return cov;
+}
+
+// Battery outline with its terminal; level 0..1.
+void Battery(Canvas& c, double level, bool charging) {
+    cairo_t* cr = c.Context();
+    const double x = 1.5;
+    const double y = 3.5;
+    const double w = 12;
+    const double h = 7;
+    c.SetColour(0xFFFFFF);
+    cairo_set_line_width(cr, 1.1);
+    c.RoundedRect(x, y, w, h, 1.5);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, x + w + 0.5, y + 2, 1.5, 3);
+    cairo_fill(cr);
+    cairo_rectangle(cr, x + 1.6, y + 1.6, (w - 3.2) * level, h - 3.2);
+    cairo_fill(cr);
+    if (charging) {
+        // A bolt cut out of the fill.
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_move_to(cr, x + 7.4, y + 0.6);
+        cairo_line_to(cr, x + 4.0, y + 4.0);
+        cairo_line_to(cr, x + 6.3, y + 4.0);
+        cairo_line_to(cr, x + 4.8, y + 6.6);
+        cairo_line_to(cr, x + 8.4, y + 3.0);
+        cairo_line_to(cr, x + 6.1, y + 3.0);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+}
+
+void BatteryIcon(Canvas& c) {
+    Battery(c, 0.7, false);
+}
+void ChargingIcon(Canvas& c) {
+    Battery(c, 1.0, true);
+}
+
+void StrokeStyle(Canvas& c) {
+    cairo_t* cr = c.Context();
+    c.SetColour(0xFFFFFF);
+    cairo_set_line_width(cr, 1.4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+}
+
+// Keyboard symbols, on a 13-row glyph area with the baseline at row 11.
+void LayerSymbol(Canvas& c) {
+    cairo_t* cr = c.Context();
+    StrokeStyle(c);
+    cairo_move_to(cr, 7, 1.5);
+    cairo_line_to(cr, 12.5, 7);
+    cairo_line_to(cr, 9.5, 7);
+    cairo_line_to(cr, 9.5, 11);
+    cairo_line_to(cr, 4.5, 11);
+    cairo_line_to(cr, 4.5, 7);
+    cairo_line_to(cr, 1.5, 7);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+}
+
+void SpaceSymbol(Canvas& c) {
+    cairo_t* cr = c.Context();
+    StrokeStyle(c);
+    cairo_move_to(cr, 1.5, 7);
+    cairo_line_to(cr, 1.5, 10.5);
+    cairo_line_to(cr, 16.5, 10.5);
+    cairo_line_to(cr, 16.5, 7);
+    cairo_stroke(cr);
+}
+
+void EnterSymbol(Canvas& c) {
+    cairo_t* cr = c.Context();
+    StrokeStyle(c);
+    cairo_move_to(cr, 12.5, 2);
+    cairo_line_to(cr, 12.5, 8.5);
+    cairo_line_to(cr, 2.5, 8.5);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 5.5, 5.5);
+    cairo_line_to(cr, 2.5, 8.5);
+    cairo_line_to(cr, 5.5, 11.5);
+    cairo_stroke(cr);
+}
+
+void BackspaceSymbol(Canvas& c) {
+    cairo_t* cr = c.Context();
+    StrokeStyle(c);
+    cairo_move_to(cr, 1.5, 6.5);
+    cairo_line_to(cr, 5.5, 2.5);
+    cairo_line_to(cr, 14.5, 2.5);
+    cairo_line_to(cr, 14.5, 10.5);
+    cairo_line_to(cr, 5.5, 10.5);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 7.5, 4.5);
+    cairo_line_to(cr, 11.5, 8.5);
+    cairo_move_to(cr, 11.5, 4.5);
+    cairo_line_to(cr, 7.5, 8.5);
+    cairo_stroke(cr);
+}
+
+Coverage Blank(int advance) {
+    Coverage c;
+    c.advance = std::max(advance, 2);
+    return c;
+}
+
+} // namespace
+
+const std::vector<FontDefinition>& FontDefinitions() {
+    static const std::vector<FontDefinition> fonts = {
+        {"Skin_FONT_FAC_18_CALIBRI_REGULAR.bmp", "fonts.vfs", CharacterSetA(), kCarlito, 15,
+         Alpha(18, 14), DrawnGlyphs::BoardSigns},
+        {"Skin_FONT_FAC_20_XCELSION_BOLD.bmp", "fonts.vfs",
+         U" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", kLatoBlack, 19, Alpha(20, 16)},
+        {"Skin_FONT_RGB_20_BLACK.bmp", "fonts.vfs",
+         U" ./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz(),:'-", kDejaVu, 12,
+         Keyed(16, 12, 0x1A1A1A, kPaper)},
+        {"Skin_FONT_RGB_26_BLACK.bmp", "fonts.vfs", CharacterSetB(), kDejaVuBold, 15,
+         Keyed(19, 15, 0x141414, kPaper)},
+        // The white font labels the application bar and the control panel (49 pixels for
+        // "00:04:12"), so it is a small condensed face, on the plate it is drawn over.
+        {"Skin_FONT_RGB_28_WHITE.bmp", "fonts.vfs", CharacterSetC(), kDejaVuCondensedBold, 10,
+         Keyed(13, 11, 0xFFFFFF, kPlateMid), DrawnGlyphs::BatteryIcons},
+        {"Skin_FONT_SIPSPECIAL.bmp", "fonts.vfs", U"ABCD", kDejaVuBold, 13,
+         Keyed(14, 12, 0x101828, kKeyBlue), DrawnGlyphs::KeyboardSymbols},
+        {"Skin_FONT_STRIP.bmp", "pkgst.vfs", U" 123456789", kDejaVuBold, 11,
+         Keyed(13, 11, kPadInk, kPadFace)},
+        {"Skin_FONT_BLUNT_FAC.bmp", "pkgst.vfs", U" 0123456789?X", kLatoBold, 22, Alpha(22, 20)},
+        {"Skin_FONT_SCRATCH_FAC.bmp", "pkgst.vfs", U" 0123456789", kDejaVuBold, 8, Alpha(9, 8)},
+    };
+    return fonts;
+}
+
+FontStripResult BuildFont(const FontDefinition& font, int scale) {
+    FontStripStyle style = font.style;
+    style.height *= scale;
+    style.baseline *= scale;
+    const FontFace face(font.face, font.pixelSize * scale);
+    const auto space = face.Render(U' ');
+    const int spaceAdvance = space ? space->advance : font.pixelSize * scale / 4;
+
+    std::vector<Coverage> glyphs;
+    for (char32_t c : font.characters) {
+        if (font.drawn == DrawnGlyphs::KeyboardSymbols) {
+            void (*draw)(Canvas&) = c == U'A'   ? LayerSymbol
+                                    : c == U'B' ? SpaceSymbol
+                                    : c == U'C' ? EnterSymbol
+                                                : BackspaceSymbol;
+            glyphs.push_back(Drawn(c == U'B' ? 18 : 16, font.style, scale, draw));
+            continue;
+        }
+        if (font.drawn == DrawnGlyphs::BatteryIcons && (c == U'\u00AC' || c == U'\u00A6')) {
+            glyphs.push_back(
+                Drawn(19, font.style, scale, c == U'\u00AC' ? BatteryIcon : ChargingIcon));
+            continue;
+        }
+        if (font.drawn == DrawnGlyphs::BoardSigns && (c == U'{' || c == U'}')) {
+            // The board's vertical signs: '<' turned to point up ('{') or down ('}').
+            const auto less = face.Render(U'<');
+            glyphs.push_back(less->Rotated(c == U'{'));
+            continue;
+        }
+        if (IsBlankGlyph(c)) {
+            glyphs.push_back(Blank(c == 0xAD ? 2 : spaceAdvance));
+            continue;
+        }
+        auto g = face.Render(c);
+        if (!g) {
+            throw std::runtime_error(font.entry + ": the face has no glyph for U+" +
+                                     std::to_string(static_cast<unsigned>(c)));
+        }
+        glyphs.push_back(std::move(*g));
+    }
+    return FontStrip::Build(glyphs, style);
+}
+
+std::string CheckFontStrip(const Bitmap& strip, const FontDefinition& font,
+                           const std::vector<int>* widths) {
+    Surface565 s = Surface565::From(strip);
+    const std::size_t n = font.characters.size();
+    if (font.style.alpha) {
+        int inked = 0;
+        for (int y = 1; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) {
+                inked += (s.At(x, y) & 0x1F) != 0;
+            }
+        }
+        if (!FontLoaderRules::PackAlphaStrip(s)) {
+            return "packing runs past the strip";
+        }
+        int kept = 0;
+        for (int y = 1; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) {
+                kept += (s.At(x, y) & 0x1F) != 0;
+            }
+        }
+        if (kept != inked) {
+            return "packing lost " + std::to_string(inked - kept) + " inked pixels";
+        }
+    }
+    const int runs = FontLoaderRules::WhiteRunCount(s);
+    if (runs != static_cast<int>(n)) {
+        return std::to_string(runs) + " marker runs for " + std::to_string(n) + " characters";
+    }
+    const std::vector<GlyphRect> glyphs = FontLoaderRules::ScanGlyphs(s, n);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (glyphs[k].Width() <= 0) {
+            return "glyph " + std::to_string(k) + " has no width";
+        }
+        if (widths && glyphs[k].Width() != (*widths)[k]) {
+            return "glyph " + std::to_string(k) + " is " + std::to_string(glyphs[k].Width()) +
+                   " wide, meant " + std::to_string((*widths)[k]);
+        }
+    }
+    return "";
+}
+
+Bitmap FontSpecimen(const Bitmap& strip, const FontDefinition& font, const std::u32string& text,
+                    std::uint32_t ink, std::uint32_t background) {
+    Surface565 s = Surface565::From(strip);
+    Bitmap source = strip;
+    if (font.style.alpha) {
+        FontLoaderRules::PackAlphaStrip(s);
+        source = Bitmap(s.width, s.height);
+        for (int y = 0; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) {
+                source.Set(x, y, (s.At(x, y) & 0x1F) << 3);
+            }
+        }
+    }
+    const std::vector<GlyphRect> glyphs = FontLoaderRules::ScanGlyphs(s, font.characters.size());
+    std::vector<std::size_t> indices;
+    int width = 8;
+    for (char32_t c : text) {
+        std::size_t i = font.characters.find(c);
+        if (i == std::u32string::npos) {
+            i = 10;
+        }
+        indices.push_back(i);
+        width += glyphs[i].Width();
+    }
+    Bitmap out(width, strip.Height() + 6, background);
+    int x = 4;
+    for (std::size_t i : indices) {
+        const GlyphRect g = glyphs[i];
+        for (int y = 1; y < strip.Height(); ++y) {
+            for (int gx = g.left; gx < g.right; ++gx) {
+                const std::uint32_t p = source.At(gx, y);
+                if (font.style.alpha) {
+                    const std::uint32_t a = std::min<std::uint32_t>(255, (p & 0xFF) * 255 / 248);
+                    std::uint32_t c = 0;
+                    for (int sh = 0; sh <= 16; sh += 8) {
+                        const std::uint32_t bg = (background >> sh) & 0xFF;
+                        const std::uint32_t fg = (ink >> sh) & 0xFF;
+                        c |= ((bg * (255 - a) + fg * a) / 255) << sh;
+                    }
+                    out.Set(x + gx - g.left, y + 2, c);
+                } else if (To565(p) != To565(kMagenta)) {
+                    out.Set(x + gx - g.left, y + 2, p);
+                }
+            }
+        }
+        x += g.Width();
+    }
+    return out;
+}

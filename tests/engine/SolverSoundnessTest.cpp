@@ -1,0 +1,212 @@
+// Soundness of the techniques over a corpus of real boards: driven step by step in the
+// ladder's order, no step may remove a solution's number, place a wrong one, or leave the
+// four working views disagreeing.
+#include "engine/LogicSolver.h"
+
+#include "tests/engine/SolverTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace solvertest;
+
+std::vector<std::string> LoadCorpus() {
+    std::ifstream in(ORV_TEST_DATA_DIR "/solver-corpus.txt");
+    std::vector<std::string> boards;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() >= 81 && line[0] != '#') {
+            boards.push_back(line.substr(0, 81));
+        }
+    }
+    return boards;
+}
+
+// The test's own brute force: fewest candidates first, row-major values.
+bool BruteForce(int* g, int* rows, int* columns, int* boxes) {
+    int best = -1, bestCount = 10, bestFree = 0;
+    for (int i = 0; i < 81 && bestCount > 1; ++i) {
+        if (g[i] != 0) {
+            continue;
+        }
+        const int free = ~(rows[i / 9] | columns[i % 9] | boxes[i / 27 * 3 + i % 9 / 3]) & 0x3FE;
+        const int count = __builtin_popcount(free);
+        if (count < bestCount) {
+            best = i;
+            bestCount = count;
+            bestFree = free;
+        }
+    }
+    if (best < 0) {
+        return true;
+    }
+    const int r = best / 9, c = best % 9, b = best / 27 * 3 + best % 9 / 3;
+    for (int v = 1; v <= 9; ++v) {
+        if (!(bestFree & (1 << v))) {
+            continue;
+        }
+        g[best] = v;
+        rows[r] |= 1 << v;
+        columns[c] |= 1 << v;
+        boxes[b] |= 1 << v;
+        if (BruteForce(g, rows, columns, boxes)) {
+            return true;
+        }
+        rows[r] &= ~(1 << v);
+        columns[c] &= ~(1 << v);
+        boxes[b] &= ~(1 << v);
+    }
+    g[best] = 0;
+    return false;
+}
+
+// The solution as x*9 + y values.
+std::vector<int> Solve(const std::string& board) {
+    int g[81], rows[9] = {}, columns[9] = {}, boxes[9] = {};
+    for (int i = 0; i < 81; ++i) {
+        g[i] = board[i] >= '1' && board[i] <= '9' ? board[i] - '0' : 0;
+        if (g[i] != 0) {
+            rows[i / 9] |= 1 << g[i];
+            columns[i % 9] |= 1 << g[i];
+            boxes[i / 27 * 3 + i % 9 / 3] |= 1 << g[i];
+        }
+    }
+    std::vector<int> solution(81, 0);
+    if (BruteForce(g, rows, columns, boxes)) {
+        for (int i = 0; i < 81; ++i) {
+            solution[(i % 9) * 9 + i / 9] = g[i];
+        }
+    }
+    return solution;
+}
+
+// One step in the ladder's order, without the techniques this solver does not have yet.
+// Returns false when nothing could be placed.
+bool Step(LogicSolver& solver, RatingRecord& rating) {
+    SolverMasks& m = solver.Masks();
+    solver.Pool().SetLastPlacement(nullptr);
+    bool placed = solver.FindSingles() || solver.FindHiddenSingleInBox(m.m_baseBoxMasks);
+    if (!placed) {
+        solver.SnapshotCandidates();
+        for (;;) {
+            bool found = solver.FindProjection() || solver.FindNRule(2, 2);
+            if (!found && solver.FindReduction(m.m_baseRowMasks, m.m_baseColumnMasks)) {
+                placed = true;
+                break;
+            }
+            found =
+                found || solver.FindNRule(3, 3) || solver.FindXYWing() || solver.FindNRule(4, 6);
+            if (!found) {
+                return false;
+            }
+            if (solver.FindHiddenSingleInBox(m.m_workingBoxMasks) ||
+                solver.FindReduction(m.m_workingRowMasks, m.m_workingColumnMasks) ||
+                solver.FindNakedSingle()) {
+                placed = true;
+                break;
+            }
+        }
+    }
+    solver.ApplyPlacement(rating);
+    for (StepNode* r = solver.Pool().Head(); r != nullptr;) {
+        StepNode* older = r->m_back;
+        if (r->m_type != StepNode::kElimination) {
+            solver.Pool().Release(r);
+        }
+        r = older;
+    }
+    return placed;
+}
+
+// What must hold after every step; returns the first breach.
+std::string Breach(LogicSolver& solver, const std::vector<int>& solution) {
+    const SolverState& st = solver.State();
+    const SolverMasks& m = solver.Masks();
+    for (int i = 0; i < 81; ++i) {
+        const std::string cell =
+            "cell (" + std::to_string(i / 9) + "," + std::to_string(i % 9) + ")";
+        if (st.m_values[i] != 0 && st.m_values[i] != solution[i]) {
+            return cell + " holds a wrong number";
+        }
+        const int bit = 1 << (solution[i] - 1);
+        if (st.m_values[i] == 0 &&
+            ((m.m_baseCellMasks[i] & bit) || (m.m_workingCellMasks[i] & bit))) {
+            return cell + " lost its solution's number";
+        }
+    }
+    std::string why;
+    if (!WorkingViewsAgree(m, &why)) {
+        return "working views disagree at " + why;
+    }
+    return {};
+}
+
+TEST(SolverSoundness, NoStepContradictsTheSolution) {
+    const std::vector<std::string> boards = LoadCorpus();
+    ASSERT_GE(boards.size(), 300u);
+    OwnSolver s;
+    int solved = 0;
+    int steps = 0;
+    for (size_t b = 0; b < boards.size(); ++b) {
+        const std::vector<int> solution = Solve(boards[b]);
+        ASSERT_NE(solution[0], 0) << "board " << b << " has no solution";
+        LoadBoard(s.state, boards[b]);
+        s.solver.Reset();
+        RatingRecord rating;
+        std::string breach = Breach(s.solver, solution);
+        while (breach.empty() && !s.masks.Complete() && Step(s.solver, rating)) {
+            ++steps;
+            breach = Breach(s.solver, solution);
+        }
+        ASSERT_TRUE(breach.empty()) << "board " << b << " after " << steps << " steps: " << breach;
+        solved += s.masks.Complete();
+        EXPECT_LE(s.pool.Count(), StepNodePool::kSize - 1);
+    }
+    // Most of the corpus falls to these techniques; the hardest boards need fish or colours.
+    EXPECT_GE(solved, static_cast<int>(boards.size()) / 3);
+    std::cout << "solved " << solved << " of " << boards.size() << " boards in " << steps
+              << " steps\n";
+}
+
+// Runs the boards to the end and returns each final grid with its step count.
+std::vector<std::string> SolveAll(const std::vector<std::string>& boards) {
+    OwnSolver s;
+    std::vector<std::string> results;
+    for (const std::string& board : boards) {
+        LoadBoard(s.state, board);
+        s.solver.Reset();
+        RatingRecord rating;
+        int steps = 0;
+        while (!s.masks.Complete() && Step(s.solver, rating)) {
+            ++steps;
+        }
+        std::string result(s.state.m_values, s.state.m_values + 81);
+        results.push_back(result + std::to_string(steps) + "/" + std::to_string(rating.m_flags));
+    }
+    return results;
+}
+
+TEST(SolverSoundness, SolversOnTheirOwnContextsRunSideBySide) {
+    std::vector<std::string> boards = LoadCorpus();
+    boards.resize(60);
+    const std::vector<std::string> expected = SolveAll(boards);
+    std::vector<std::vector<std::string>> got(4);
+    std::vector<std::thread> threads;
+    for (auto& g : got) {
+        threads.emplace_back([&boards, &g] { g = SolveAll(boards); });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (const auto& g : got) {
+        EXPECT_EQ(g, expected);
+    }
+}
+
+} // namespace

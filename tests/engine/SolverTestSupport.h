@@ -1,0 +1,93 @@
+// Helpers shared by the solver tests: loading boards, listing step records and their marks.
+#pragma once
+
+#include "engine/LogicSolver.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace solvertest {
+
+using Cell = std::pair<int, int>; // (x, y)
+using Cells = std::set<Cell>;
+
+// A board written row by row, 81 characters, '.' or '0' for an empty cell.
+inline void LoadBoard(SolverState& state, const std::string& rows) {
+    for (int i = 0; i < 81; ++i) {
+        const char c = rows[i];
+        state.m_values[(i % 9) * 9 + i / 9] =
+            static_cast<int16_t>(c >= '1' && c <= '9' ? c - '0' : 0);
+    }
+}
+
+// The active records, newest first.
+inline std::vector<StepNode*> Active(const StepNodePool& pool) {
+    std::vector<StepNode*> records;
+    for (StepNode* r = pool.Head(); r != nullptr; r = r->m_back) {
+        records.push_back(r);
+    }
+    return records;
+}
+
+inline Cells Marked(const StepNode& r) {
+    Cells cells;
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            if (r.Marks(x, y)) {
+                cells.insert({x, y});
+            }
+        }
+    }
+    return cells;
+}
+
+// Every (x, y) whose working cell mask excludes number n but did not in `before`.
+inline Cells NewlyExcluded(const uint16_t before[81], const uint16_t after[81], int n) {
+    Cells cells;
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            if (!((before[x * 9 + y] >> n) & 1) && ((after[x * 9 + y] >> n) & 1)) {
+                cells.insert({x, y});
+            }
+        }
+    }
+    return cells;
+}
+
+// Whether the four working views say the same about every cell and number.
+inline bool WorkingViewsAgree(const SolverMasks& m, std::string* why = nullptr) {
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const int b = 3 * (y / 3) + x / 3;
+            const int p = 3 * (y % 3) + x % 3;
+            for (int n = 0; n < 9; ++n) {
+                const bool cell = (m.m_workingCellMasks[x * 9 + y] >> n) & 1;
+                const bool row = (m.m_workingRowMasks[n * 9 + y] >> x) & 1;
+                const bool column = (m.m_workingColumnMasks[n * 9 + x] >> y) & 1;
+                const bool box = (m.m_workingBoxMasks[n * 9 + b] >> p) & 1;
+                if (cell != row || cell != column || cell != box) {
+                    if (why != nullptr) {
+                        *why = "cell (" + std::to_string(x) + "," + std::to_string(y) +
+                               ") number " + std::to_string(n);
+                    }
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// A solver with a context of its own, so tests never share step records.
+struct OwnSolver {
+    std::unique_ptr<SolverContext> context = std::make_unique<SolverContext>();
+    LogicSolver solver{*context};
+    SolverState& state = solver.State();
+    SolverMasks& masks = solver.Masks();
+    StepNodePool& pool = solver.Pool();
+};
+
+} // namespace solvertest
