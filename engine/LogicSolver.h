@@ -54,6 +54,13 @@ public:
 
     bool FindXYWing();
 
+    // Fish of one number: XWING on rows or on columns, SWORDFISH (3 lines) and JELLYFISH
+    // (4 lines), each searching columns before rows.
+    bool FindXWingRows();
+    bool FindXWingColumns();
+    bool FindSwordfish();
+    bool FindJellyfish();
+
 protected:
     // False for a cell that a placing technique must pass over: one already scored in
     // rating mode, or any cell but the target in target-cell mode.
@@ -63,6 +70,7 @@ protected:
 
 private:
     struct NRuleUnit;
+    struct FishSearch;
 
     bool FindProjectionInBoxes(int n);
     bool FindProjectionInRows(int n);
@@ -74,6 +82,12 @@ private:
     bool TrySecondWings(int px, int py, int wx, int wy, uint16_t wanted, int packed, int c,
                         bool alsoColumn);
     bool ApplyXYWing(int px, int py, int w1x, int w1y, int w2x, int w2y, int packed, int c);
+    bool FindXWing(int kind);
+    bool FindFish(int size);
+    bool FishLines(FishSearch& search) const;
+    bool FishChoose(FishSearch& search, int depth, int first, uint16_t cover);
+    bool ApplyFish(const FishSearch& search, uint16_t cover);
+    bool ExcludeFromLine(StepNode* record, int kind, int line, int c, int n);
 
     SolverContext* m_context;
     ScrambleScores* m_scores = nullptr;

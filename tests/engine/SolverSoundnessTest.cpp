@@ -100,8 +100,9 @@ bool Step(LogicSolver& solver, RatingRecord& rating) {
                 placed = true;
                 break;
             }
-            found =
-                found || solver.FindNRule(3, 3) || solver.FindXYWing() || solver.FindNRule(4, 6);
+            found = found || solver.FindNRule(3, 3) || solver.FindXWingRows() ||
+                    solver.FindXWingColumns() || solver.FindXYWing() || solver.FindNRule(4, 6) ||
+                    solver.FindSwordfish() || solver.FindJellyfish();
             if (!found) {
                 return false;
             }
