@@ -61,6 +61,9 @@ public:
     bool FindSwordfish();
     bool FindJellyfish();
 
+    // Colouring, number by number until one eliminates something.
+    bool FindColours();
+
 protected:
     // False for a cell that a placing technique must pass over: one already scored in
     // rating mode, or any cell but the target in target-cell mode.
