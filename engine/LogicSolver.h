@@ -64,6 +64,13 @@ public:
     // Colouring, number by number until one eliminates something.
     bool FindColours();
 
+    // The greater/less techniques, on the solver's GL keys and groups. FindGLRelation is
+    // GL DIRECT from filled sources, or GL INDIRECT from empty ones; ApplyGLRelation bounds
+    // target (tx, ty) by source (sx, sy) and fills the record when it removes something.
+    bool FindGLSingle();
+    bool FindGLRelation(bool indirect);
+    bool ApplyGLRelation(int tx, int ty, int sx, int sy, int code, bool indirect, StepNode* record);
+
 protected:
     // False for a cell that a placing technique must pass over: one already scored in
     // rating mode, or any cell but the target in target-cell mode.
@@ -85,6 +92,8 @@ private:
     bool TrySecondWings(int px, int py, int wx, int wy, uint16_t wanted, int packed, int c,
                         bool alsoColumn);
     bool ApplyXYWing(int px, int py, int w1x, int w1y, int w2x, int w2y, int packed, int c);
+    bool GLRelated(int x1, int y1, int x2, int y2) const;
+    void RemoveGLSet(int x, int y, uint16_t set);
     bool FindXWing(int kind);
     bool FindFish(int size);
     bool FishLines(FishSearch& search) const;
