@@ -1,0 +1,55 @@
+// Board: the record of one 9x9 puzzle as the game holds it: the player's values and their
+// candidate masks (the CandidateGrid part), the given flags, the pencil marks, the solution and
+// the greater/less keys and groups.
+//
+// Every 81-entry array is indexed x*9 + y. Pencil marks are stored as excluded marks like the
+// candidate masks: bit n-1 set when n is NOT pencilled, so 511 means no marks. Callers keep the
+// masks in step with the values (RebuildMasks after any change of values).
+//
+// The stored record carries no sign of whether its greater/less fields are present: the
+// writer and the reader must both be told whether the greater/less variant is on.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/CandidateGrid.h"
+#include "foundation/MemoryArchive.h"
+#include "foundation/Object.h"
+
+class Board : public Object, public CandidateGrid {
+public:
+    static constexpr uint16_t kVersion = 3;
+
+    Board() { Clear(); }
+
+    // The first solution of the givens alone, under the greater/less relations when
+    // greaterLess (the game's option) is on, into the solution array. Givens that repeat a
+    // number leave the array as it was; givens without a solution leave it zero.
+    void ComputeSolution(bool greaterLess);
+    // Values, masks, givens, solution and greater/less data 0; pencil 511 (no marks).
+    void Clear();
+    // Empties every cell that is not a given, rebuilds the masks and removes every pencil
+    // mark. Givens, solution and greater/less data stay.
+    void Restart();
+
+    // Writes version 3, or reads versions 1 to 3; greaterLess says whether the greater/less
+    // fields are present, and must be the same when the record is read as when it was
+    // written. A record of another version, cut short, with a value, solution or key outside
+    // 0..9 or a mask or pencil mark above 511 is refused whole: false, and the board keeps
+    // what it held.
+    bool Serialize(MemoryArchive& archive, bool greaterLess);
+
+    uint8_t m_givens[81];
+    uint16_t m_pencil[81];
+    int16_t m_solution[81];
+    // A smaller key holds a smaller number; 0 is no key.
+    int16_t m_glKeys[81];
+    // Two in-box neighbours with keys are related when their groups are equal.
+    uint8_t m_glGroups[81];
+
+private:
+    void Save(MemoryArchive& archive, bool greaterLess) const;
+    // Reads the fields of one version over this board's; false when the stream ends early or
+    // holds a value the board cannot hold.
+    bool Load(MemoryArchive& archive, uint16_t version, bool greaterLess);
+};
