@@ -10,7 +10,7 @@
 #include "engine/SolverContext.h"
 #include "engine/SolverState.h"
 
-class ScrambleScores;
+class CellState;
 
 class LogicSolver {
 public:
@@ -24,8 +24,9 @@ public:
     SolverContext& Context() { return *m_context; }
     SolverMasks& Masks() { return m_context->m_masks; }
     StepNodePool& Pool() { return m_context->m_pool; }
-    // Where rating mode reads and writes the cells' Scramble tiers; none by default.
-    void SetScrambleScores(ScrambleScores* scores) { m_scores = scores; }
+    // The 81 display records (x*9 + y) whose Scramble tiers and points rating mode reads and
+    // writes: the global ones unless set otherwise.
+    void SetScrambleCells(CellState* cells) { m_scrambleCells = cells; }
 
     // Builds every mask from the values and records the ELIMINATION steps of the givens.
     void Reset();
@@ -76,5 +77,5 @@ private:
     bool ApplyXYWing(int px, int py, int w1x, int w1y, int w2x, int w2y, int packed, int c);
 
     SolverContext* m_context;
-    ScrambleScores* m_scores = nullptr;
+    CellState* m_scrambleCells;
 };
