@@ -55,6 +55,23 @@ public:
 
     bool FindXYWing();
 
+    // Fish of one number: XWING on rows or on columns, SWORDFISH (3 lines) and JELLYFISH
+    // (4 lines), each searching columns before rows.
+    bool FindXWingRows();
+    bool FindXWingColumns();
+    bool FindSwordfish();
+    bool FindJellyfish();
+
+    // Colouring, number by number until one eliminates something.
+    bool FindColours();
+
+    // The greater/less techniques, on the solver's GL keys and groups. FindGLRelation is
+    // GL DIRECT from filled sources, or GL INDIRECT from empty ones; ApplyGLRelation bounds
+    // target (tx, ty) by source (sx, sy) and fills the record when it removes something.
+    bool FindGLSingle();
+    bool FindGLRelation(bool indirect);
+    bool ApplyGLRelation(int tx, int ty, int sx, int sy, int code, bool indirect, StepNode* record);
+
 protected:
     // False for a cell that a placing technique must pass over: one already scored in
     // rating mode, or any cell but the target in target-cell mode.
@@ -64,6 +81,7 @@ protected:
 
 private:
     struct NRuleUnit;
+    struct FishSearch;
 
     bool FindProjectionInBoxes(int n);
     bool FindProjectionInRows(int n);
@@ -75,6 +93,14 @@ private:
     bool TrySecondWings(int px, int py, int wx, int wy, uint16_t wanted, int packed, int c,
                         bool alsoColumn);
     bool ApplyXYWing(int px, int py, int w1x, int w1y, int w2x, int w2y, int packed, int c);
+    bool GLRelated(int x1, int y1, int x2, int y2) const;
+    void RemoveGLSet(int x, int y, uint16_t set);
+    bool FindXWing(int kind);
+    bool FindFish(int size);
+    bool FishLines(FishSearch& search) const;
+    bool FishChoose(FishSearch& search, int depth, int first, uint16_t cover);
+    bool ApplyFish(const FishSearch& search, uint16_t cover);
+    bool ExcludeFromLine(StepNode* record, int kind, int line, int c, int n);
 
     SolverContext* m_context;
     CellState* m_scrambleCells;

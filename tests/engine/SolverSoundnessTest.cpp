@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,28 +88,54 @@ std::vector<int> Solve(const std::string& board) {
     return solution;
 }
 
-// One step in the ladder's order, without the techniques this solver does not have yet.
+// Called with a technique's name after every finding and placement of a step.
+using Checkpoint = std::function<void(const char*)>;
+
+// One step in the ladder's order, without the greater/less techniques.
 // Returns false when nothing could be placed.
-bool Step(LogicSolver& solver, RatingRecord& rating) {
+bool Step(LogicSolver& solver, RatingRecord& rating, const Checkpoint& after = {}) {
     SolverMasks& m = solver.Masks();
+    const auto tried = [&after](const char* name, bool found) {
+        if (found && after) {
+            after(name);
+        }
+        return found;
+    };
+    using Find = std::function<bool()>;
+    const std::pair<const char*, Find> removers[] = {
+        {"pairs", [&] { return solver.FindNRule(2, 2); }},
+        {"triples", [&] { return solver.FindNRule(3, 3); }},
+        {"row X-wing", [&] { return solver.FindXWingRows(); }},
+        {"column X-wing", [&] { return solver.FindXWingColumns(); }},
+        {"XY-wing", [&] { return solver.FindXYWing(); }},
+        {"quads", [&] { return solver.FindNRule(4, 6); }},
+        {"swordfish", [&] { return solver.FindSwordfish(); }},
+        {"jellyfish", [&] { return solver.FindJellyfish(); }},
+        {"colours", [&] { return solver.FindColours(); }},
+    };
     solver.Pool().SetLastPlacement(nullptr);
-    bool placed = solver.FindSingles() || solver.FindHiddenSingleInBox(m.m_baseBoxMasks);
+    bool placed = tried("single", solver.FindSingles()) ||
+                  tried("hidden single", solver.FindHiddenSingleInBox(m.m_baseBoxMasks));
     if (!placed) {
         solver.SnapshotCandidates();
         for (;;) {
-            bool found = solver.FindProjection() || solver.FindNRule(2, 2);
-            if (!found && solver.FindReduction(m.m_baseRowMasks, m.m_baseColumnMasks)) {
+            bool found = tried("projection", solver.FindProjection()) ||
+                         tried("pairs", removers[0].second());
+            if (!found &&
+                tried("reduction", solver.FindReduction(m.m_baseRowMasks, m.m_baseColumnMasks))) {
                 placed = true;
                 break;
             }
-            found =
-                found || solver.FindNRule(3, 3) || solver.FindXYWing() || solver.FindNRule(4, 6);
+            for (size_t k = 1; !found && k < std::size(removers); ++k) {
+                found = tried(removers[k].first, removers[k].second());
+            }
             if (!found) {
                 return false;
             }
-            if (solver.FindHiddenSingleInBox(m.m_workingBoxMasks) ||
-                solver.FindReduction(m.m_workingRowMasks, m.m_workingColumnMasks) ||
-                solver.FindNakedSingle()) {
+            if (tried("hidden single", solver.FindHiddenSingleInBox(m.m_workingBoxMasks)) ||
+                tried("reduction",
+                      solver.FindReduction(m.m_workingRowMasks, m.m_workingColumnMasks)) ||
+                tried("naked single", solver.FindNakedSingle())) {
                 placed = true;
                 break;
             }
@@ -124,7 +152,7 @@ bool Step(LogicSolver& solver, RatingRecord& rating) {
     return placed;
 }
 
-// What must hold after every step; returns the first breach.
+// What must hold after every technique; returns the first breach.
 std::string Breach(LogicSolver& solver, const std::vector<int>& solution) {
     const SolverState& st = solver.State();
     const SolverMasks& m = solver.Masks();
@@ -160,15 +188,23 @@ TEST(SolverSoundness, NoStepContradictsTheSolution) {
         s.solver.Reset();
         RatingRecord rating;
         std::string breach = Breach(s.solver, solution);
-        while (breach.empty() && !s.masks.Complete() && Step(s.solver, rating)) {
+        const Checkpoint check = [&](const char* technique) {
+            if (breach.empty()) {
+                breach = Breach(s.solver, solution);
+                if (!breach.empty()) {
+                    breach = std::string(technique) + ": " + breach;
+                }
+            }
+        };
+        while (breach.empty() && !s.masks.Complete() && Step(s.solver, rating, check)) {
             ++steps;
-            breach = Breach(s.solver, solution);
+            check("placement applied");
         }
         ASSERT_TRUE(breach.empty()) << "board " << b << " after " << steps << " steps: " << breach;
         solved += s.masks.Complete();
         EXPECT_LE(s.pool.Count(), StepNodePool::kSize - 1);
     }
-    // Most of the corpus falls to these techniques; the hardest boards need fish or colours.
+    // Most of the corpus falls to these techniques.
     EXPECT_GE(solved, static_cast<int>(boards.size()) / 3);
     std::cout << "solved " << solved << " of " << boards.size() << " boards in " << steps
               << " steps\n";

@@ -3,6 +3,8 @@
 
 #include "engine/LogicSolver.h"
 
+#include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -88,6 +90,69 @@ struct OwnSolver {
     SolverState& state = solver.State();
     SolverMasks& masks = solver.Masks();
     StepNodePool& pool = solver.Pool();
+};
+
+// Leaves (x, y) only the listed numbers (0..8).
+inline void LeaveNumbers(SolverMasks& m, int x, int y, const std::vector<int>& numbers) {
+    int keep = 0;
+    for (int n : numbers) {
+        keep |= 1 << n;
+    }
+    for (int n = 0; n < 9; ++n) {
+        if (!(keep & (1 << n))) {
+            m.Exclude(x, y, n);
+        }
+    }
+}
+
+// Leaves number n only at the listed positions of row y (kind 1) or column x (kind 2).
+inline void ConfineToLine(SolverMasks& m, int n, int kind, int line,
+                          const std::vector<int>& positions) {
+    for (int p = 0; p < 9; ++p) {
+        bool keep = false;
+        for (int q : positions) {
+            keep |= q == p;
+        }
+        if (!keep) {
+            m.Exclude(kind == 1 ? p : line, kind == 1 ? line : p, n);
+        }
+    }
+}
+
+// All eliminations a call made, per number.
+using Removed = std::map<int, Cells>;
+
+inline Removed Diff(const uint16_t before[81], const uint16_t after[81]) {
+    Removed removed;
+    for (int n = 0; n < 9; ++n) {
+        Cells cells = NewlyExcluded(before, after, n);
+        if (!cells.empty()) {
+            removed[n] = cells;
+        }
+    }
+    return removed;
+}
+
+inline Removed Everything(const Cells& cells, std::initializer_list<int> numbers) {
+    Removed removed;
+    for (int n : numbers) {
+        removed[n] = cells;
+    }
+    return removed;
+}
+
+// A solver reset from a board (by default empty) whose working masks a test then shapes.
+struct Crafted {
+    OwnSolver s;
+    uint16_t before[81];
+    // The board's first rows; the rest stays empty.
+    explicit Crafted(std::string board = std::string(81, '.')) {
+        board.resize(81, '.');
+        LoadBoard(s.state, board);
+        s.solver.Reset();
+    }
+    void Snapshot() { std::memcpy(before, s.masks.m_workingCellMasks, sizeof before); }
+    Removed Removals() const { return Diff(before, s.masks.m_workingCellMasks); }
 };
 
 } // namespace solvertest
