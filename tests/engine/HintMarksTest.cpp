@@ -4,6 +4,7 @@
 #include "engine/BoxHint.h"
 #include "engine/BrokenHint.h"
 #include "engine/CellHint.h"
+#include "engine/ColoursHint.h"
 #include "engine/EliminationHint.h"
 #include "engine/NRuleHint.h"
 #include "engine/NumberHint.h"
@@ -170,6 +171,26 @@ TEST_F(HintMarks, MarkEliminationsOutsideTheListUsesTheOtherHintsMask) {
     hint.MarkEliminations(false);
     EXPECT_EQ(At(6, 2).m_redOther, 1 << 7);
     EXPECT_EQ(At(6, 2).m_redCurrent, 0);
+}
+
+TEST_F(HintMarks, ColoursPaintTheMapAndHighlightTheNumberWhereItIsNotRed) {
+    CandidateGrid grid = Grid(kBoard);
+    StepNode step{};
+    step.m_type = StepNode::kColours;
+    step.m_number = 3;
+    step.m_colourMap[2 * 9 + 2] = 1;
+    step.m_colourMap[6 * 9 + 2] = 2;
+    step.m_highlightReady = 0;
+    step.MarkCell(4, 2);
+    ColoursHint hint(step, grid.m_values, grid.m_masks);
+    ApplyAlone(hint);
+    EXPECT_EQ(At(2, 2).m_colour, 1);
+    EXPECT_EQ(At(6, 2).m_colour, 2);
+    EXPECT_EQ(At(4, 2).m_redCurrent, 1 << 3);
+    EXPECT_EQ(At(4, 2).m_highlighted, 0) << "red, so not highlighted";
+    EXPECT_EQ(At(6, 2).m_highlighted, 1 << 3);
+    EXPECT_EQ(At(2, 2).m_highlighted, 0) << "the 4 at (1,1) excludes it";
+    EXPECT_EQ(At(1, 1).m_highlighted, 0) << "a filled cell";
 }
 
 TEST_F(HintMarks, XYWingWingsGainTheirPairs) {

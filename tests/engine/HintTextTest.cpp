@@ -3,6 +3,7 @@
 #include "engine/BoxHint.h"
 #include "engine/BrokenHint.h"
 #include "engine/CellHint.h"
+#include "engine/ColoursHint.h"
 #include "engine/EliminationHint.h"
 #include "engine/GLDirectHint.h"
 #include "engine/GLIndirectHint.h"
@@ -49,6 +50,19 @@ struct TextCase {
 };
 
 const StepNode kBlank{};
+
+// A COLOURS record for number 6 naming (c1, s1) and (c2, s2).
+StepNode ColoursStep(uint32_t kind, int c1, int s1, int c2, int s2) {
+    StepNode step{};
+    step.m_type = StepNode::kColours;
+    step.m_number = 5;
+    step.m_resultKind = kind;
+    step.m_a1 = static_cast<int16_t>(c1);
+    step.m_b1 = static_cast<int16_t>(s1);
+    step.m_a2 = static_cast<int16_t>(c2);
+    step.m_b2 = static_cast<int16_t>(s2);
+    return step;
+}
 
 CellHint* HiddenTechnique(CellHint* hint) {
     hint->HideTechnique();
@@ -236,6 +250,39 @@ const TextCase kCases[] = {
     {"broken",
      [](const CandidateGrid& g) { return new BrokenHint(g.m_values, g.m_masks, g.m_values); },
      u"BROKEN:\rThe numbers in the highlighted cells are incorrect."},
+    {"colours strong contradiction",
+     [](const CandidateGrid& g) {
+         return new ColoursHint(ColoursStep(2, 1, 1, 0, 0), g.m_values, g.m_masks);
+     },
+     u"COLOURS:\rStrong Contradiction - the 'green' state of the 'red-green' colour chain would "
+     u"eliminate itself, hence it cannot be true."},
+    {"colours strong intersection",
+     [](const CandidateGrid& g) {
+         return new ColoursHint(ColoursStep(3, 3, 0, 3, 1), g.m_values, g.m_masks);
+     },
+     u"COLOURS: Strong Intersection - one of the truth states of the 'pink-cyan' colour chain "
+     u"must be true. Any candidate which would eliminate both truth states of the colour chain "
+     u"(at the intersection of 'pink' and 'cyan') cannot be true."},
+    {"colours weak contradiction",
+     [](const CandidateGrid& g) {
+         return new ColoursHint(ColoursStep(4, 2, 0, 4, 0), g.m_values, g.m_masks);
+     },
+     u"COLOURS: Weak Contradiction - the 'blue' state of the 'blue-yellow' colour chain would "
+     u"eliminate both truth states of the 'orange-purple' colour chain, hence it cannot be "
+     u"true."},
+    {"colours weak intersection, chains past the fifth undefined",
+     [](const CandidateGrid& g) {
+         return new ColoursHint(ColoursStep(5, 5, 1, 6, 0), g.m_values, g.m_masks);
+     },
+     u"COLOURS: Weak Intersection - the 'dark-light' and 'undefined-undefined' colour chains "
+     u"are weakly linked through truth states 'dark' and 'undefined'. Both states cannot both "
+     u"be true, so any candidate which would eliminate both opposing truth states of each "
+     u"colour chain (at the intersection of 'light' and 'undefined') cannot be true."},
+    {"colours with no result",
+     [](const CandidateGrid& g) {
+         return new ColoursHint(ColoursStep(0, 0, 0, 0, 0), g.m_values, g.m_masks);
+     },
+     u"COLOURS: Colouring revealed no solutions for candidate number 6."},
     {"gl single greater than some",
      [](const CandidateGrid& g) {
          return new GLSingleHint(kBlank, g.m_values, g.m_masks, 4, 4, 0x3, 2, 0, 0);
