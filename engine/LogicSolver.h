@@ -20,6 +20,16 @@ public:
     LogicSolver& operator=(const LogicSolver&) = delete;
     virtual ~LogicSolver() = default;
 
+    // One step of the ladder, cut off at level 1 to 4 (0 and 5 cut nothing): true when a
+    // number was placed or the board is already complete.
+    virtual bool Step(int level);
+    // No technique applies: counts Unsolved, zeroes the score, leaves the solver stuck.
+    virtual bool GiveUp();
+    // A whole solve of the values from their givens. Without gl the board's solutions are
+    // counted first, and a board without exactly one scores 0 without a step. Otherwise the
+    // sum of the step scores in 16 bits, or -1 when the ladder gave up or was cut off.
+    int16_t Run(int level, bool gl);
+
     SolverState& State() { return m_state; }
     SolverContext& Context() { return *m_context; }
     SolverMasks& Masks() { return m_context->m_masks; }
@@ -27,6 +37,9 @@ public:
     // The 81 display records (x*9 + y) whose Scramble tiers and points rating mode reads and
     // writes: the global ones unless set otherwise.
     void SetScrambleCells(CellState* cells) { m_scrambleCells = cells; }
+    // The game's greater/less option, read at every step; none means the standard variant.
+    void SetGreaterLessOption(const uint8_t* option) { m_greaterLessOption = option; }
+    bool GreaterLess() const { return m_greaterLessOption != nullptr && *m_greaterLessOption != 0; }
 
     // Builds every mask from the values and records the ELIMINATION steps of the givens.
     void Reset();
@@ -81,6 +94,8 @@ protected:
 
 private:
     struct NRuleUnit;
+
+    bool StepLoop(int level, bool gl);
     struct FishSearch;
 
     bool FindProjectionInBoxes(int n);
@@ -104,4 +119,8 @@ private:
 
     SolverContext* m_context;
     CellState* m_scrambleCells;
+    const uint8_t* m_greaterLessOption = nullptr;
+    // GL DIRECT and GL SINGLE missed once in this step: not tried again in it.
+    bool m_glDirectDone = false;
+    bool m_glSingleDone = false;
 };

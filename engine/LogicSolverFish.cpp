@@ -27,7 +27,7 @@ struct LogicSolver::FishSearch {
     const uint16_t* lines; // the working masks of the lines' kind, indexed n*9 + line
     int eligible[9];
     int eligibleCount;
-    int chosen[4];
+    int chosen[9]; // the first size entries are the chosen lines
 };
 
 bool LogicSolver::FindXWingRows() {

@@ -4,6 +4,7 @@
 #include "engine/LogicSolver.h"
 
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -154,5 +155,76 @@ struct Crafted {
     void Snapshot() { std::memcpy(before, s.masks.m_workingCellMasks, sizeof before); }
     Removed Removals() const { return Diff(before, s.masks.m_workingCellMasks); }
 };
+
+// The soundness corpus: boards row by row, 81 characters each.
+inline std::vector<std::string> LoadCorpus() {
+    std::ifstream in(ORV_TEST_DATA_DIR "/solver-corpus.txt");
+    std::vector<std::string> boards;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() >= 81 && line[0] != '#') {
+            boards.push_back(line.substr(0, 81));
+        }
+    }
+    return boards;
+}
+
+// The test's own brute force: fewest candidates first, row-major values.
+inline bool BruteForce(int* g, int* rows, int* columns, int* boxes) {
+    int best = -1, bestCount = 10, bestFree = 0;
+    for (int i = 0; i < 81 && bestCount > 1; ++i) {
+        if (g[i] != 0) {
+            continue;
+        }
+        const int free = ~(rows[i / 9] | columns[i % 9] | boxes[i / 27 * 3 + i % 9 / 3]) & 0x3FE;
+        const int count = __builtin_popcount(free);
+        if (count < bestCount) {
+            best = i;
+            bestCount = count;
+            bestFree = free;
+        }
+    }
+    if (best < 0) {
+        return true;
+    }
+    const int r = best / 9, c = best % 9, b = best / 27 * 3 + best % 9 / 3;
+    for (int v = 1; v <= 9; ++v) {
+        if (!(bestFree & (1 << v))) {
+            continue;
+        }
+        g[best] = v;
+        rows[r] |= 1 << v;
+        columns[c] |= 1 << v;
+        boxes[b] |= 1 << v;
+        if (BruteForce(g, rows, columns, boxes)) {
+            return true;
+        }
+        rows[r] &= ~(1 << v);
+        columns[c] &= ~(1 << v);
+        boxes[b] &= ~(1 << v);
+    }
+    g[best] = 0;
+    return false;
+}
+
+// The solution as x*9 + y values, all 0 when there is none.
+inline std::vector<int> Solve(const std::string& board) {
+    int g[81], rows[9] = {}, columns[9] = {}, boxes[9] = {};
+    for (int i = 0; i < 81; ++i) {
+        g[i] = board[i] >= '1' && board[i] <= '9' ? board[i] - '0' : 0;
+        if (g[i] != 0) {
+            rows[i / 9] |= 1 << g[i];
+            columns[i % 9] |= 1 << g[i];
+            boxes[i / 27 * 3 + i % 9 / 3] |= 1 << g[i];
+        }
+    }
+    std::vector<int> solution(81, 0);
+    if (BruteForce(g, rows, columns, boxes)) {
+        for (int i = 0; i < 81; ++i) {
+            solution[(i % 9) * 9 + i / 9] = g[i];
+        }
+    }
+    return solution;
+}
 
 } // namespace solvertest
