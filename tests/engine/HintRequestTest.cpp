@@ -253,4 +253,48 @@ TEST_F(HintRequest, TheScramblePassScoresCellsOnlyWhileScrambleIsOn) {
     EXPECT_TRUE(std::equal(board.m_values, board.m_values + 81, MakeBoard(kOneStep).m_values));
 }
 
+// The cells "(x,y)" a text names, 0-based, in order.
+std::vector<std::pair<int, int>> CellsNamed(const std::u16string& text) {
+    std::vector<std::pair<int, int>> cells;
+    for (size_t i = 0; i + 4 < text.size(); ++i) {
+        if (text[i] == u'(' && text[i + 2] == u',' && text[i + 4] == u')') {
+            cells.push_back({text[i + 1] - u'1', text[i + 3] - u'1'});
+        }
+    }
+    return cells;
+}
+
+TEST_F(HintRequest, GreaterLessHintsCompareAsTheSolutionDoes) {
+    // Every cell keyed by its solution number, all in one group: each in-box neighbour pair
+    // is related.
+    Board board = MakeBoard(kTechniques);
+    std::copy(board.m_solution, board.m_solution + 81, board.m_glKeys);
+    std::fill(board.m_glGroups, board.m_glGroups + 81, 1);
+    const uint8_t greaterLess = 1;
+    m_solver.SetGreaterLessOption(&greaterLess);
+    EXPECT_FALSE(m_solver.RequestCellHint(-1, -1, board, &m_history, true, 4));
+    std::set<int> kinds;
+    for (int i = 0; i < HintList::Instance().Count(); ++i) {
+        const int type = HintList::Instance().At(i)->Type();
+        if (type != Hint::kGLDirect && type != Hint::kGLIndirect) {
+            continue;
+        }
+        kinds.insert(type);
+        const std::u16string text = TextAt(i);
+        const auto cells = CellsNamed(text);
+        ASSERT_EQ(cells.size(), 2u) << Ascii(text);
+        const int target = board.m_solution[cells[0].first * 9 + cells[0].second];
+        const int source = board.m_solution[cells[1].first * 9 + cells[1].second];
+        const bool saysGreater = text.find(u"must be greater than") != std::u16string::npos;
+        EXPECT_EQ(saysGreater, target > source) << Ascii(text);
+    }
+    EXPECT_EQ(kinds, (std::set<int>{Hint::kGLDirect, Hint::kGLIndirect}));
+
+    Empty();
+    EXPECT_FALSE(m_solver.RequestCellHint(-1, -1, board, &m_history, true, 6));
+    for (int type : Types()) {
+        EXPECT_LT(type, Hint::kGLSingle) << "technique hints leave the greater/less ones out";
+    }
+}
+
 } // namespace
