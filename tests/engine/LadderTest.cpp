@@ -61,10 +61,9 @@ TEST(LogicSolverRun, BoardsWithoutOneSolutionScoreZeroWithoutAStep) {
     twice[0] = twice[1];
     const Case cases[] = {
         {"empty board", std::string(81, '0'), 2},
-        {"two solutions", "." + kSolved.substr(1, 7) + "." + std::string(72, '.'), 2},
+        {"one row given", std::string(".3467891.").append(72, '.'), 2},
         {"a number twice in a row", twice, 0},
-        {"a cell without a candidate",
-         "12345678." + std::string(8, '.') + "9" + std::string(63, '.'), 0},
+        {"a cell without a candidate", std::string("12345678.........9").append(63, '.'), 0},
     };
     for (const Case& k : cases) {
         OwnSolver s;
