@@ -1,6 +1,7 @@
 // Hint requests per second on the public puzzle sets: the technique hints of a whole board
 // (every finding of the ladder turned into a hint, then cut down to the techniques), one solved
 // step with its hints, and applying a full hint list to the 81 display records.
+#include "bench/BenchSupport.h"
 #include "engine/BacktrackSolver.h"
 #include "engine/Board.h"
 #include "engine/HintList.h"
@@ -8,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,18 +25,9 @@ const std::vector<Board>& Boards(const std::string& file, size_t limit) {
         }
     }
     auto boards = std::make_unique<std::vector<Board>>();
-    std::ifstream in(std::string(ORV_BENCH_DATA_DIR "/") + file);
-    std::string line;
-    while (std::getline(in, line) && boards->size() < limit) {
-        if (line.size() < 81) {
-            continue;
-        }
+    for (const PuzzleValues& values : LoadPuzzleSet(file, limit)) {
         Board& board = boards->emplace_back();
-        for (int i = 0; i < 81; ++i) {
-            const char c = line[i];
-            board.m_values[(i % 9) * 9 + i / 9] =
-                static_cast<int16_t>(c >= '1' && c <= '9' ? c - '0' : 0);
-        }
+        std::copy(values.begin(), values.end(), board.m_values);
         board.RebuildMasks();
         int count = 0;
         BacktrackSolver::SolveGrid(board.m_solution, board.m_values, board.m_glKeys,

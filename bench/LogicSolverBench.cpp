@@ -2,24 +2,19 @@
 // sets: over each set, and over its boards grouped by the level they rate (unsolved, then
 // Easy to Extreme). Every operator new of the process is counted, so the report shows that a
 // run allocates nothing.
+#include "bench/BenchSupport.h"
 #include "engine/LogicSolver.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::atomic<long> g_allocations{0};
-
-using Values = std::vector<int16_t>;
+using Values = PuzzleValues;
 
 // A set's boards as x*9 + y values, all of them and grouped by rated level (0 unsolved).
 struct PuzzleSet {
@@ -39,19 +34,7 @@ const PuzzleSet& Puzzles(const std::string& file) {
         }
     }
     auto set = std::make_unique<PuzzleSet>();
-    std::ifstream in(std::string(ORV_BENCH_DATA_DIR "/") + file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.size() < 81) {
-            continue;
-        }
-        Values values(81);
-        for (int i = 0; i < 81; ++i) {
-            const char c = line[i];
-            values[(i % 9) * 9 + i / 9] = static_cast<int16_t>(c >= '1' && c <= '9' ? c - '0' : 0);
-        }
-        set->all.push_back(values);
-    }
+    set->all = LoadPuzzleSet(file);
     auto context = std::make_unique<SolverContext>();
     LogicSolver solver(*context);
     for (const Values& values : set->all) {
@@ -75,13 +58,13 @@ void Runs(benchmark::State& state, const char* file, int level) {
     LogicSolver solver(*context);
     size_t next = 0;
     int64_t scores = 0;
-    const long allocationsBefore = g_allocations.load();
+    const long allocationsBefore = AllocationCount();
     for (auto _ : state) {
         Load(solver, boards[next]);
         scores += solver.Run(0, false);
         next = next + 1 == boards.size() ? 0 : next + 1;
     }
-    const long allocations = g_allocations.load() - allocationsBefore;
+    const long allocations = AllocationCount() - allocationsBefore;
     benchmark::DoNotOptimize(scores);
     state.SetItemsProcessed(state.iterations());
     state.counters["boards/s"] =
@@ -106,22 +89,3 @@ BENCHMARK_CAPTURE(Runs, hard20_medium, "hard-20.txt", 3);
 BENCHMARK_CAPTURE(Runs, hard20_hard, "hard-20.txt", 4);
 
 } // namespace
-
-// GCC takes the replaced pair for a mismatch between its own new and free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
