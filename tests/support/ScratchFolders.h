@@ -30,12 +30,13 @@ public:
             m_previousData = previous;
         }
         ::setenv(UserDataFolder::kVariable, m_data.c_str(), 1);
+        m_previousProgram = DeviceFiles::ProgramHostFolder();
         DeviceFiles::SetProgramHostFolder(m_program);
     }
     ScratchFolders(const ScratchFolders&) = delete;
     ScratchFolders& operator=(const ScratchFolders&) = delete;
     ~ScratchFolders() {
-        DeviceFiles::SetProgramHostFolder({});
+        DeviceFiles::SetProgramHostFolder(m_previousProgram);
         if (m_previousData) {
             ::setenv(UserDataFolder::kVariable, m_previousData->c_str(), 1);
         } else {
@@ -64,4 +65,5 @@ private:
     std::filesystem::path m_data;
     std::filesystem::path m_program;
     std::optional<std::string> m_previousData;
+    std::filesystem::path m_previousProgram;
 };
