@@ -85,6 +85,70 @@ std::optional<std::u16string> HostNames::FromUtf8(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+bool IsPlain(unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+        return true;
+    }
+    return std::string_view(" !#$&'()+,-;=@[]^_`{}~").find(static_cast<char>(c)) !=
+           std::string_view::npos;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::optional<std::string> HostNames::Escape(std::u16string_view name) {
+    const std::optional<std::string> utf8 = ToUtf8(name);
+    if (!utf8) {
+        return std::nullopt;
+    }
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (unsigned char c : *utf8) {
+        if (IsPlain(c)) {
+            escaped.push_back(static_cast<char>(c));
+        } else {
+            escaped.push_back('%');
+            escaped.push_back(kHex[c >> 4]);
+            escaped.push_back(kHex[c & 15]);
+        }
+    }
+    return escaped;
+}
+
+std::optional<std::u16string> HostNames::Unescape(std::string_view hostName) {
+    std::string utf8;
+    for (std::size_t i = 0; i < hostName.size(); ++i) {
+        const auto c = static_cast<unsigned char>(hostName[i]);
+        if (IsPlain(c)) {
+            utf8.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (c != '%' || i + 2 >= hostName.size() || HexDigit(hostName[i + 1]) < 0 ||
+            HexDigit(hostName[i + 2]) < 0) {
+            return std::nullopt;
+        }
+        // A plain byte written as %XX is no name Escape wrote: one name, one host name.
+        const int byte = HexDigit(hostName[i + 1]) * 16 + HexDigit(hostName[i + 2]);
+        if (IsPlain(static_cast<unsigned char>(byte))) {
+            return std::nullopt;
+        }
+        utf8.push_back(static_cast<char>(byte));
+        i += 2;
+    }
+    return FromUtf8(utf8);
+}
+
 char16_t HostNames::Fold(char16_t c) {
     if (c >= u'A' && c <= u'Z') {
         return static_cast<char16_t>(c + 0x20);

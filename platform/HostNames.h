@@ -16,6 +16,13 @@ public:
     // Nullopt for bytes that are not well-formed UTF-8 (overlong forms and surrogates included).
     static std::optional<std::u16string> FromUtf8(std::string_view bytes);
 
+    // A name as a host entry name that holds no '.', '/' or '%' of its own: letters, digits and
+    // " !#$&'()+,-;=@[]^_`{}~" stay, every other byte of the UTF-8 form becomes %XX. Nullopt
+    // for a text that is not UTF-16.
+    static std::optional<std::string> Escape(std::u16string_view name);
+    // The reverse, for exactly what Escape writes; nullopt for anything else.
+    static std::optional<std::u16string> Unescape(std::string_view hostName);
+
     static char16_t Fold(char16_t c);
     static bool EqualsFolded(std::u16string_view a, std::u16string_view b);
     // '*' stands for any run of characters, '?' for any one; the rest compare folded. "*.*"
