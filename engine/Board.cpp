@@ -8,6 +8,8 @@
 // the marks that are set (511 minus the excluded ones).
 #include "engine/Board.h"
 
+#include "engine/BacktrackSolver.h"
+
 namespace {
 
 bool IsNumber(int16_t n) {
@@ -19,6 +21,15 @@ bool IsMask(uint16_t mask) {
 }
 
 } // namespace
+
+void Board::ComputeSolution(bool greaterLess) {
+    int16_t givens[81];
+    for (int i = 0; i < 81; ++i) {
+        givens[i] = m_givens[i] != 0 ? m_values[i] : 0;
+    }
+    BacktrackSolver::SolveGrid(m_solution, givens, m_glKeys, m_glGroups, greaterLess, false,
+                               nullptr, 2);
+}
 
 void Board::Clear() {
     for (int i = 0; i < 81; ++i) {

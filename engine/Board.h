@@ -22,6 +22,10 @@ public:
 
     Board() { Clear(); }
 
+    // The first solution of the givens alone, under the greater/less relations when
+    // greaterLess (the game's option) is on, into the solution array. Givens that repeat a
+    // number leave the array as it was; givens without a solution leave it zero.
+    void ComputeSolution(bool greaterLess);
     // Values, masks, givens, solution and greater/less data 0; pencil 511 (no marks).
     void Clear();
     // Empties every cell that is not a given, rebuilds the masks and removes every pencil

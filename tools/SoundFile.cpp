@@ -19,6 +19,12 @@ void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(v >> 8);
 }
 
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+    for (; *tag != 0; ++tag) {
+        out.push_back(static_cast<std::uint8_t>(*tag));
+    }
+}
+
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     PutU16(out, v & 0xFFFF);
     PutU16(out, v >> 16);
@@ -58,9 +64,10 @@ std::size_t ReadMemory(void* ptr, std::size_t size, std::size_t n, void* source)
 std::vector<std::uint8_t> SoundFile::EncodeWave(std::span<const float> samples, int sampleRate) {
     std::vector<std::uint8_t> out;
     const auto dataSize = static_cast<std::uint32_t>(samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    out.reserve(44 + dataSize);
+    PutTag(out, "RIFF");
     PutU32(out, 36 + dataSize);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(out, "WAVEfmt ");
     PutU32(out, 16);
     PutU16(out, 1); // PCM
     PutU16(out, 1); // mono
@@ -68,7 +75,7 @@ std::vector<std::uint8_t> SoundFile::EncodeWave(std::span<const float> samples, 
     PutU32(out, static_cast<std::uint32_t>(sampleRate * 2));
     PutU16(out, 2);
     PutU16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutTag(out, "data");
     PutU32(out, dataSize);
     for (float s : samples) {
         PutU16(out, static_cast<std::uint16_t>(ToPcm(s)));

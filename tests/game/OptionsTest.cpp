@@ -274,7 +274,7 @@ TEST_F(OptionsTest, EveryStoredVersionReadsItsOwnLayout) {
     }
 }
 
-// The Part's named cases, with the exact value each reads.
+// Older versions one by one, each with the values it must read.
 TEST_F(OptionsTest, OlderVersionSpecifics) {
     const struct {
         const char* name;

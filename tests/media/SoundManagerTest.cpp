@@ -96,6 +96,11 @@ TEST_F(SoundManagerTest, InitOpensTheSpeakerWithTheGameParameters) {
     ASSERT_NE(sounds.GetSpeaker(), nullptr);
 }
 
+TEST_F(SoundManagerTest, InitAgainClosesTheOldSpeakerFirst) {
+    m_sounds.Init(nullptr);
+    EXPECT_EQ(m_log, Log({"close", kOpen}));
+}
+
 TEST_F(SoundManagerTest, SoundOffSwitchActsOncePerChange) {
     const struct {
         const char* name;

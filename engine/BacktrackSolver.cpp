@@ -1,0 +1,197 @@
+// BacktrackSolver: the search in its fixed order, and the hand-over to the fast counter.
+//
+// Greater/less relations join orthogonal neighbours inside one box whose keys are both
+// non-zero and whose groups are equal; the cell with the smaller key holds the smaller number.
+// A filled neighbour holding w excludes w..9 from a cell with the smaller key, else 1..w.
+#include "engine/BacktrackSolver.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "engine/CandidateTables.h"
+#include "engine/SolutionCounter.h"
+
+bool BacktrackSolver::SolveGrid(int16_t out[81], const int16_t values[81], const int16_t glKeys[81],
+                                const uint8_t glGroups[81], bool useGL, bool countAll, int* counter,
+                                int limit) {
+    BacktrackSolver solver;
+    return solver.Solve(out, values, glKeys, glGroups, useGL, countAll, counter, limit);
+}
+
+bool BacktrackSolver::Solve(int16_t out[81], const int16_t values[81], const int16_t glKeys[81],
+                            const uint8_t glGroups[81], bool useGL, bool countAll, int* counter,
+                            int limit) {
+    CandidateGrid grid{};
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const int v = values[x * 9 + y];
+            if (v == 0) {
+                continue;
+            }
+            if (v < 0 || v > 9 || (grid.m_masks[x * 9 + y] >> (v - 1) & 1)) {
+                return false;
+            }
+            grid.PlaceDigit(x, y, v);
+        }
+    }
+    int16_t scratch[81] = {};
+    const bool result = PrepareBacktrack(out != nullptr ? scratch : nullptr, grid, glKeys, glGroups,
+                                         useGL, countAll, counter, limit);
+    if (out != nullptr) {
+        std::memcpy(out, scratch, sizeof scratch);
+    }
+    return result;
+}
+
+bool BacktrackSolver::PrepareBacktrack(int16_t out[81], const CandidateGrid& grid,
+                                       const int16_t glKeys[81], const uint8_t glGroups[81],
+                                       bool useGL, bool countAll, int* counter, int limit) {
+    int ownCounter = 0;
+    m_out = out;
+    m_glKeys = glKeys;
+    m_glGroups = glGroups;
+    m_useGL = useGL && glKeys != nullptr && glGroups != nullptr;
+    m_countAll = countAll;
+    m_counter = counter != nullptr ? counter : &ownCounter;
+    m_limit = limit;
+    bool result = false;
+    if (CountFast(out, grid, result)) {
+        return result;
+    }
+    m_depth = 0;
+    m_levels[0] = grid;
+    if (m_useGL) {
+        for (int x = 0; x < 9; ++x) {
+            for (int y = 0; y < 9; ++y) {
+                ExcludeByRelations(m_levels[0], x, y);
+            }
+        }
+    }
+    return BacktrackSearch();
+}
+
+bool BacktrackSolver::CountFast(int16_t out[81], const CandidateGrid& grid, bool& result) {
+    if (m_method == Method::kLiteral || m_useGL) {
+        return false;
+    }
+    // Solutions still to find before the search would stop. A counter already at or past the
+    // limit never equals it again, so such a search runs to the end.
+    int wanted = 1;
+    if (m_countAll) {
+        wanted = *m_counter < m_limit ? m_limit - *m_counter : INT_MAX;
+    }
+    // A solution is delivered only when it is the sole one, which takes a count of two.
+    const int cap = out != nullptr ? 2 : wanted;
+    SolutionCounter counter;
+    if (!counter.Load(grid)) {
+        return false;
+    }
+    int16_t solution[81];
+    const int found = counter.Count(cap, out != nullptr ? solution : nullptr);
+    if (out != nullptr && found > 1) {
+        return false;
+    }
+    if (found == 1 && out != nullptr) {
+        std::memcpy(out, solution, sizeof solution);
+    }
+    const int counted = std::min(found, wanted);
+    if (m_countAll) {
+        *m_counter += counted;
+    }
+    result = counted == wanted;
+    return true;
+}
+
+bool BacktrackSolver::BacktrackSearch() {
+    CandidateGrid& grid = m_levels[m_depth];
+    for (;;) {
+        int x = 0;
+        int y = 0;
+        int count = 0;
+        if (!grid.FindMostConstrainedCell(x, y, count)) {
+            return false;
+        }
+        if (count == 10) {
+            if (m_out != nullptr) {
+                std::memcpy(m_out, grid.m_values, sizeof grid.m_values);
+            }
+            if (!m_countAll) {
+                return true;
+            }
+            return ++*m_counter == m_limit;
+        }
+        const int cell = x * 9 + y;
+        if (count == 1) {
+            Place(grid, x, y, g_candidateTables.LowestRemaining(grid.m_masks[cell]));
+            continue;
+        }
+        unsigned tried = grid.m_masks[cell];
+        while (tried != 511) {
+            const int n = g_candidateTables.LowestRemaining(tried);
+            tried |= 1u << (n - 1);
+            m_levels[m_depth + 1] = grid;
+            ++m_depth;
+            Place(m_levels[m_depth], x, y, n);
+            const bool stopped = BacktrackSearch();
+            --m_depth;
+            if (stopped) {
+                return true;
+            }
+        }
+        return false;
+    }
+}
+
+void BacktrackSolver::Place(CandidateGrid& grid, int x, int y, int n) const {
+    grid.PlaceDigit(x, y, n);
+    if (m_useGL) {
+        RefreshNeighbours(grid, x, y);
+    }
+}
+
+void BacktrackSolver::ExcludeByRelations(CandidateGrid& grid, int x, int y) const {
+    const int cell = x * 9 + y;
+    const int key = m_glKeys[cell];
+    if (key == 0) {
+        return;
+    }
+    const struct {
+        bool exists;
+        int dx;
+        int dy;
+    } neighbours[4] = {
+        {x % 3 > 0, -1, 0},
+        {x % 3 < 2, 1, 0},
+        {y % 3 > 0, 0, -1},
+        {y % 3 < 2, 0, 1},
+    };
+    for (const auto& n : neighbours) {
+        if (!n.exists) {
+            continue;
+        }
+        const int other = (x + n.dx) * 9 + y + n.dy;
+        const int w = grid.m_values[other];
+        if (w < 1 || w > 9 || m_glKeys[other] == 0 || m_glGroups[other] != m_glGroups[cell]) {
+            continue;
+        }
+        const int excluded = key < m_glKeys[other] ? g_candidateTables.AtLeastMask(w)
+                                                   : g_candidateTables.AtMostMask(w);
+        grid.m_masks[cell] = static_cast<uint16_t>(grid.m_masks[cell] | excluded);
+    }
+}
+
+void BacktrackSolver::RefreshNeighbours(CandidateGrid& grid, int x, int y) const {
+    if (x > 0) {
+        ExcludeByRelations(grid, x - 1, y);
+    }
+    if (x < 8) {
+        ExcludeByRelations(grid, x + 1, y);
+    }
+    if (y > 0) {
+        ExcludeByRelations(grid, x, y - 1);
+    }
+    if (y < 8) {
+        ExcludeByRelations(grid, x, y + 1);
+    }
+}

@@ -1,0 +1,70 @@
+// BacktrackSolver: the depth-first search that finds a grid's solution or counts its solutions
+// up to a limit, optionally under the greater/less relations.
+//
+// The search order is fixed and decides which solution is delivered when there are several:
+// the cell taken is the first with the fewest candidates in x-major order, numbers are tried in
+// ascending order and forced cells are filled without branching. Where only the count matters,
+// or the board turns out to have a single solution, the faster SolutionCounter answers in its
+// place; it is never used under the greater/less relations, and any answer that depends on the
+// order (a solution of a board that has several) always comes from this search.
+//
+// A solver holds its levels by value (about 27 KB) and allocates nothing; it serves one call
+// at a time, and each thread uses a solver of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/CandidateGrid.h"
+
+class BacktrackSolver {
+public:
+    // kLiteral never stands the fast counter in for the search; tests compare the two.
+    enum class Method { kFastest, kLiteral };
+
+    explicit BacktrackSolver(Method method = Method::kFastest) : m_method(method) {}
+    BacktrackSolver(const BacktrackSolver&) = delete;
+    BacktrackSolver& operator=(const BacktrackSolver&) = delete;
+
+    // Solves the grid of values (x*9 + y, 0 empty). A number that repeats in a row, column or
+    // box, or lies outside 0..9, returns false at once with nothing counted and out untouched.
+    // Otherwise out (when not null) receives the last solution found, or zeros when there is
+    // none. useGL puts the greater/less relations of the keys and groups in force; the caller
+    // passes it only while the game's greater/less option is on as well. In count-all mode the
+    // counter grows by one per solution (it is not reset) and the search stops once it equals
+    // the limit; otherwise the search stops at the first solution. True when it stopped early.
+    static bool SolveGrid(int16_t out[81], const int16_t values[81], const int16_t glKeys[81],
+                          const uint8_t glGroups[81], bool useGL, bool countAll, int* counter,
+                          int limit);
+    // SolveGrid on this solver.
+    bool Solve(int16_t out[81], const int16_t values[81], const int16_t glKeys[81],
+               const uint8_t glGroups[81], bool useGL, bool countAll, int* counter, int limit);
+    // The search from a grid whose masks are already in place (the values need not be
+    // complete); out, when not null, receives the last solution found and is left as it was
+    // when there is none.
+    bool PrepareBacktrack(int16_t out[81], const CandidateGrid& grid, const int16_t glKeys[81],
+                          const uint8_t glGroups[81], bool useGL, bool countAll, int* counter,
+                          int limit);
+    // The search on the current level.
+    bool BacktrackSearch();
+
+private:
+    // Where SolutionCounter may answer: its verdict, or false to run the search itself.
+    bool CountFast(int16_t out[81], const CandidateGrid& grid, bool& result);
+    // Adds the exclusions that the filled, related in-box neighbours of cell (x, y) impose.
+    void ExcludeByRelations(CandidateGrid& grid, int x, int y) const;
+    // After a placement at (x, y): the exclusions of its four board neighbours.
+    void RefreshNeighbours(CandidateGrid& grid, int x, int y) const;
+    void Place(CandidateGrid& grid, int x, int y, int n) const;
+
+    Method m_method;
+    // One level per empty cell at most, and the first level.
+    CandidateGrid m_levels[82];
+    int m_depth = 0;
+    int16_t* m_out = nullptr;
+    const int16_t* m_glKeys = nullptr;
+    const uint8_t* m_glGroups = nullptr;
+    bool m_useGL = false;
+    bool m_countAll = false;
+    int* m_counter = nullptr;
+    int m_limit = 0;
+};

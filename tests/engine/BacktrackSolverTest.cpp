@@ -1,0 +1,428 @@
+// BacktrackSolver: counts and solutions on a table of boards, the published counts of
+// known-counts.txt, the fixed order of the first solution, the greater/less relations, and the
+// fast counter agreeing with the literal search on thousands of random boards and grids.
+#include "engine/BacktrackSolver.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Board.h"
+
+namespace {
+
+using Values = std::array<int16_t, 81>;
+using Method = BacktrackSolver::Method;
+constexpr Method kMethods[] = {Method::kFastest, Method::kLiteral};
+
+const char* Name(Method m) {
+    return m == Method::kFastest ? "fastest" : "literal";
+}
+
+// 81 characters row by row, '.' or '0' empty, to x*9 + y values.
+Values Parse(const std::string& text) {
+    Values v{};
+    for (int i = 0; i < 81; ++i) {
+        const char c = text[i];
+        v[(i % 9) * 9 + i / 9] = static_cast<int16_t>(c >= '1' && c <= '9' ? c - '0' : 0);
+    }
+    return v;
+}
+
+std::string Text(const Values& v) {
+    std::string s(81, '.');
+    for (int i = 0; i < 81; ++i) {
+        const int n = v[(i % 9) * 9 + i / 9];
+        s[i] = n == 0 ? '.' : static_cast<char>('0' + n);
+    }
+    return s;
+}
+
+struct Outcome {
+    bool result;
+    int counter;
+    Values out;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome Count(Method method, const Values& values, bool countAll, int limit, int counter = 0,
+              const int16_t* keys = nullptr, const uint8_t* groups = nullptr, bool useGL = false) {
+    BacktrackSolver solver(method);
+    Outcome o{false, counter, {}};
+    o.out.fill(-7);
+    o.result =
+        solver.Solve(o.out.data(), values.data(), keys, groups, useGL, countAll, &o.counter, limit);
+    return o;
+}
+
+bool IsSolutionOf(const Values& solution, const Values& puzzle) {
+    for (int i = 0; i < 81; ++i) {
+        if (solution[i] < 1 || solution[i] > 9 || (puzzle[i] != 0 && puzzle[i] != solution[i])) {
+            return false;
+        }
+    }
+    for (int a = 0; a < 81; ++a) {
+        for (int b = a + 1; b < 81; ++b) {
+            const bool peers =
+                a / 9 == b / 9 || a % 9 == b % 9 || (a / 27 == b / 27 && a % 9 / 3 == b % 9 / 3);
+            if (peers && solution[a] == solution[b]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+const std::string kUnique =
+    ".5..83.17...1..4..3.4..56.8....3...9.9.8245....6....7...9....5...729..861.36.72.4";
+const std::string kUniqueSolution =
+    "652483917978162435314975628825736149791824563436519872269348751547291386183657294";
+// kUniqueSolution less a 5/7 rectangle in rows 1 and 2, columns 2 and 9: the two numbers swap.
+const std::string kTwo =
+    "6.248391.9.816243.314975628825736149791824563436519872269348751547291386183657294";
+// The other solution of kTwo.
+const std::string kOther =
+    "672483915958162437314975628825736149791824563436519872269348751547291386183657294";
+const std::string kThree =
+    "8.........95.......67.........472968...913245...856137....9.716...6.8492......583";
+const std::string kNone =
+    "1...5.2.9..7.......6.......2...........5.1..2....2.39.3.4.9...15...1...3...8...4.";
+const std::string kEmpty(81, '.');
+
+TEST(BacktrackSolver, CountsTable) {
+    const struct {
+        const char* name;
+        const std::string& board;
+        int limit;
+        int counted;
+        bool stopped;
+    } cases[] = {
+        {"no solution", kNone, 1000, 0, false},
+        {"one solution", kUnique, 1000, 1, false},
+        {"one solution, limit 2", kUnique, 2, 1, false},
+        {"full grid", kUniqueSolution, 2, 1, false},
+        {"two solutions", kTwo, 1000, 2, false},
+        {"two solutions stop at limit 2", kTwo, 2, 2, true},
+        {"three solutions", kThree, 1000, 3, false},
+        {"three solutions, limit 2", kThree, 2, 2, true},
+        {"empty grid stops at the limit", kEmpty, 1000, 1000, true},
+    };
+    for (const auto& c : cases) {
+        for (Method m : kMethods) {
+            const Outcome o = Count(m, Parse(c.board), true, c.limit);
+            EXPECT_EQ(o.counter, c.counted) << c.name << " " << Name(m);
+            EXPECT_EQ(o.result, c.stopped) << c.name << " " << Name(m);
+            if (c.counted > 0) {
+                EXPECT_TRUE(IsSolutionOf(o.out, Parse(c.board))) << c.name << " " << Name(m);
+            } else {
+                EXPECT_EQ(o.out, Values{}) << c.name << ": out holds the zeroed scratch";
+            }
+        }
+    }
+}
+
+TEST(BacktrackSolver, CounterStartsWhereTheCallerLeftIt) {
+    for (Method m : kMethods) {
+        // One solution more reaches the limit of 2.
+        const Outcome o = Count(m, Parse(kThree), true, 2, 1);
+        EXPECT_EQ(o.counter, 2) << Name(m);
+        EXPECT_TRUE(o.result) << Name(m);
+        // Past the limit the counter never equals it: every solution is counted.
+        const Outcome past = Count(m, Parse(kThree), true, 2, 5);
+        EXPECT_EQ(past.counter, 8) << Name(m);
+        EXPECT_FALSE(past.result) << Name(m);
+    }
+}
+
+TEST(BacktrackSolver, BadGivensReturnAtOnce) {
+    Values repeatedInRow = Parse(kUnique);
+    repeatedInRow[0] = 5; // row 0 holds a 5 at (1, 0)
+    Values repeatedInBox = Parse(kEmpty);
+    repeatedInBox[0] = 4;
+    repeatedInBox[10] = 4;
+    Values outOfRange = Parse(kEmpty);
+    outOfRange[40] = 10;
+    const struct {
+        const char* name;
+        Values values;
+    } cases[] = {
+        {"repeated in a row", repeatedInRow},
+        {"repeated in a box", repeatedInBox},
+        {"number 10", outOfRange},
+    };
+    for (const auto& c : cases) {
+        for (Method m : kMethods) {
+            for (bool countAll : {true, false}) {
+                const Outcome o = Count(m, c.values, countAll, 2, 0);
+                EXPECT_FALSE(o.result) << c.name;
+                EXPECT_EQ(o.counter, 0) << c.name;
+                EXPECT_EQ(o.out[0], -7) << c.name << ": out must stay untouched";
+            }
+        }
+    }
+}
+
+TEST(BacktrackSolver, FirstSolutionOfTheEmptyGridIsFixed) {
+    const Outcome first = Count(Method::kLiteral, Parse(kEmpty), false, 2);
+    ASSERT_TRUE(first.result);
+    EXPECT_TRUE(IsSolutionOf(first.out, Parse(kEmpty)));
+    EXPECT_EQ(first.out[0], 1);
+    EXPECT_EQ(first.counter, 0) << "first-solution mode counts nothing";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Count(Method::kFastest, Parse(kEmpty), false, 2), first) << i;
+        EXPECT_EQ(Count(Method::kLiteral, Parse(kEmpty), false, 2), first) << i;
+    }
+    // Generated boards grow from this order: it must never change.
+    EXPECT_EQ(Text(first.out).substr(0, 27), "147286359258379146369154728");
+}
+
+TEST(BacktrackSolver, KnownCounts) {
+    std::ifstream in(ORV_TEST_DATA_DIR "/known-counts.txt");
+    ASSERT_TRUE(in) << "known-counts.txt is missing";
+    std::string line;
+    int boards = 0;
+    while (std::getline(in, line)) {
+        const size_t colon = line.find(':');
+        // Boards without a solution end after their count.
+        size_t second = line.find(':', colon + 1);
+        if (second == std::string::npos) {
+            second = line.size();
+        }
+        const Values puzzle = Parse(line.substr(0, 81));
+        const int expected = std::stoi(line.substr(colon + 1, second - colon - 1));
+        const std::string solution = second < line.size() ? line.substr(second + 1) : "";
+        for (Method m : kMethods) {
+            const Outcome o = Count(m, puzzle, true, 1000);
+            EXPECT_EQ(o.counter, expected) << Name(m) << " " << line;
+            if (expected == 1) {
+                EXPECT_EQ(Text(o.out), solution) << Name(m) << " " << line;
+            }
+        }
+        ++boards;
+    }
+    EXPECT_EQ(boards, 43);
+}
+
+// Keys from a solution: every in-box pair of orthogonal neighbours is related, all in group 0.
+struct Relations {
+    std::array<int16_t, 81> keys{};
+    std::array<uint8_t, 81> groups{};
+};
+
+Relations KeysFrom(const std::string& solution, bool reversed = false) {
+    Relations r;
+    const Values v = Parse(solution);
+    for (int i = 0; i < 81; ++i) {
+        r.keys[i] = static_cast<int16_t>(reversed ? 10 - v[i] : v[i]);
+    }
+    return r;
+}
+
+bool KeepsRelations(const Values& v, const Relations& r) {
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const int a = x * 9 + y;
+            const int right = x % 3 < 2 ? a + 9 : -1;
+            const int below = y % 3 < 2 ? a + 1 : -1;
+            for (int b : {right, below}) {
+                if (b < 0 || r.keys[a] == 0 || r.keys[b] == 0 || r.groups[a] != r.groups[b]) {
+                    continue;
+                }
+                if ((r.keys[a] < r.keys[b]) != (v[a] < v[b])) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+TEST(BacktrackSolver, GreaterLessRelations) {
+    const Relations matching = KeysFrom(kUniqueSolution);
+    const Relations reversed = KeysFrom(kUniqueSolution, true);
+    Relations otherGroups = matching;
+    // Each cell of the rectangle in a group of its own: related to none of its neighbours.
+    otherGroups.groups[1 * 9 + 0] = 1;
+    otherGroups.groups[1 * 9 + 1] = 2;
+    otherGroups.groups[8 * 9 + 0] = 3;
+    otherGroups.groups[8 * 9 + 1] = 4;
+    const struct {
+        const char* name;
+        const std::string& board;
+        const Relations& relations;
+        bool useGL;
+        int limit;
+        int counted;
+    } cases[] = {
+        {"relations off: two solutions", kTwo, matching, false, 1000, 2},
+        {"relations pick one of the two", kTwo, matching, true, 1000, 1},
+        {"different groups relate nothing", kTwo, otherGroups, true, 1000, 2},
+        {"relations the only solution breaks", kUnique, reversed, true, 1000, 0},
+        {"relations the only solution keeps", kUnique, matching, true, 1000, 1},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Count(Method::kFastest, Parse(c.board), true, c.limit, 0,
+                                c.relations.keys.data(), c.relations.groups.data(), c.useGL);
+        EXPECT_EQ(o.counter, c.counted) << c.name;
+        if (o.counter > 0) {
+            EXPECT_TRUE(IsSolutionOf(o.out, Parse(c.board))) << c.name;
+            if (c.useGL) {
+                EXPECT_TRUE(KeepsRelations(o.out, c.relations)) << c.name;
+            }
+        }
+        if (c.counted == 1) {
+            EXPECT_EQ(Text(o.out), kUniqueSolution) << c.name;
+        }
+    }
+}
+
+TEST(BacktrackSolver, BoardComputeSolution) {
+    const struct {
+        const char* name;
+        const std::string& board;
+        const std::string& keys;
+        bool greaterLess;
+        std::string solution;
+    } cases[] = {
+        {"unique board", kUnique, kOther, false, kUniqueSolution},
+        // The search meets (1, 0) first and tries 5 before 7 there.
+        {"first of two in the fixed order", kTwo, kOther, false, kUniqueSolution},
+        {"keys pick the other solution", kTwo, kOther, true, kOther},
+        {"keys of the first keep it", kTwo, kUniqueSolution, true, kUniqueSolution},
+        {"no solution leaves zeros", kNone, kOther, false, Text(Values{})},
+    };
+    for (const auto& c : cases) {
+        Board board;
+        const Values givens = Parse(c.board);
+        const Relations keys = KeysFrom(c.keys);
+        for (int i = 0; i < 81; ++i) {
+            board.m_values[i] = givens[i];
+            board.m_givens[i] = givens[i] != 0;
+            board.m_glKeys[i] = keys.keys[i];
+        }
+        // An entry of the player's that repeats a given of its column must not count.
+        for (int i = 0; i < 81; ++i) {
+            if (board.m_values[i] == 0) {
+                for (int y = 0; y < 9; ++y) {
+                    board.m_values[i] = std::max(board.m_values[i], givens[i / 9 * 9 + y]);
+                }
+                break;
+            }
+        }
+        board.ComputeSolution(c.greaterLess);
+        Values solution;
+        std::copy(board.m_solution, board.m_solution + 81, solution.begin());
+        EXPECT_EQ(Text(solution), c.solution) << c.name;
+    }
+}
+
+// Random boards from the known solutions: relabelled, then cut to a random number of givens,
+// some with a stray number that may break them.
+std::vector<Values> RandomBoards(int count) {
+    std::vector<Values> solutions;
+    std::ifstream in(ORV_TEST_DATA_DIR "/known-counts.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() > 84 && line[line.size() - 82] == ':') {
+            solutions.push_back(Parse(line.substr(line.size() - 81)));
+        }
+    }
+    std::mt19937 random(20261215);
+    std::vector<Values> boards;
+    while (static_cast<int>(boards.size()) < count) {
+        Values board = solutions[random() % solutions.size()];
+        std::array<int16_t, 10> relabel{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        std::shuffle(relabel.begin() + 1, relabel.end(), random);
+        for (int16_t& v : board) {
+            v = relabel[v];
+        }
+        const int givens = 22 + static_cast<int>(random() % 40);
+        std::array<int, 81> order;
+        for (int i = 0; i < 81; ++i) {
+            order[i] = i;
+        }
+        std::shuffle(order.begin(), order.end(), random);
+        for (int i = givens; i < 81; ++i) {
+            board[order[i]] = 0;
+        }
+        if (random() % 4 == 0) {
+            board[order[80]] = static_cast<int16_t>(1 + random() % 9);
+        }
+        boards.push_back(board);
+    }
+    return boards;
+}
+
+TEST(BacktrackSolver, FastCounterAgreesWithTheLiteralSearch) {
+    const std::vector<Values> boards = RandomBoards(3000);
+    int counts[3] = {};
+    for (const Values& board : boards) {
+        const struct {
+            bool countAll;
+            int limit;
+        } modes[] = {{true, 2}, {true, 20}, {false, 2}};
+        for (const auto& mode : modes) {
+            const Outcome fast = Count(Method::kFastest, board, mode.countAll, mode.limit);
+            const Outcome literal = Count(Method::kLiteral, board, mode.countAll, mode.limit);
+            ASSERT_EQ(fast, literal) << Text(board) << " limit " << mode.limit;
+        }
+        // Without an output only the answer and the count are asked for.
+        int fastCount = 0;
+        int literalCount = 0;
+        BacktrackSolver fast(Method::kFastest);
+        BacktrackSolver literal(Method::kLiteral);
+        ASSERT_EQ(
+            fast.Solve(nullptr, board.data(), nullptr, nullptr, false, true, &fastCount, 2),
+            literal.Solve(nullptr, board.data(), nullptr, nullptr, false, true, &literalCount, 2));
+        ASSERT_EQ(fastCount, literalCount) << Text(board);
+        ++counts[literalCount];
+    }
+    // The set must hold boards of every kind for the comparison to mean something.
+    EXPECT_GT(counts[0], 100);
+    EXPECT_GT(counts[1], 100);
+    EXPECT_GT(counts[2], 100);
+}
+
+// Grids with masks of their own, as the generator hands them over: extra exclusions narrow the
+// search, and a mask that misses a placed number makes the fast counter step aside.
+TEST(BacktrackSolver, PreparedGridsAgree) {
+    std::mt19937 random(7);
+    const std::vector<Values> boards = RandomBoards(600);
+    for (const Values& board : boards) {
+        CandidateGrid grid{};
+        for (int i = 0; i < 81; ++i) {
+            grid.m_values[i] = board[i];
+        }
+        grid.RebuildMasks();
+        const int cell = static_cast<int>(random() % 81);
+        if (grid.m_values[cell] == 0) {
+            if (random() % 3 == 0) {
+                grid.m_masks[cell] = 0; // forgets the numbers of its units
+            } else {
+                grid.m_masks[cell] |= static_cast<uint16_t>(1u << (random() % 9));
+            }
+        }
+        for (bool countAll : {true, false}) {
+            Values fastOut{};
+            Values literalOut{};
+            int fastCount = 0;
+            int literalCount = 0;
+            BacktrackSolver fast(Method::kFastest);
+            BacktrackSolver literal(Method::kLiteral);
+            const bool f = fast.PrepareBacktrack(fastOut.data(), grid, nullptr, nullptr, false,
+                                                 countAll, &fastCount, 5);
+            const bool l = literal.PrepareBacktrack(literalOut.data(), grid, nullptr, nullptr,
+                                                    false, countAll, &literalCount, 5);
+            ASSERT_EQ(f, l) << Text(board);
+            ASSERT_EQ(fastCount, literalCount) << Text(board);
+            ASSERT_EQ(fastOut, literalOut) << Text(board);
+        }
+    }
+}
+
+} // namespace
