@@ -10,7 +10,7 @@
 #include "engine/SolverContext.h"
 #include "engine/SolverState.h"
 
-class ScrambleScores;
+class CellState;
 
 class LogicSolver {
 public:
@@ -34,8 +34,9 @@ public:
     SolverContext& Context() { return *m_context; }
     SolverMasks& Masks() { return m_context->m_masks; }
     StepNodePool& Pool() { return m_context->m_pool; }
-    // Where rating mode reads and writes the cells' Scramble tiers; none by default.
-    void SetScrambleScores(ScrambleScores* scores) { m_scores = scores; }
+    // The 81 display records (x*9 + y) whose Scramble tiers and points rating mode reads and
+    // writes: the global ones unless set otherwise.
+    void SetScrambleCells(CellState* cells) { m_scrambleCells = cells; }
     // The game's greater/less option, read at every step; none means the standard variant.
     void SetGreaterLessOption(const uint8_t* option) { m_greaterLessOption = option; }
     bool GreaterLess() const { return m_greaterLessOption != nullptr && *m_greaterLessOption != 0; }
@@ -117,7 +118,7 @@ private:
     bool ExcludeFromLine(StepNode* record, int kind, int line, int c, int n);
 
     SolverContext* m_context;
-    ScrambleScores* m_scores = nullptr;
+    CellState* m_scrambleCells;
     const uint8_t* m_greaterLessOption = nullptr;
     // GL DIRECT and GL SINGLE missed once in this step: not tried again in it.
     bool m_glDirectDone = false;

@@ -12,7 +12,8 @@ if command -v clang-format >/dev/null; then
 fi
 
 build=build/asan
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# -O1 with line tables keeps the sanitizers' reports readable and the build quick; asserts stay on.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DORV_SANITIZE=address,undefined -DORV_BUILD_BENCH=OFF
 cmake --build "$build"
 
