@@ -55,6 +55,7 @@ void Graphic::LoadFromFile(const std::string&) {}
 void Graphic::LoadFromResource(const void*, int, int) {}
 void Graphic::LoadFromOwnResource(int, int) {}
 void Graphic::LoadFromMemory(std::span<const std::uint8_t>) {}
+void Graphic::LoadPairFromMemory(std::span<const std::uint8_t>, std::span<const std::uint8_t>) {}
 void Graphic::Create(int, int) {}
 void Graphic::ResetActiveRect() {}
 bool Graphic::SetActiveRect(const Rect&) {

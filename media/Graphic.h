@@ -79,6 +79,9 @@ public:
     virtual void LoadFromResource(const void* module, int resourceId, int resourceType);
     virtual void LoadFromOwnResource(int resourceId, int resourceType);
     virtual void LoadFromMemory(std::span<const std::uint8_t> bytes);
+    // A colour picture and its coverage picture (alpha images only).
+    virtual void LoadPairFromMemory(std::span<const std::uint8_t> colour,
+                                    std::span<const std::uint8_t> alpha);
     virtual void Create(int width, int height);
     virtual void ResetActiveRect();
     virtual bool SetActiveRect(const Rect& rect);
