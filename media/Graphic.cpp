@@ -19,6 +19,8 @@ void Graphic::BlitScaledCentred(Rect* result, const Rect&, int, const ScaledPlac
 void Graphic::StretchBlit(const Rect&, int, int, int, int, int, int, int, int, int, Image*) {}
 void Graphic::DrawText(const Rect&, int, int, int, int, int, int, int, Image*, Image*, bool, bool,
                        int, int, const PlainPtrArray<Rect>&) {}
+void Graphic::DrawTextClipped(const Rect&, int, int, int, int, int, int, int, Image*, Image*, bool,
+                              bool, int, int, const PlainPtrArray<Rect>&, const Rect&) {}
 void Graphic::DrawLine(const Rect&, int, int, int, int, int, std::uint32_t) {}
 void Graphic::DrawRect(const Rect&, int, int, int, int, int, std::uint32_t) {}
 void Graphic::FillRect(const Rect&, int, int, int, int, int, std::uint32_t) {}

@@ -51,6 +51,12 @@ public:
                           int dx, int dy, Image* scratch, Image* target, bool centreVertically,
                           bool centreHorizontally, int textWidth, int textHeight,
                           const PlainPtrArray<Rect>& glyphs);
+    // The same cut to textClip as well; no image of the program draws it.
+    virtual void DrawTextClipped(const Rect& clip, int opacity, int left, int top, int right,
+                                 int bottom, int dx, int dy, Image* scratch, Image* target,
+                                 bool centreVertically, bool centreHorizontally, int textWidth,
+                                 int textHeight, const PlainPtrArray<Rect>& glyphs,
+                                 const Rect& textClip);
     virtual void DrawLine(const Rect& clip, int opacity, int x1, int y1, int x2, int y2,
                           std::uint32_t colour);
     virtual void DrawRect(const Rect& clip, int opacity, int left, int top, int right, int bottom,
