@@ -111,6 +111,10 @@ void AlphaImage::LoadPairFromMemory(std::span<const std::uint8_t> colour,
     m_tintable = false;
 }
 
+void AlphaImage::LoadPairFromVfs(Vfs& archive, const String& colourName, const String& alphaName) {
+    LoadPairFromMemory(ExtractEntry(archive, colourName), ExtractEntry(archive, alphaName));
+}
+
 void AlphaImage::Create(int width, int height) {
     StorePair(Surface::Create(width, height), Surface::Create(width, height));
 }

@@ -37,6 +37,7 @@ public:
     void LoadFromMemory(std::span<const std::uint8_t> bytes) override;
     void LoadPairFromMemory(std::span<const std::uint8_t> colour,
                             std::span<const std::uint8_t> alpha) override;
+    void LoadPairFromVfs(Vfs& archive, const String& colourName, const String& alphaName) override;
     void Create(int width, int height) override;
     // Fills the colour surface's active rectangle when the image is tintable.
     void Tint(std::uint32_t colour) override;

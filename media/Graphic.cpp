@@ -58,6 +58,8 @@ void Graphic::LoadFromResource(const void*, int, int) {}
 void Graphic::LoadFromOwnResource(int, int) {}
 void Graphic::LoadFromMemory(std::span<const std::uint8_t>) {}
 void Graphic::LoadPairFromMemory(std::span<const std::uint8_t>, std::span<const std::uint8_t>) {}
+void Graphic::LoadFromVfs(Vfs&, const String&) {}
+void Graphic::LoadPairFromVfs(Vfs&, const String&, const String&) {}
 void Graphic::Create(int, int) {}
 void Graphic::ResetActiveRect() {}
 bool Graphic::SetActiveRect(const Rect&) {

@@ -18,6 +18,7 @@
 
 class Image;
 class String;
+class Vfs;
 
 class Graphic {
 public:
@@ -88,6 +89,10 @@ public:
     // A colour picture and its coverage picture (alpha images only).
     virtual void LoadPairFromMemory(std::span<const std::uint8_t> colour,
                                     std::span<const std::uint8_t> alpha);
+    // The entry expanded and decoded; a missing or damaged entry leaves no surface.
+    virtual void LoadFromVfs(Vfs& archive, const String& name);
+    // A colour entry and its coverage entry (alpha images only).
+    virtual void LoadPairFromVfs(Vfs& archive, const String& colourName, const String& alphaName);
     virtual void Create(int width, int height);
     virtual void ResetActiveRect();
     virtual bool SetActiveRect(const Rect& rect);
