@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (the LZ expansion and the archive reader) with clang in
-# build/fuzz and runs each for a bounded time, starting from its seed corpus in tests/fuzz.
+# Builds the libFuzzer targets (the LZ expansion, the archive reader and the puzzle-file
+# reader) with clang in build/fuzz and runs each for a bounded time, starting from its seed
+# corpus in tests/fuzz.
 # Fails on the first crash, leaving the input that caused it in build/fuzz/artifacts.
 #
 # Usage: scripts/fuzz.sh [seconds per target]   (default 60, or ORV_FUZZ_SECONDS)
@@ -17,10 +18,10 @@ build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF \
     -DORV_BUILD_FUZZ=ON -DORV_SANITIZE=fuzzer-no-link,address,undefined >/dev/null
-cmake --build "$build" --target lz_fuzz vfs_fuzz
+cmake --build "$build" --target lz_fuzz vfs_fuzz puzzle_fuzz
 
 mkdir -p "$build/artifacts"
-for target in lz vfs; do
+for target in lz vfs puzzle; do
     # New inputs go to the build's own corpus; the seeds in the repository stay as they are.
     corpus="$build/corpus/$target"
     log="$build/$target.log"
