@@ -105,8 +105,11 @@ TEST_F(HintRequest, EachModeShowsWhatItMayShow) {
         std::vector<int> types;
         std::u16string text;
     };
-    const std::u16string at =
-        u"(" + std::u16string(1, u'1' + x) + u"," + std::u16string(1, u'1' + y) + u")";
+    std::u16string at = u"(";
+    at += static_cast<char16_t>(u'1' + x);
+    at += u',';
+    at += static_cast<char16_t>(u'1' + y);
+    at += u')';
     const Case cases[] = {
         {2,
          {Hint::kNextNumber},
