@@ -8,18 +8,12 @@
 // were added in.
 #pragma once
 
+#include "foundation/VfsVariant.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
-
-struct VfsVariant {
-    bool hiRes = false;
-    bool square = false;
-    bool landscape = false;
-
-    bool operator==(const VfsVariant&) const = default;
-};
 
 class VfsWriter {
 public:

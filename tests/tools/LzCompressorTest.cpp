@@ -163,13 +163,13 @@ namespace {
 TEST(LzCompressor, RoundTripsEveryEntryTheBuildWrote) {
     std::size_t entries = 0;
     for (const char* name : {"fonts.vfs", "plindor.vfs", "varnix.vfs", "pkgs.vfs", "pkgst.vfs"}) {
-        const VfsReader& archive = BuiltArchives::Get().Archive(name);
-        for (const VfsReader::Entry& e : archive.Entries()) {
-            const Bytes data = archive.Extract(e);
-            ASSERT_EQ(data.size(), e.originalSize) << e.name;
-            EXPECT_EQ(RoundTrip(data, LzCompressor::Compress(data)), data) << e.name;
-            if (e.name.ends_with(".bmp")) {
-                EXPECT_LT(e.storedSize, e.originalSize) << e.name << " was not compressed";
+        for (const VfsEntry* e : BuiltArchives::Get().Archive(name).Entries()) {
+            const std::string entryName = BuiltArchives::Narrow(e->Name());
+            const Bytes data = BuiltArchives::Get().Extract(name, *e);
+            ASSERT_EQ(data.size(), e->OriginalSize()) << entryName;
+            EXPECT_EQ(RoundTrip(data, LzCompressor::Compress(data)), data) << entryName;
+            if (entryName.ends_with(".bmp")) {
+                EXPECT_LT(e->StoredSize(), e->OriginalSize()) << entryName << " was not compressed";
             }
             ++entries;
         }

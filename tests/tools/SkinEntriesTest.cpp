@@ -97,8 +97,7 @@ TEST(SkinEntries, EachEntryIsInItsArchiveOnlyAtItsSizes) {
         for (const char* other :
              {"fonts.vfs", "plindor.vfs", "varnix.vfs", "pkgs.vfs", "pkgst.vfs"}) {
             if (std::string(other) != e.archive) {
-                EXPECT_EQ(a.Archive(other).Find(e.name, kLow), nullptr)
-                    << e.name << " also in " << other;
+                EXPECT_EQ(a.Find(other, e.name, kLow), nullptr) << e.name << " also in " << other;
             }
         }
         if (e.kind == Kind::Alpha) {
@@ -234,16 +233,15 @@ TEST(SkinEntries, EveryScreenFindsAPlateAndASplashOfItsOwn) {
     };
     const auto& a = BuiltArchives::Get();
     for (const auto& s : screens) {
-        const VfsReader& game = a.Archive("pkgs.vfs");
-        const VfsReader::Entry* splash = game.Find("Skin_LOGO_fire.jpg", s.v);
+        const VfsEntry* splash = a.Find("pkgs.vfs", "Skin_LOGO_fire.jpg", s.v);
         ASSERT_NE(splash, nullptr) << s.screen;
-        EXPECT_EQ(splash->variant, s.v) << s.screen << " has its own splash";
-        EXPECT_EQ(JpegSize(game.Extract(*splash)), (std::pair{s.width, s.height})) << s.screen;
+        EXPECT_EQ(splash->Variant(), s.v) << s.screen << " has its own splash";
+        EXPECT_EQ(JpegSize(a.Extract("pkgs.vfs", *splash)), (std::pair{s.width, s.height}))
+            << s.screen;
 
-        const VfsReader& panel = a.Archive("pkgst.vfs");
-        const VfsReader::Entry* plate = panel.Find("Skin_PLATE.bmp", s.v);
+        const VfsEntry* plate = a.Find("pkgst.vfs", "Skin_PLATE.bmp", s.v);
         ASSERT_NE(plate, nullptr) << s.screen;
-        const Bitmap p = Bitmap::DecodeBmp(panel.Extract(*plate));
+        const Bitmap p = Bitmap::DecodeBmp(a.Extract("pkgst.vfs", *plate));
         const int scale = s.v.hiRes ? 2 : 1;
         EXPECT_GE(p.Width(), s.width) << s.screen << ": the bar strip spans the screen";
         const bool besideBoard = s.v.landscape && !s.v.square;
@@ -260,11 +258,12 @@ TEST(SkinEntries, PortraitComesFirstForEachNameAndResolution) {
     for (const char* archive :
          {"fonts.vfs", "plindor.vfs", "varnix.vfs", "pkgs.vfs", "pkgst.vfs"}) {
         std::set<std::pair<std::string, bool>> seen;
-        for (const VfsReader::Entry& e : a.Archive(archive).Entries()) {
-            const auto key = std::pair{e.name, e.variant.hiRes};
+        for (const VfsEntry* e : a.Archive(archive).Entries()) {
+            const std::string name = BuiltArchives::Narrow(e->Name());
+            const auto key = std::pair{name, e->Variant().hiRes};
             if (seen.insert(key).second) {
-                EXPECT_FALSE(e.variant.square || e.variant.landscape)
-                    << archive << " " << e.name << ": first of its resolution is portrait";
+                EXPECT_FALSE(e->Variant().square || e->Variant().landscape)
+                    << archive << " " << name << ": first of its resolution is portrait";
             }
         }
     }

@@ -1,7 +1,9 @@
 // The archive writer: the byte layout of version 1 archives with version 3 entries, the
 // order that lets the program's three-pass lookup find each screen's variant, and refusals.
 #include "tools/VfsWriter.h"
-#include "tools/VfsReader.h"
+
+#include "foundation/Vfs.h"
+#include "tests/support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +58,14 @@ TEST(VfsWriter, PortraitComesFirstSoEveryScreenFindsItsVariant) {
     w.Add("Plate", kSquare, Bytes{3});
     w.Add("Plate", kPortrait, Bytes{1});
     w.Add("Other", kPortrait, Bytes{9});
-    const VfsReader r(w.Serialise());
+    ScratchFolders folders;
+    w.WriteFile((folders.Program() / "plate.vfs").string());
+    Vfs r(u"plate.vfs", kPortrait);
 
-    ASSERT_EQ(r.Entries().size(), 7u);
-    EXPECT_EQ(r.Entries()[0].name, "Plate");
-    EXPECT_EQ(r.Entries()[0].variant, kPortrait);
+    ASSERT_EQ(r.GetState(), Vfs::State::Complete);
+    ASSERT_EQ(r.Count(), 7);
+    EXPECT_TRUE((*r.Entries().begin())->Name().Equals(u"Plate"));
+    EXPECT_EQ((*r.Entries().begin())->Variant(), kPortrait);
 
     const struct {
         const char* screen;
@@ -76,12 +81,15 @@ TEST(VfsWriter, PortraitComesFirstSoEveryScreenFindsItsVariant) {
         {"480x480 falls back to hi-res portrait", kHiSquare, 5},
     };
     for (const auto& s : screens) {
-        const VfsReader::Entry* e = r.Find("Plate", s.flags);
+        const VfsEntry* e = r.FindEntry(u"Plate", s.flags);
         ASSERT_NE(e, nullptr) << s.screen;
-        EXPECT_EQ(r.Extract(*e), Bytes{s.expected}) << s.screen;
+        Bytes data;
+        ASSERT_TRUE(r.Extract(*e, data)) << s.screen;
+        EXPECT_EQ(data, Bytes{s.expected}) << s.screen;
     }
-    EXPECT_EQ(r.Find("plate", kPortrait), nullptr) << "names compare case-sensitively";
-    ASSERT_NE(r.Find("Other", kHiPortrait), nullptr) << "a low-res entry serves by name alone";
+    EXPECT_EQ(r.FindEntry(u"plate", kPortrait), nullptr) << "names compare case-sensitively";
+    ASSERT_NE(r.FindEntry(u"Other", kHiPortrait), nullptr)
+        << "a low-res entry serves by name alone";
 }
 
 TEST(VfsWriter, RefusesNamesTheArchiveCannotHold) {
@@ -102,36 +110,6 @@ TEST(VfsWriter, RefusesNamesTheArchiveCannotHold) {
     w.Add(std::string(255, 'a'), kPortrait, Bytes{1});
     EXPECT_THROW(w.Add(std::string(255, 'a'), kPortrait, Bytes{2}), std::invalid_argument)
         << "the same name and variant twice";
-}
-
-TEST(VfsReader, RejectsTruncatedAndDamagedArchives) {
-    VfsWriter w;
-    Bytes big(5000);
-    for (std::size_t k = 0; k < big.size(); ++k) {
-        big[k] = static_cast<std::uint8_t>(k % 7);
-    }
-    w.Add("Big", kPortrait, big);
-    const Bytes good = w.Serialise();
-    ASSERT_EQ(VfsReader(good).Extract(VfsReader(good).Entries()[0]), big);
-
-    for (std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{20}, good.size() - 1}) {
-        EXPECT_THROW(VfsReader(Bytes(good.begin(), good.begin() + static_cast<long>(cut))),
-                     std::runtime_error)
-            << "cut at " << cut;
-    }
-    Bytes wrongVersion = good;
-    wrongVersion[0] = 2;
-    EXPECT_THROW(VfsReader{wrongVersion}, std::runtime_error);
-
-    // A copy whose distance reaches before the start: the stream's first token after the
-    // escape is made to be one.
-    Bytes damaged = good;
-    const std::size_t data = VfsReader(good).Entries()[0].offset;
-    damaged[data + 1] = damaged[data];
-    damaged[data + 2] = 0x05;
-    damaged[data + 3] = 0x7F;
-    const VfsReader r(damaged);
-    EXPECT_THROW(r.Extract(r.Entries()[0]), std::runtime_error);
 }
 
 } // namespace

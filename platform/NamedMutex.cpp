@@ -1,0 +1,43 @@
+// NamedMutex: flock on a lock file; the kernel drops the lock with the process.
+#include "platform/NamedMutex.h"
+
+#include "platform/HostNames.h"
+#include "platform/UserDataFolder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+NamedMutex::Result NamedMutex::Create(std::u16string_view name) {
+    Close();
+    const std::optional<std::string> escaped = HostNames::Escape(name);
+    const std::optional<std::filesystem::path> data = UserDataFolder::Ensure();
+    if (!escaped || escaped->empty() || escaped->size() > 200 || !data) {
+        return Result::Failed;
+    }
+    const std::filesystem::path folder = *data / "locks";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path path = folder / (*escaped + ".lock");
+    const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (file < 0) {
+        return Result::Failed;
+    }
+    if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(file);
+        return held ? Result::AlreadyExists : Result::Failed;
+    }
+    m_file = file;
+    return Result::Created;
+}
+
+void NamedMutex::Close() {
+    if (m_file >= 0) {
+        ::close(m_file);
+    }
+    m_file = -1;
+}

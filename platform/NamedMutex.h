@@ -1,0 +1,28 @@
+// NamedMutex: a mutex that every process of the user knows by its name, for the program's
+// single running instance. The first to create a name holds it until it is destroyed or its
+// process ends, however it ends; every other Create of that name, in this process or another,
+// answers AlreadyExists meanwhile.
+//
+// It is an exclusive lock on a file named after the mutex in the user's data folder ("locks"),
+// so it follows ORVILANE_DATA_DIR like everything else the program keeps.
+#pragma once
+
+#include <string_view>
+
+class NamedMutex {
+public:
+    enum class Result { Created, AlreadyExists, Failed };
+
+    NamedMutex() = default;
+    NamedMutex(const NamedMutex&) = delete;
+    NamedMutex& operator=(const NamedMutex&) = delete;
+    ~NamedMutex() { Close(); }
+
+    // Releases a name held before.
+    Result Create(std::u16string_view name);
+    void Close();
+    bool IsHeld() const { return m_file >= 0; }
+
+private:
+    int m_file = -1;
+};

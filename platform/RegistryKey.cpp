@@ -1,0 +1,318 @@
+// The registry as folders and value files; see RegistryKey.h for the layout.
+#include "platform/RegistryKey.h"
+
+#include "platform/HostNames.h"
+#include "platform/UserDataFolder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr char kMagic[4] = {'O', 'r', 'v', 'R'};
+constexpr std::size_t kHeaderSize = 12;
+constexpr std::string_view kValueSuffix = ".val";
+
+const char* RootName(RegistryRoot root) {
+    switch (root) {
+    case RegistryRoot::ClassesRoot:
+        return "HKEY_CLASSES_ROOT";
+    case RegistryRoot::CurrentUser:
+        return "HKEY_CURRENT_USER";
+    case RegistryRoot::LocalMachine:
+        return "HKEY_LOCAL_MACHINE";
+    case RegistryRoot::Users:
+        return "HKEY_USERS";
+    }
+    return "HKEY_LOCAL_MACHINE";
+}
+
+// Nullopt for a name that is too long or not UTF-16.
+std::optional<std::string> Encode(std::u16string_view name) {
+    if (name.size() > RegistryKey::kMaxNameLength) {
+        return std::nullopt;
+    }
+    return HostNames::Escape(name);
+}
+
+std::optional<std::u16string> DecodeValueName(std::string_view host) {
+    if (!host.ends_with(kValueSuffix)) {
+        return std::nullopt;
+    }
+    return HostNames::Unescape(host.substr(0, host.size() - kValueSuffix.size()));
+}
+
+std::optional<std::filesystem::path> FindValue(const std::filesystem::path& folder,
+                                               std::u16string_view name) {
+    const std::optional<std::string> encoded = Encode(name);
+    if (!encoded) {
+        return std::nullopt;
+    }
+    return HostNames::FindChild(folder, *encoded + std::string(kValueSuffix), name,
+                                DecodeValueName);
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) {
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+    }
+}
+
+std::uint32_t Get32(const std::uint8_t* b) {
+    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
+bool WriteAll(int file, const std::uint8_t* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(file, bytes, count);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a failure here leaves a complete value either way.
+void FlushFolder(const std::filesystem::path& folder) {
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle >= 0) {
+        ::fsync(handle);
+        ::close(handle);
+    }
+}
+
+} // namespace
+
+RegistryKey::RegistryKey(RegistryKey&& other) noexcept
+    : m_open(other.m_open), m_access(other.m_access), m_folder(std::move(other.m_folder)) {
+    other.Close();
+}
+
+RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept {
+    if (this != &other) {
+        m_open = other.m_open;
+        m_access = other.m_access;
+        m_folder = std::move(other.m_folder);
+        other.Close();
+    }
+    return *this;
+}
+
+RegistryKey::Result RegistryKey::Resolve(RegistryRoot root, std::u16string_view path, bool create,
+                                         std::filesystem::path& folder) const {
+    const std::optional<std::filesystem::path> data =
+        create ? UserDataFolder::Ensure() : UserDataFolder::Path();
+    if (!data) {
+        return Result::Failed;
+    }
+    folder = *data / "registry" / RootName(root);
+    std::error_code error;
+    if (create) {
+        std::filesystem::create_directories(folder, error);
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(u'\\', start);
+        if (end == std::u16string_view::npos) {
+            end = path.size();
+        }
+        const std::u16string_view name = path.substr(start, end - start);
+        start = end + 1;
+        if (name.empty()) {
+            continue;
+        }
+        const std::optional<std::string> encoded = Encode(name);
+        if (!encoded) {
+            return Result::Failed;
+        }
+        if (std::optional<std::filesystem::path> found =
+                HostNames::FindChild(folder, *encoded, name, HostNames::Unescape);
+            found && std::filesystem::is_directory(*found, error)) {
+            folder = *found;
+            continue;
+        }
+        if (!create) {
+            return Result::NotFound;
+        }
+        folder /= *encoded;
+        if (!std::filesystem::create_directory(folder, error) &&
+            !std::filesystem::is_directory(folder, error)) {
+            return Result::Failed;
+        }
+    }
+    if (!std::filesystem::is_directory(folder, error)) {
+        return create ? Result::Failed : Result::NotFound;
+    }
+    return Result::Ok;
+}
+
+RegistryKey::Result RegistryKey::Create(RegistryRoot root, std::u16string_view path,
+                                        Access access) {
+    Close();
+    const Result result = Resolve(root, path, true, m_folder);
+    m_open = result == Result::Ok;
+    m_access = access;
+    return result;
+}
+
+RegistryKey::Result RegistryKey::Open(RegistryRoot root, std::u16string_view path, Access access) {
+    Close();
+    const Result result = Resolve(root, path, false, m_folder);
+    m_open = result == Result::Ok;
+    m_access = access;
+    return result;
+}
+
+void RegistryKey::Close() {
+    m_open = false;
+    m_folder.clear();
+}
+
+RegistryKey::Result RegistryKey::Query(std::u16string_view name, std::uint32_t& type,
+                                       std::span<std::uint8_t> buffer, std::size_t& size) const {
+    size = 0;
+    if (!m_open) {
+        return Result::Failed;
+    }
+    if (!Encode(name)) {
+        return Result::Failed;
+    }
+    const std::optional<std::filesystem::path> file = FindValue(m_folder, name);
+    if (!file) {
+        return Result::NotFound;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::uint8_t header[kHeaderSize];
+    if (!in.read(reinterpret_cast<char*>(header), kHeaderSize) ||
+        !std::equal(kMagic, kMagic + 4, header)) {
+        return Result::Failed;
+    }
+    const std::uint32_t length = Get32(header + 8);
+    std::error_code error;
+    const std::uintmax_t fileSize = std::filesystem::file_size(*file, error);
+    if (error || fileSize != kHeaderSize + static_cast<std::uintmax_t>(length)) {
+        return Result::Failed;
+    }
+    type = Get32(header + 4);
+    size = length;
+    if (length > buffer.size()) {
+        return Result::MoreData;
+    }
+    if (!in.read(reinterpret_cast<char*>(buffer.data()), length)) {
+        size = 0;
+        return Result::Failed;
+    }
+    return Result::Ok;
+}
+
+RegistryKey::Result RegistryKey::Set(std::u16string_view name, std::uint32_t type,
+                                     std::span<const std::uint8_t> data) {
+    if (!m_open) {
+        return Result::Failed;
+    }
+    if (m_access != Access::ReadWrite) {
+        return Result::AccessDenied;
+    }
+    const std::optional<std::string> encoded = Encode(name);
+    if (!encoded || data.size() > UINT32_MAX - kHeaderSize) {
+        return Result::Failed;
+    }
+    const std::filesystem::path target =
+        FindValue(m_folder, name).value_or(m_folder / (*encoded + std::string(kValueSuffix)));
+
+    std::vector<std::uint8_t> bytes(kMagic, kMagic + 4);
+    Put32(bytes, type);
+    Put32(bytes, static_cast<std::uint32_t>(data.size()));
+    bytes.insert(bytes.end(), data.begin(), data.end());
+
+    // The temporary name holds a '.' that no encoded name has, so lookups never see it.
+    std::string temporary = (m_folder / ".tmp-XXXXXX").string();
+    const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (file < 0) {
+        return Result::Failed;
+    }
+    const bool written = WriteAll(file, bytes.data(), bytes.size()) && ::fsync(file) == 0;
+    const bool closed = ::close(file) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return Result::Failed;
+    }
+    FlushFolder(m_folder);
+    return Result::Ok;
+}
+
+RegistryKey::Result RegistryKey::DeleteValue(std::u16string_view name) {
+    if (!m_open) {
+        return Result::Failed;
+    }
+    if (m_access != Access::ReadWrite) {
+        return Result::AccessDenied;
+    }
+    const std::optional<std::filesystem::path> file = FindValue(m_folder, name);
+    if (!file) {
+        return Result::NotFound;
+    }
+    return ::unlink(file->c_str()) == 0 ? Result::Ok : Result::Failed;
+}
+
+RegistryKey::Result RegistryKey::SetString(std::u16string_view name, std::u16string_view text) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(2 * text.size() + 2);
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    return Set(name, kTypeString, bytes);
+}
+
+RegistryKey::Result RegistryKey::QueryString(std::u16string_view name, std::u16string& text,
+                                             std::size_t maxBytes) const {
+    text.clear();
+    std::vector<std::uint8_t> bytes(maxBytes);
+    std::uint32_t type = 0;
+    std::size_t size = 0;
+    const Result result = Query(name, type, bytes, size);
+    if (result != Result::Ok) {
+        return result;
+    }
+    if (type != kTypeString) {
+        return Result::Failed;
+    }
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+        const auto c = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+        if (c == 0) {
+            break;
+        }
+        text.push_back(c);
+    }
+    return Result::Ok;
+}
+
+RegistryKey::Result RegistryKey::DeleteKey(RegistryRoot root, std::u16string_view path) {
+    RegistryKey key;
+    const Result result = key.Open(root, path, Access::ReadWrite);
+    if (result != Result::Ok) {
+        return result;
+    }
+    if (path.find_first_not_of(u'\\') == std::u16string_view::npos) {
+        return Result::Failed; // never a whole root
+    }
+    std::error_code error;
+    std::filesystem::remove_all(key.m_folder, error);
+    return error ? Result::Failed : Result::Ok;
+}

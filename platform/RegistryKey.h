@@ -1,0 +1,77 @@
+// RegistryKey: the device's registry, kept as files in the user's data folder.
+//
+// A key is a folder: "registry/HKEY_LOCAL_MACHINE/SOFTWARE/Tessandrel/Orvilane" for the key
+// path "SOFTWARE\Tessandrel\Orvilane" under HKEY_LOCAL_MACHINE. A value is one file
+// "<name>.val" in its key's folder: the bytes "OrvR", its type and its length (32-bit
+// little-endian each), then its data. Key and value names are stored with every character but
+// letters, digits and " !#$&'()+,-;=@[]^_`{}~" written as %XX of its UTF-8 bytes, and compare
+// without regard to letter case, as they did on the device.
+//
+// A value is replaced atomically: the new file is written beside the old one, flushed to disk
+// and renamed over it. A crash or a full disk leaves the old value or the new one, never part of
+// either; a write that fails says so and keeps the old value.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users };
+
+class RegistryKey {
+public:
+    // The device's value types. A string is UTF-16 little-endian with its terminating NUL.
+    static constexpr std::uint32_t kTypeString = 1;
+    static constexpr std::uint32_t kTypeBinary = 3;
+    static constexpr std::uint32_t kTypeDword = 4;
+    static constexpr std::size_t kMaxNameLength = 255;
+
+    enum class Access { Read, ReadWrite };
+    enum class Result {
+        Ok,
+        NotFound,     // no such key or value
+        MoreData,     // the value is larger than the buffer offered
+        AccessDenied, // a change through a key opened for reading
+        Failed,       // a refused name, a damaged value or a failure of the host
+    };
+
+    RegistryKey() = default;
+    RegistryKey(RegistryKey&& other) noexcept;
+    RegistryKey& operator=(RegistryKey&& other) noexcept;
+    ~RegistryKey() = default;
+
+    // Opens the key, making it and every missing key above it. Names in the path are separated
+    // by backslashes; an empty path is the root itself.
+    Result Create(RegistryRoot root, std::u16string_view path, Access access);
+    // Opens the key only when it exists.
+    Result Open(RegistryRoot root, std::u16string_view path, Access access);
+    void Close();
+    bool IsOpen() const { return m_open; }
+
+    // The value's type, and its data into buffer; size := the value's length in bytes, also
+    // when the buffer is too small (MoreData, nothing copied). An empty name is the key's
+    // default value.
+    Result Query(std::u16string_view name, std::uint32_t& type, std::span<std::uint8_t> buffer,
+                 std::size_t& size) const;
+    Result Set(std::u16string_view name, std::uint32_t type, std::span<const std::uint8_t> data);
+    Result DeleteValue(std::u16string_view name);
+
+    Result SetString(std::u16string_view name, std::u16string_view text);
+    // The text of a string value up to its first NUL, reading at most maxBytes of data (the
+    // buffer the caller offers); Failed for a value of another type.
+    Result QueryString(std::u16string_view name, std::u16string& text, std::size_t maxBytes) const;
+
+    // Deletes the key with every key and value below it.
+    static Result DeleteKey(RegistryRoot root, std::u16string_view path);
+
+private:
+    Result Resolve(RegistryRoot root, std::u16string_view path, bool create,
+                   std::filesystem::path& folder) const;
+
+    bool m_open = false;
+    Access m_access = Access::Read;
+    std::filesystem::path m_folder;
+};

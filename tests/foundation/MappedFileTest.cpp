@@ -1,0 +1,47 @@
+// MappedFile: names in the program's folder or whole device paths, mapped whole and read-only.
+#include "foundation/MappedFile.h"
+
+#include "tests/support/ScratchFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Contents(const MappedFile& file) {
+    if (!file.IsOpen()) {
+        return "";
+    }
+    return std::string(reinterpret_cast<const char*>(file.Start()), file.Size());
+}
+
+TEST(MappedFile, MapsWholeFilesByProgramOrDevicePath) {
+    ScratchFolders folders;
+    ScratchFolders::Write(folders.Program() / "fonts.vfs", "program folder");
+    ScratchFolders::Write(folders.Data() / "Skins" / "fonts.vfs", "device root");
+    ScratchFolders::Write(folders.Program() / "empty.vfs", "");
+    const struct {
+        const char16_t* name;
+        bool opens;
+        const char* contents;
+    } cases[] = {
+        {u"fonts.vfs", true, "program folder"},
+        {u"FONTS.VFS", true, "program folder"},
+        {u"\\Skins\\fonts.vfs", true, "device root"},
+        {u"\\fonts.vfs", false, ""},
+        {u"missing.vfs", false, ""},
+        {u"empty.vfs", false, ""},
+        {u"..\\fonts.vfs", false, ""},
+    };
+    for (const auto& c : cases) {
+        MappedFile file;
+        ASSERT_TRUE(file.Open(u"fonts.vfs")) << "a mapping to be released first";
+        EXPECT_EQ(file.Open(c.name), c.opens);
+        EXPECT_EQ(file.IsOpen(), c.opens);
+        EXPECT_EQ(Contents(file), c.contents);
+        EXPECT_EQ(file.End() - file.Start(), static_cast<std::ptrdiff_t>(file.Size()));
+    }
+}
+
+} // namespace

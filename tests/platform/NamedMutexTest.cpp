@@ -1,0 +1,44 @@
+// NamedMutex: the first holder of a name keeps it; others, in this process or another, learn
+// that it exists until the holder lets go.
+#include "platform/NamedMutex.h"
+
+#include "tests/support/ScratchFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::u16string_view kTitle = u"Orvilane! V2.00";
+
+// What Create answers in a child process.
+NamedMutex::Result CreateInChild(std::u16string_view name) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        NamedMutex mutex;
+        ::_exit(static_cast<int>(mutex.Create(name)));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return static_cast<NamedMutex::Result>(WEXITSTATUS(status));
+}
+
+TEST(NamedMutex, TheFirstHolderKeepsTheName) {
+    ScratchFolders folders;
+    NamedMutex first;
+    ASSERT_EQ(first.Create(kTitle), NamedMutex::Result::Created);
+    NamedMutex second;
+    EXPECT_EQ(second.Create(kTitle), NamedMutex::Result::AlreadyExists) << "same process";
+    EXPECT_FALSE(second.IsHeld());
+    EXPECT_EQ(CreateInChild(kTitle), NamedMutex::Result::AlreadyExists) << "another process";
+    EXPECT_EQ(second.Create(u"Orvilane! V2.01"), NamedMutex::Result::Created) << "another name";
+
+    first.Close();
+    EXPECT_EQ(CreateInChild(kTitle), NamedMutex::Result::Created) << "released";
+    EXPECT_EQ(second.Create(kTitle), NamedMutex::Result::Created);
+    EXPECT_EQ(first.Create(u""), NamedMutex::Result::Failed) << "no name";
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// The registry: typed values round trip, opening with create semantics makes the key, a value
+// is replaced whole or not at all, and the data folder follows ORVILANE_DATA_DIR.
+#include "platform/RegistryKey.h"
+
+#include "tests/support/ScratchFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Result = RegistryKey::Result;
+constexpr RegistryRoot kMachine = RegistryRoot::LocalMachine;
+constexpr std::u16string_view kGameKey = u"SOFTWARE\\Tessandrel\\Orvilane";
+
+Bytes Pattern(std::size_t size) {
+    Bytes b(size);
+    for (std::size_t k = 0; k < size; ++k) {
+        b[k] = static_cast<std::uint8_t>(k * 7 + 3);
+    }
+    return b;
+}
+
+Bytes QueryBytes(const RegistryKey& key, std::u16string_view name, std::uint32_t& type,
+                 Result& result, std::size_t capacity = 8192) {
+    Bytes buffer(capacity);
+    std::size_t size = 0;
+    result = key.Query(name, type, buffer, size);
+    buffer.resize(result == Result::Ok ? size : 0);
+    return buffer;
+}
+
+TEST(RegistryKey, TypedValuesRoundTrip) {
+    ScratchFolders folders;
+    RegistryKey key;
+    ASSERT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Ok);
+    const struct {
+        const char* why;
+        std::u16string name;
+        std::uint32_t type;
+        Bytes data;
+    } cases[] = {
+        {"the saved game", u"V108_State", RegistryKey::kTypeBinary, Pattern(2572)},
+        {"a number", u"Count", RegistryKey::kTypeDword, {0x78, 0x56, 0x34, 0x12}},
+        {"no data", u"HTML", RegistryKey::kTypeBinary, {}},
+        {"the default value", u"", RegistryKey::kTypeBinary, {1}},
+        {"a name with dots and slashes", u"../x.val/", RegistryKey::kTypeBinary, {2}},
+        {"a name beyond ASCII", u"Größe 100%", RegistryKey::kTypeBinary, {3}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(key.Set(c.name, c.type, c.data), Result::Ok) << c.why;
+    }
+    for (const auto& c : cases) {
+        std::uint32_t type = 0;
+        Result result;
+        EXPECT_EQ(QueryBytes(key, c.name, type, result), c.data) << c.why;
+        EXPECT_EQ(result, Result::Ok) << c.why;
+        EXPECT_EQ(type, c.type) << c.why;
+    }
+
+    ASSERT_EQ(key.SetString(u"Save", u"\\Puzzles\\"), Result::Ok);
+    std::u16string text;
+    EXPECT_EQ(key.QueryString(u"save", text, 255), Result::Ok) << "names ignore letter case";
+    EXPECT_EQ(text, u"\\Puzzles\\");
+    EXPECT_EQ(key.QueryString(u"Save", text, 10), Result::MoreData) << "22 bytes offered 10";
+    EXPECT_EQ(key.QueryString(u"V108_State", text, 8192), Result::Failed) << "not a string";
+
+    std::uint32_t type = 0;
+    Result result;
+    QueryBytes(key, u"V108_State", type, result, 2571);
+    EXPECT_EQ(result, Result::MoreData) << "a value longer than the buffer";
+    QueryBytes(key, u"Missing", type, result);
+    EXPECT_EQ(result, Result::NotFound);
+    EXPECT_EQ(key.DeleteValue(u"v108_state"), Result::Ok);
+    QueryBytes(key, u"V108_State", type, result);
+    EXPECT_EQ(result, Result::NotFound);
+    EXPECT_EQ(key.Set(std::u16string(256, u'n'), RegistryKey::kTypeBinary, Bytes{1}),
+              Result::Failed)
+        << "names hold at most 255 characters";
+}
+
+TEST(RegistryKey, OpeningWithCreateMakesTheKey) {
+    ScratchFolders folders;
+    RegistryKey key;
+    EXPECT_EQ(key.Open(kMachine, kGameKey, RegistryKey::Access::Read), Result::NotFound);
+    EXPECT_FALSE(key.IsOpen());
+    ASSERT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::Read), Result::Ok);
+    EXPECT_TRUE(std::filesystem::is_directory(folders.Data() / "registry" / "HKEY_LOCAL_MACHINE" /
+                                              "SOFTWARE" / "Tessandrel" / "Orvilane"));
+    EXPECT_EQ(key.Set(u"HTML", RegistryKey::kTypeBinary, Bytes{1}), Result::AccessDenied)
+        << "opened for reading";
+
+    const struct {
+        const char* why;
+        RegistryRoot root;
+        std::u16string path;
+        Result expected;
+    } opens[] = {
+        {"the same path", kMachine, u"SOFTWARE\\Tessandrel\\Orvilane", Result::Ok},
+        {"in other letter case", kMachine, u"software\\TESSANDREL\\orvilane", Result::Ok},
+        {"a key above it", kMachine, u"SOFTWARE\\Tessandrel", Result::Ok},
+        {"another root", RegistryRoot::CurrentUser, u"SOFTWARE\\Tessandrel\\Orvilane",
+         Result::NotFound},
+        {"an older key", kMachine, u"SOFTWARE\\Tessandrel\\Orvilane!", Result::NotFound},
+    };
+    for (const auto& o : opens) {
+        RegistryKey other;
+        EXPECT_EQ(other.Open(o.root, o.path, RegistryKey::Access::ReadWrite), o.expected) << o.why;
+    }
+
+    RegistryKey old;
+    ASSERT_EQ(old.Create(kMachine, u"SOFTWARE\\Tessandrel\\Pellimor\\Inner",
+                         RegistryKey::Access::ReadWrite),
+              Result::Ok);
+    ASSERT_EQ(old.Set(u"V", RegistryKey::kTypeBinary, Bytes{1}), Result::Ok);
+    EXPECT_EQ(RegistryKey::DeleteKey(kMachine, u"software\\tessandrel\\pellimor"), Result::Ok);
+    EXPECT_EQ(old.Open(kMachine, u"SOFTWARE\\Tessandrel\\Pellimor", RegistryKey::Access::Read),
+              Result::NotFound)
+        << "gone with everything below it";
+    EXPECT_EQ(RegistryKey::DeleteKey(kMachine, u"SOFTWARE\\Tessandrel\\Pellimor"),
+              Result::NotFound);
+    EXPECT_EQ(key.Open(kMachine, kGameKey, RegistryKey::Access::Read), Result::Ok)
+        << "its sibling stays";
+}
+
+// Lowers the largest file this process may write, as a full disk would stop a write.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_previous;
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_handler)(int) = nullptr;
+};
+
+TEST(RegistryKey, AFailedWriteKeepsTheOldValue) {
+    ScratchFolders folders;
+    RegistryKey key;
+    ASSERT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Ok);
+    const Bytes old = Pattern(2248);
+    ASSERT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, old), Result::Ok);
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(2572)), Result::Failed);
+    }
+    std::uint32_t type = 0;
+    Result result;
+    EXPECT_EQ(QueryBytes(key, u"V108_State", type, result), old);
+    EXPECT_EQ(result, Result::Ok);
+
+    const auto folder =
+        folders.Data() / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Tessandrel" / "Orvilane";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().filename(), "V108_State.val") << "no half-written file is left";
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+
+    // What a crash mid-write leaves, and a value file cut short, are never taken for values.
+    ScratchFolders::Write(folder / ".tmp-Ab12Cd", "OrvR\x03");
+    const std::string cut("OrvR\x03\0\0\0\x10\0\0\0abc", 15); // claims 16 bytes, holds 3
+    ScratchFolders::Write(folder / "Cut.val", cut);
+    EXPECT_EQ(QueryBytes(key, u"V108_State", type, result), old);
+    QueryBytes(key, u"Cut", type, result);
+    EXPECT_EQ(result, Result::Failed);
+    ASSERT_EQ(key.Set(u"Cut", RegistryKey::kTypeBinary, Bytes{9}), Result::Ok)
+        << "a damaged value is replaced by the next write";
+    EXPECT_EQ(QueryBytes(key, u"Cut", type, result), Bytes{9});
+}
+
+TEST(RegistryKey, TheDataFolderFollowsTheEnvironment) {
+    ScratchFolders folders;
+    const auto first = folders.Data() / "first";
+    const auto second = folders.Data() / "second";
+    ::setenv(UserDataFolder::kVariable, first.c_str(), 1);
+    {
+        RegistryKey key;
+        ASSERT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Ok);
+        ASSERT_EQ(key.Set(u"HTML", RegistryKey::kTypeBinary, Bytes{1}), Result::Ok);
+    }
+    EXPECT_TRUE(std::filesystem::exists(first / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" /
+                                        "Tessandrel" / "Orvilane" / "HTML.val"));
+    RegistryKey key;
+    ::setenv(UserDataFolder::kVariable, second.c_str(), 1);
+    EXPECT_EQ(key.Open(kMachine, kGameKey, RegistryKey::Access::Read), Result::NotFound);
+    ::setenv(UserDataFolder::kVariable, first.c_str(), 1);
+    ASSERT_EQ(key.Open(kMachine, kGameKey, RegistryKey::Access::Read), Result::Ok);
+    std::uint32_t type = 0;
+    Result result;
+    EXPECT_EQ(QueryBytes(key, u"HTML", type, result), Bytes{1});
+}
+
+} // namespace
