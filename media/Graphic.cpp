@@ -19,6 +19,8 @@ void Graphic::BlitScaledCentred(Rect* result, const Rect&, int, const ScaledPlac
 void Graphic::StretchBlit(const Rect&, int, int, int, int, int, int, int, int, int, Image*) {}
 void Graphic::DrawText(const Rect&, int, int, int, int, int, int, int, Image*, Image*, bool, bool,
                        int, int, const PlainPtrArray<Rect>&) {}
+void Graphic::DrawTextClipped(const Rect&, int, int, int, int, int, int, int, Image*, Image*, bool,
+                              bool, int, int, const PlainPtrArray<Rect>&, const Rect&) {}
 void Graphic::DrawLine(const Rect&, int, int, int, int, int, std::uint32_t) {}
 void Graphic::DrawRect(const Rect&, int, int, int, int, int, std::uint32_t) {}
 void Graphic::FillRect(const Rect&, int, int, int, int, int, std::uint32_t) {}
@@ -55,6 +57,9 @@ void Graphic::LoadFromFile(const std::string&) {}
 void Graphic::LoadFromResource(const void*, int, int) {}
 void Graphic::LoadFromOwnResource(int, int) {}
 void Graphic::LoadFromMemory(std::span<const std::uint8_t>) {}
+void Graphic::LoadPairFromMemory(std::span<const std::uint8_t>, std::span<const std::uint8_t>) {}
+void Graphic::LoadFromVfs(Vfs&, const String&) {}
+void Graphic::LoadPairFromVfs(Vfs&, const String&, const String&) {}
 void Graphic::Create(int, int) {}
 void Graphic::ResetActiveRect() {}
 bool Graphic::SetActiveRect(const Rect&) {

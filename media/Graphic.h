@@ -18,6 +18,7 @@
 
 class Image;
 class String;
+class Vfs;
 
 class Graphic {
 public:
@@ -51,6 +52,12 @@ public:
                           int dx, int dy, Image* scratch, Image* target, bool centreVertically,
                           bool centreHorizontally, int textWidth, int textHeight,
                           const PlainPtrArray<Rect>& glyphs);
+    // The same cut to textClip as well; no image of the program draws it.
+    virtual void DrawTextClipped(const Rect& clip, int opacity, int left, int top, int right,
+                                 int bottom, int dx, int dy, Image* scratch, Image* target,
+                                 bool centreVertically, bool centreHorizontally, int textWidth,
+                                 int textHeight, const PlainPtrArray<Rect>& glyphs,
+                                 const Rect& textClip);
     virtual void DrawLine(const Rect& clip, int opacity, int x1, int y1, int x2, int y2,
                           std::uint32_t colour);
     virtual void DrawRect(const Rect& clip, int opacity, int left, int top, int right, int bottom,
@@ -79,6 +86,13 @@ public:
     virtual void LoadFromResource(const void* module, int resourceId, int resourceType);
     virtual void LoadFromOwnResource(int resourceId, int resourceType);
     virtual void LoadFromMemory(std::span<const std::uint8_t> bytes);
+    // A colour picture and its coverage picture (alpha images only).
+    virtual void LoadPairFromMemory(std::span<const std::uint8_t> colour,
+                                    std::span<const std::uint8_t> alpha);
+    // The entry expanded and decoded; a missing or damaged entry leaves no surface.
+    virtual void LoadFromVfs(Vfs& archive, const String& name);
+    // A colour entry and its coverage entry (alpha images only).
+    virtual void LoadPairFromVfs(Vfs& archive, const String& colourName, const String& alphaName);
     virtual void Create(int width, int height);
     virtual void ResetActiveRect();
     virtual bool SetActiveRect(const Rect& rect);

@@ -1,6 +1,8 @@
 // Screen detection and the screen image's lifetime.
 #include "media/Graphics.h"
 
+#include "media/AlphaImage.h"
+#include "media/GdiTextImage.h"
 #include "media/PlainImage.h"
 #include "platform/PlatformBackend.h"
 #include "platform/Rasterizer.h"
@@ -25,8 +27,20 @@ void Graphics::DetectDisplay() {
     m_screen.Detect(platform.ScreenWidth(), platform.ScreenHeight(), platform.DisplayOrientation());
 }
 
+Image* Graphics::CreateTextImage(bool effect) {
+    Image* image = new (std::nothrow) GdiTextImage;
+    if (image) {
+        image->SetEffect(effect);
+    }
+    return image;
+}
+
 Image* Graphics::CreateImage() {
     return new (std::nothrow) PlainImage;
+}
+
+Image* Graphics::CreateAlphaImage() {
+    return new (std::nothrow) AlphaImage;
 }
 
 Image* Graphics::CreateEffectImage(bool effect) {
@@ -35,6 +49,10 @@ Image* Graphics::CreateEffectImage(bool effect) {
         image->SetEffect(effect);
     }
     return image;
+}
+
+Image* Graphics::CreateEffectAlphaImage(bool) {
+    return CreateAlphaImage();
 }
 
 void Graphics::ResetClip() {

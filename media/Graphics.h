@@ -20,8 +20,12 @@ public:
     void DetectDisplay();
     Rasterizer* GetRasterizer() const { return m_rasterizer; }
 
+    Image* CreateTextImage(bool effect) override;
     Image* CreateImage() override;
+    Image* CreateAlphaImage() override;
     Image* CreateEffectImage(bool effect) override;
+    // The effect flag is left clear: alpha images have no soft edge.
+    Image* CreateEffectAlphaImage(bool effect) override;
     void ResetClip() override;
     // Null while no rasterizer is set.
     PlainImage* GetScreenImage() override;

@@ -2,6 +2,8 @@
 // at the target, draws, and points it back at the back buffer.
 #include "media/Image.h"
 
+#include "foundation/String.h"
+#include "foundation/Vfs.h"
 #include "media/Graphics.h"
 #include "platform/ImageCodec.h"
 #include "platform/ProgramResources.h"
@@ -383,6 +385,17 @@ void Image::LoadFromOwnResource(int resourceId, int) {
 void Image::LoadFromMemory(std::span<const std::uint8_t> bytes) {
     FreeSurface();
     StoreSurface(ImageCodec::Decode(bytes));
+}
+
+std::vector<std::uint8_t> Image::ExtractEntry(Vfs& archive, const String& name) {
+    std::vector<std::uint8_t> bytes;
+    archive.Extract(name.HasBuffer() ? name.Buffer() : u"", bytes);
+    return bytes;
+}
+
+// Through LoadFromMemory, so that an alpha image takes the one picture as both its surfaces.
+void Image::LoadFromVfs(Vfs& archive, const String& name) {
+    LoadFromMemory(ExtractEntry(archive, name));
 }
 
 void Image::Create(int width, int height) {

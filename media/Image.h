@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Rasterizer;
 
@@ -78,6 +79,7 @@ public:
     void LoadFromResource(const void* module, int resourceId, int resourceType) override;
     void LoadFromOwnResource(int resourceId, int resourceType) override;
     void LoadFromMemory(std::span<const std::uint8_t> bytes) override;
+    void LoadFromVfs(Vfs& archive, const String& name) override;
     void Create(int width, int height) override;
     void ResetActiveRect() override;
     bool SetActiveRect(const Rect& rect) override;
@@ -103,6 +105,8 @@ protected:
     // The same for shapes drawn onto this image itself.
     Rasterizer* BeginShape(const Rect& clip, int opacity);
     static void EndDrawing(Rasterizer& kit);
+    // The entry's original bytes; none when it is missing or damaged.
+    static std::vector<std::uint8_t> ExtractEntry(Vfs& archive, const String& name);
     // The stretch of BlitScaledCentred at a scale other than 1.
     virtual void StretchOnto(Rasterizer& kit, const Rect& source, const Rect& dest);
     // One tile of TileFill and of the sub-rectangle tiling.

@@ -431,7 +431,7 @@ TEST_F(ImageTest, PixelsOutsideOrWithoutASurfaceReadZero) {
     EXPECT_EQ(0, empty.GetPixel(0, 0));
     empty.SetPixel(0, 0, 1);
     empty.SetColorKey(0xFF00FF);
-    EXPECT_EQ(14, empty.LineHeight());
+    EXPECT_EQ(0, empty.LineHeight()); // a font without a strip has no height
     EXPECT_EQ(kBackground, screen->GetPixel(5, 5));
     screen->SetPixel(5, 5, 0x1234);
     EXPECT_EQ(0x1234, At(5, 5));
