@@ -7,11 +7,12 @@
 #include "foundation/String.h"
 #include "framework/CVxDirtyList.h"
 #include "framework/CVxMessageBox.h"
+#include "framework/CVxTheme.h"
 #include "media/Image.h"
 
 namespace {
 
-// The focus outline's colour until the theme provides one.
+// The focus outline's colour while no theme exists.
 constexpr std::uint32_t kFocusColour = 0x64FF64;
 
 void CallHandlerA(void* frame, const EventArgs& args) {
@@ -339,9 +340,11 @@ void CVxFrame::PaintFocus(Image* image, const Rect& clip, int alpha) {
     if (!m_params->m_focused) {
         return;
     }
+    const CVxTheme* theme = CVxTheme::Instance();
+    const std::uint32_t colour = theme != nullptr ? theme->Focus().m_focusColour : kFocusColour;
     const Rect& r = m_rect;
-    image->DrawRect(clip, alpha, r.left, r.top, r.right, r.bottom, kFocusColour);
-    image->DrawRect(clip, alpha, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, kFocusColour);
+    image->DrawRect(clip, alpha, r.left, r.top, r.right, r.bottom, colour);
+    image->DrawRect(clip, alpha, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, colour);
 }
 
 void CVxFrame::OnHandlerA(const EventArgs&) {}
