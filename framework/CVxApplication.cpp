@@ -396,9 +396,14 @@ void CVxApplication::DeliverDown(int x, int y) {
     stylus.SetHandled(true);
 }
 
+// Like the up, a move goes to the captured frame first: the walk from the top would not reach
+// it once the stylus leaves a clipping frame above it.
 void CVxApplication::OnStylusMove(int x, int y) {
     StylusState& stylus = StylusState::Instance();
     if (stylus.RecordMove(x, y)) {
+        if (CVxFrame* captured = stylus.Capture()) {
+            captured->DispatchStylus();
+        }
         if (m_top != nullptr) {
             m_top->DispatchStylus();
         }

@@ -367,6 +367,20 @@ TEST_F(ApplicationTest, TheStylusReachesTheTreeAndTheCaptureEndsWithTheUp) {
     EXPECT_TRUE(StylusState::Instance().Handled());
 }
 
+TEST_F(ApplicationTest, ACapturedFrameInsideAPanelFollowsADragOutOfThePanel) {
+    FrameProbe* panel = AddToRoot(new FrameProbe(journal, "panel"), {0, 0, 100, 100});
+    auto* slider = new FrameProbe(journal, "slider");
+    panel->AddChild(slider);
+    slider->SetBounds(10, 10, 50, 50);
+    slider->m_captures = true;
+    app->OnStylusDown(20, 20);
+    app->OnStylusMove(200, 250);
+    app->OnStylusUp(200, 260);
+    EXPECT_EQ(
+        (std::vector<std::string>{"slider down 20,20", "slider move 200,250", "slider up 200,260"}),
+        journal.events);
+}
+
 TEST_F(ApplicationTest, MinimisingStopsTheClockAndTheMinimisedTimeIsNotCounted) {
     GameClock& clock = GameClock::Instance();
     clock.SetRunning(true);
