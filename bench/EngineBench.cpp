@@ -1,39 +1,21 @@
 // Candidate grid and solver state kernels over the public 17-clue set: rebuilding masks,
 // finding the most constrained cell, and resetting the logic solver from a board.
+#include "bench/BenchSupport.h"
 #include "engine/CandidateGrid.h"
 #include "engine/LogicSolver.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Boards as x*9 + y values; the first 2000 of the set are enough for a steady figure.
-const std::vector<std::vector<int16_t>>& Boards() {
-    static const std::vector<std::vector<int16_t>> boards = [] {
-        std::vector<std::vector<int16_t>> all;
-        std::ifstream in(ORV_BENCH_DATA_DIR "/17-clue.txt");
-        std::string line;
-        while (all.size() < 2000 && std::getline(in, line)) {
-            if (line.size() < 81) {
-                continue;
-            }
-            std::vector<int16_t> values(81);
-            for (int i = 0; i < 81; ++i) {
-                const char c = line[i];
-                values[(i % 9) * 9 + i / 9] =
-                    static_cast<int16_t>(c >= '1' && c <= '9' ? c - '0' : 0);
-            }
-            all.push_back(values);
-        }
-        return all;
-    }();
-    return boards;
+// The first 2000 boards of the set are enough for a steady figure.
+const std::vector<PuzzleValues>& Boards() {
+    return LoadPuzzleSet("17-clue.txt", 2000);
 }
 
 void RebuildAndFindCell(benchmark::State& state) {

@@ -3,14 +3,15 @@
 #include "engine/LogicSolver.h"
 
 #include "engine/CandidateTables.h"
-#include "engine/ScrambleScores.h"
+#include "engine/CellState.h"
 
-LogicSolver::LogicSolver() : m_context(&SolverContext::Shared()) {}
+LogicSolver::LogicSolver() : m_context(&SolverContext::Shared()), m_scrambleCells(g_cellStates) {}
 
-LogicSolver::LogicSolver(SolverContext& context) : m_context(&context) {}
+LogicSolver::LogicSolver(SolverContext& context)
+    : m_context(&context), m_scrambleCells(g_cellStates) {}
 
 bool LogicSolver::PassesCellFilter(int x, int y) const {
-    if (m_state.m_ratingMode && m_scores != nullptr && m_scores->Tier(x, y) >= 2) {
+    if (m_state.m_ratingMode && m_scrambleCells[x * 9 + y].m_tier >= 2) {
         return false;
     }
     if (m_state.m_targetCellMode && (x != m_state.m_targetX || y != m_state.m_targetY)) {
@@ -196,8 +197,9 @@ bool LogicSolver::PlaceValue(int x, int y, int n, bool hidden, int kind) {
     ApplyPlacement(m_state.m_rating);
     ++m_state.m_ratedPlacements;
     Tier tier{0, 0, false};
-    if (TierFor(m_state.m_rating, tier) && m_scores != nullptr) {
-        m_scores->SetScore(x, y, tier.tier, tier.points);
+    if (TierFor(m_state.m_rating, tier)) {
+        m_scrambleCells[x * 9 + y].m_tier = tier.tier;
+        m_scrambleCells[x * 9 + y].m_points = tier.points;
     }
     if (tier.accepted) {
         return true;

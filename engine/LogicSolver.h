@@ -10,7 +10,7 @@
 #include "engine/SolverContext.h"
 #include "engine/SolverState.h"
 
-class ScrambleScores;
+class CellState;
 
 class LogicSolver {
 public:
@@ -20,12 +20,26 @@ public:
     LogicSolver& operator=(const LogicSolver&) = delete;
     virtual ~LogicSolver() = default;
 
+    // One step of the ladder, cut off at level 1 to 4 (0 and 5 cut nothing): true when a
+    // number was placed or the board is already complete.
+    virtual bool Step(int level);
+    // No technique applies: counts Unsolved, zeroes the score, leaves the solver stuck.
+    virtual bool GiveUp();
+    // A whole solve of the values from their givens. Without gl the board's solutions are
+    // counted first, and a board without exactly one scores 0 without a step. Otherwise the
+    // sum of the step scores in 16 bits, or -1 when the ladder gave up or was cut off.
+    int16_t Run(int level, bool gl);
+
     SolverState& State() { return m_state; }
     SolverContext& Context() { return *m_context; }
     SolverMasks& Masks() { return m_context->m_masks; }
     StepNodePool& Pool() { return m_context->m_pool; }
-    // Where rating mode reads and writes the cells' Scramble tiers; none by default.
-    void SetScrambleScores(ScrambleScores* scores) { m_scores = scores; }
+    // The 81 display records (x*9 + y) whose Scramble tiers and points rating mode reads and
+    // writes: the global ones unless set otherwise.
+    void SetScrambleCells(CellState* cells) { m_scrambleCells = cells; }
+    // The game's greater/less option, read at every step; none means the standard variant.
+    void SetGreaterLessOption(const uint8_t* option) { m_greaterLessOption = option; }
+    bool GreaterLess() const { return m_greaterLessOption != nullptr && *m_greaterLessOption != 0; }
 
     // Builds every mask from the values and records the ELIMINATION steps of the givens.
     void Reset();
@@ -54,6 +68,23 @@ public:
 
     bool FindXYWing();
 
+    // Fish of one number: XWING on rows or on columns, SWORDFISH (3 lines) and JELLYFISH
+    // (4 lines), each searching columns before rows.
+    bool FindXWingRows();
+    bool FindXWingColumns();
+    bool FindSwordfish();
+    bool FindJellyfish();
+
+    // Colouring, number by number until one eliminates something.
+    bool FindColours();
+
+    // The greater/less techniques, on the solver's GL keys and groups. FindGLRelation is
+    // GL DIRECT from filled sources, or GL INDIRECT from empty ones; ApplyGLRelation bounds
+    // target (tx, ty) by source (sx, sy) and fills the record when it removes something.
+    bool FindGLSingle();
+    bool FindGLRelation(bool indirect);
+    bool ApplyGLRelation(int tx, int ty, int sx, int sy, int code, bool indirect, StepNode* record);
+
 protected:
     // False for a cell that a placing technique must pass over: one already scored in
     // rating mode, or any cell but the target in target-cell mode.
@@ -63,6 +94,9 @@ protected:
 
 private:
     struct NRuleUnit;
+
+    bool StepLoop(int level, bool gl);
+    struct FishSearch;
 
     bool FindProjectionInBoxes(int n);
     bool FindProjectionInRows(int n);
@@ -74,7 +108,19 @@ private:
     bool TrySecondWings(int px, int py, int wx, int wy, uint16_t wanted, int packed, int c,
                         bool alsoColumn);
     bool ApplyXYWing(int px, int py, int w1x, int w1y, int w2x, int w2y, int packed, int c);
+    bool GLRelated(int x1, int y1, int x2, int y2) const;
+    void RemoveGLSet(int x, int y, uint16_t set);
+    bool FindXWing(int kind);
+    bool FindFish(int size);
+    bool FishLines(FishSearch& search) const;
+    bool FishChoose(FishSearch& search, int depth, int first, uint16_t cover);
+    bool ApplyFish(const FishSearch& search, uint16_t cover);
+    bool ExcludeFromLine(StepNode* record, int kind, int line, int c, int n);
 
     SolverContext* m_context;
-    ScrambleScores* m_scores = nullptr;
+    CellState* m_scrambleCells;
+    const uint8_t* m_greaterLessOption = nullptr;
+    // GL DIRECT and GL SINGLE missed once in this step: not tried again in it.
+    bool m_glDirectDone = false;
+    bool m_glSingleDone = false;
 };

@@ -1,8 +1,9 @@
 // SoundManager: the sound-off switch, the play operations and the speaker's lifetime.
 #include "media/SoundManager.h"
 
-#include "media/Music.h"
-#include "media/Sound.h"
+#include "media/HssMusic.h"
+#include "media/HssSound.h"
+#include "media/HssSpeaker.h"
 
 SoundManager::~SoundManager() {
     Close();
@@ -103,7 +104,7 @@ Music* SoundManager::CreateMusic(int resourceId) {
 }
 
 Music* SoundManager::CreateMusic() {
-    return new Music;
+    return new HssMusic;
 }
 
 Sound* SoundManager::CreateSound(int resourceId) {
@@ -113,11 +114,11 @@ Sound* SoundManager::CreateSound(int resourceId) {
 }
 
 Sound* SoundManager::CreateSound() {
-    return new Sound;
+    return new HssSound;
 }
 
 Speaker* SoundManager::CreateSpeaker() {
-    return new Speaker;
+    return new HssSpeaker;
 }
 
 void SoundManager::StopMusics() {

@@ -4,7 +4,8 @@
 // While sound is off the speaker stays closed and nothing plays; switching sound on opens it
 // again with the game's fixed parameters (44100 Hz, 16 bits, stereo, 1 music and 16 sound
 // channels). Every operation on a missing speaker is skipped. The Create* operations build the
-// silent base objects; a device layer overrides them to build objects that really play.
+// objects that really play, over the platform's sound library; the effects load from the
+// program's resources, which the program installs before Init.
 #pragma once
 
 #include <memory>

@@ -25,7 +25,7 @@ public:
     virtual void PauseSounds();
     virtual int PlayingChannelMusics() const;
     virtual int PlayingChannelSounds() const;
-    // The channel started, or 0 when nothing started.
+    // The channel started; the working speaker answers -1 when nothing started.
     virtual int PlayMusic(Music& music);
     virtual int PlaySound(Sound& sound);
     virtual void Resume();

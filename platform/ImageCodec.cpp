@@ -1,5 +1,6 @@
-// BMP reading and writing by hand, everything else through SDL2_image. The BMP reader checks
-// every header field against the bytes it was given before it touches a pixel.
+// BMP reading and writing by hand, RLE BMP and JPEG through SDL2_image. Every header is checked
+// against the bytes it came in, and its picture size against the largest surface, before any
+// pixel is read or any picture allocated.
 #include "platform/ImageCodec.h"
 
 #include <SDL.h>
@@ -46,6 +47,11 @@ int Channel8(std::uint32_t value, std::uint32_t mask) {
     return (out >> (((8 + bits - 1) / bits) * bits - 8)) & 0xFF;
 }
 
+bool FitsASurface(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= ImageCodec::kMaxSide &&
+           height <= ImageCodec::kMaxSide;
+}
+
 enum class BmpResult { Decoded, NotBmp, Unsupported };
 
 BmpResult DecodeBmp(std::span<const std::uint8_t> b, std::unique_ptr<Surface>& out) {
@@ -80,6 +86,9 @@ BmpResult DecodeBmp(std::span<const std::uint8_t> b, std::unique_ptr<Surface>& o
         height = -height;
     }
     if (width <= 0 || height <= 0) {
+        return BmpResult::NotBmp;
+    }
+    if (!FitsASurface(width, height)) {
         return BmpResult::NotBmp;
     }
     // RLE and embedded JPEG/PNG bitmaps are left to SDL2_image.
@@ -179,12 +188,54 @@ BmpResult DecodeBmp(std::span<const std::uint8_t> b, std::unique_ptr<Surface>& o
     return BmpResult::Decoded;
 }
 
-std::unique_ptr<Surface> DecodeWithSdlImage(std::span<const std::uint8_t> bytes) {
+// The frame size from a JPEG's start-of-frame marker, so that a damaged header cannot make the
+// decoder allocate a picture far larger than any surface; false when there is none.
+bool JpegSize(std::span<const std::uint8_t> b, int& width, int& height) {
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) {
+        return false;
+    }
+    std::size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (b[at] != 0xFF) {
+            return false;
+        }
+        const std::uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            at += 2;
+            continue;
+        }
+        const std::size_t length = (static_cast<std::size_t>(b[at + 2]) << 8) | b[at + 3];
+        if (length < 2 || at + 2 + length > b.size()) {
+            return false;
+        }
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7) {
+                return false;
+            }
+            height = (b[at + 5] << 8) | b[at + 6];
+            width = (b[at + 7] << 8) | b[at + 8];
+            return true;
+        }
+        if (marker == 0xDA || marker == 0xD9) {
+            return false;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
+std::unique_ptr<Surface> DecodeWithSdlImage(std::span<const std::uint8_t> bytes, const char* type) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         return nullptr;
     }
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);
     if (!loaded) {
         return nullptr;
     }
@@ -230,15 +281,16 @@ std::unique_ptr<Surface> ImageCodec::Decode(std::span<const std::uint8_t> bytes)
     switch (DecodeBmp(bytes, surface)) {
     case BmpResult::Decoded:
         return surface;
-    case BmpResult::NotBmp:
-        if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-            return nullptr;
-        }
-        break;
     case BmpResult::Unsupported:
+        return DecodeWithSdlImage(bytes, "BMP");
+    case BmpResult::NotBmp:
         break;
     }
-    return DecodeWithSdlImage(bytes);
+    int width = 0, height = 0;
+    if (JpegSize(bytes, width, height) && FitsASurface(width, height)) {
+        return DecodeWithSdlImage(bytes, "JPG");
+    }
+    return nullptr;
 }
 
 std::unique_ptr<Surface> ImageCodec::DecodeFile(const std::string& path) {

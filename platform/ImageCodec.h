@@ -1,7 +1,8 @@
 // Image bytes in and out of RGB565 surfaces. BMP files are read here (1, 4, 8, 16, 24 and 32 bits
-// per pixel, uncompressed or with bit fields); anything else, JPEG above all, goes through
-// SDL2_image. Colours reduce by truncation (red >> 3, green >> 2, blue >> 3), so 24-bit white
-// gives 0xFFFF and magenta 0xF81F exactly. Decoded surfaces have no colour key.
+// per pixel, uncompressed or with bit fields); RLE BMP and JPEG go through SDL2_image once their
+// headers show a size that fits a surface. Nothing else is read. Colours reduce by truncation
+// (red >> 3, green >> 2, blue >> 3), so 24-bit white gives 0xFFFF and magenta 0xF81F exactly.
+// Decoded surfaces have no colour key.
 // Screenshots are written as 16-bit BMP with RGB565 bit fields and rows bottom up.
 #pragma once
 
@@ -16,6 +17,9 @@
 
 class ImageCodec {
 public:
+    // The largest side a decoded image may have; larger headers are refused before decoding.
+    static constexpr int kMaxSide = Surface::kMaxSide;
+
     // Null when the bytes are not an image we can read.
     static std::unique_ptr<Surface> Decode(std::span<const std::uint8_t> bytes);
     static std::unique_ptr<Surface> DecodeFile(const std::string& path);

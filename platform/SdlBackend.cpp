@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -158,6 +160,16 @@ bool SdlBackend::OpenWindow(const WindowSettings& settings) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         m_error = SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to drawing off screen, which would leave the game
+    // running where no one can see it; that driver counts only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::strcmp(driver, "offscreen") == 0 &&
+        !(asked && std::strcmp(asked, "offscreen") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_error = "there is no display to show the window on (is DISPLAY or WAYLAND_DISPLAY set?)";
         return false;
     }
     m_width = settings.width;

@@ -3,11 +3,6 @@
 
 #include <new>
 
-namespace {
-// Larger than any screen or skin strip by far; keeps width * height well inside the address range.
-constexpr int kMaxSide = 16384;
-} // namespace
-
 std::unique_ptr<Surface> Surface::Create(int width, int height) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         return nullptr;

@@ -9,6 +9,9 @@
 
 class Surface {
 public:
+    // Larger than any screen or skin strip by far; keeps width * height well inside memory.
+    static constexpr int kMaxSide = 16384;
+
     // Null for a size of 0 or below or one too large to allocate.
     static std::unique_ptr<Surface> Create(int width, int height);
 

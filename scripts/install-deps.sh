@@ -8,6 +8,8 @@ packages=(
     g++ cmake ninja-build pkg-config
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    # fuzzing: clang with its libFuzzer and sanitizer runtimes
+    clang libclang-rt-14-dev
     # the platform layer: window, input, images and sound
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
     # build-time tools that make the fonts and sound effects

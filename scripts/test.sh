@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test.
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
+# fuzzes the readers of outside input for a short while and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,9 +12,15 @@ if command -v clang-format >/dev/null; then
 fi
 
 build=build/asan
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# -O1 with line tables keeps the sanitizers' reports readable and the build quick; asserts stay on.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DORV_SANITIZE=address,undefined -DORV_BUILD_BENCH=OFF
 cmake --build "$build"
+
+# A short fuzzing run of the readers of outside input; before the tests, so that their
+# summary stays the last thing printed.
+scripts/fuzz.sh "${ORV_FUZZ_SECONDS:-20}"
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

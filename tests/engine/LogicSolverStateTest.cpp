@@ -1,7 +1,7 @@
 // The solver's state operations: reset, the ELIMINATION steps, placing and applying.
 #include "engine/LogicSolver.h"
 
-#include "engine/ScrambleScores.h"
+#include "engine/CellState.h"
 #include "tests/engine/SolverTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -219,17 +219,6 @@ TEST(LogicSolverState, ApplyPlacementAddsTheEliminationStepsAfterThePlacement) {
     EXPECT_EQ(s.masks.m_baseRowMasks[4 * 9 + 8], 511);
 }
 
-// Scramble tiers kept in a plain table.
-struct TierTable : ScrambleScores {
-    int32_t tier[81] = {};
-    int32_t points[81] = {};
-    int32_t Tier(int x, int y) const override { return tier[x * 9 + y]; }
-    void SetScore(int x, int y, int32_t t, int32_t p) override {
-        tier[x * 9 + y] = t;
-        points[x * 9 + y] = p;
-    }
-};
-
 TEST(LogicSolverState, RatingModeScoresTheCellByTheHardestTechniqueSoFar) {
     struct Case {
         const char* name;
@@ -256,9 +245,10 @@ TEST(LogicSolverState, RatingModeScoresTheCellByTheHardestTechniqueSoFar) {
     };
     for (const Case& c : cases) {
         OwnSolver s;
-        TierTable tiers;
-        tiers.SetScore(2, 3, 1, 7);
-        s.solver.SetScrambleScores(&tiers);
+        CellState cells[81];
+        cells[2 * 9 + 3].m_tier = 1;
+        cells[2 * 9 + 3].m_points = 7;
+        s.solver.SetScrambleCells(cells);
         LoadBoard(s.state, kEmpty);
         s.solver.Reset();
         s.state.m_ratingMode = 1;
@@ -266,12 +256,24 @@ TEST(LogicSolverState, RatingModeScoresTheCellByTheHardestTechniqueSoFar) {
             s.state.m_rating.*c.counter = 1;
         }
         EXPECT_EQ(s.solver.PlaceValue(2, 3, 6, false, StepNode::kBox), c.accepted) << c.name;
-        EXPECT_EQ(tiers.tier[2 * 9 + 3], c.tier) << c.name;
-        EXPECT_EQ(tiers.points[2 * 9 + 3], c.points) << c.name;
+        EXPECT_EQ(cells[2 * 9 + 3].m_tier, c.tier) << c.name;
+        EXPECT_EQ(cells[2 * 9 + 3].m_points, c.points) << c.name;
         EXPECT_EQ(s.state.m_values[2 * 9 + 3], 0) << c.name << ": rating never writes";
         EXPECT_EQ(s.state.m_ratedPlacements, 1) << c.name;
         EXPECT_EQ(s.pool.Count(), c.accepted ? 1 : 0) << c.name;
     }
+}
+
+TEST(LogicSolverState, RatingModeScoresIntoTheGlobalDisplayRecordsByDefault) {
+    OwnSolver s;
+    LoadBoard(s.state, kEmpty);
+    s.solver.Reset();
+    s.state.m_ratingMode = 1;
+    s.state.m_rating.m_singles = 1;
+    s.solver.PlaceValue(4, 7, 2, false, StepNode::kRow);
+    EXPECT_EQ(g_cellStates[4 * 9 + 7].m_tier, 2);
+    EXPECT_EQ(g_cellStates[4 * 9 + 7].m_points, 10);
+    g_cellStates[4 * 9 + 7].ClearScore();
 }
 
 TEST(LogicSolverState, DeclinedPlacementReleasesSinglesAndReductionsOnly) {

@@ -2,7 +2,7 @@
 // boards: the step records they leave and the exact candidates they remove.
 #include "engine/LogicSolver.h"
 
-#include "engine/ScrambleScores.h"
+#include "engine/CellState.h"
 #include "tests/engine/SolverTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -161,13 +161,6 @@ TEST(FindReduction, RowBeforeColumnAndNumberBeforeUnit) {
     }
 }
 
-// Scramble tiers kept in a plain table.
-struct TierTable : ScrambleScores {
-    int32_t tier[81] = {};
-    int32_t Tier(int x, int y) const override { return tier[x * 9 + y]; }
-    void SetScore(int x, int y, int32_t t, int32_t) override { tier[x * 9 + y] = t; }
-};
-
 TEST(FindNakedSingle, CellFilters) {
     struct Case {
         const char* name;
@@ -186,9 +179,9 @@ TEST(FindNakedSingle, CellFilters) {
     };
     for (const Case& c : cases) {
         OwnSolver s;
-        TierTable tiers;
-        tiers.tier[3 * 9 + 8] = c.scoredTier;
-        s.solver.SetScrambleScores(&tiers);
+        CellState cells[81];
+        cells[3 * 9 + 8].m_tier = c.scoredTier;
+        s.solver.SetScrambleCells(cells);
         LoadBoard(s.state, kEmpty);
         s.solver.Reset();
         s.masks.m_workingCellMasks[5 * 9 + 0] = 511 - (1 << 6);

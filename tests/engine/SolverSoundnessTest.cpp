@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,98 +17,54 @@ namespace {
 
 using namespace solvertest;
 
-std::vector<std::string> LoadCorpus() {
-    std::ifstream in(ORV_TEST_DATA_DIR "/solver-corpus.txt");
-    std::vector<std::string> boards;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.size() >= 81 && line[0] != '#') {
-            boards.push_back(line.substr(0, 81));
-        }
-    }
-    return boards;
-}
+// Called with a technique's name after every finding and placement of a step.
+using Checkpoint = std::function<void(const char*)>;
 
-// The test's own brute force: fewest candidates first, row-major values.
-bool BruteForce(int* g, int* rows, int* columns, int* boxes) {
-    int best = -1, bestCount = 10, bestFree = 0;
-    for (int i = 0; i < 81 && bestCount > 1; ++i) {
-        if (g[i] != 0) {
-            continue;
-        }
-        const int free = ~(rows[i / 9] | columns[i % 9] | boxes[i / 27 * 3 + i % 9 / 3]) & 0x3FE;
-        const int count = __builtin_popcount(free);
-        if (count < bestCount) {
-            best = i;
-            bestCount = count;
-            bestFree = free;
-        }
-    }
-    if (best < 0) {
-        return true;
-    }
-    const int r = best / 9, c = best % 9, b = best / 27 * 3 + best % 9 / 3;
-    for (int v = 1; v <= 9; ++v) {
-        if (!(bestFree & (1 << v))) {
-            continue;
-        }
-        g[best] = v;
-        rows[r] |= 1 << v;
-        columns[c] |= 1 << v;
-        boxes[b] |= 1 << v;
-        if (BruteForce(g, rows, columns, boxes)) {
-            return true;
-        }
-        rows[r] &= ~(1 << v);
-        columns[c] &= ~(1 << v);
-        boxes[b] &= ~(1 << v);
-    }
-    g[best] = 0;
-    return false;
-}
-
-// The solution as x*9 + y values.
-std::vector<int> Solve(const std::string& board) {
-    int g[81], rows[9] = {}, columns[9] = {}, boxes[9] = {};
-    for (int i = 0; i < 81; ++i) {
-        g[i] = board[i] >= '1' && board[i] <= '9' ? board[i] - '0' : 0;
-        if (g[i] != 0) {
-            rows[i / 9] |= 1 << g[i];
-            columns[i % 9] |= 1 << g[i];
-            boxes[i / 27 * 3 + i % 9 / 3] |= 1 << g[i];
-        }
-    }
-    std::vector<int> solution(81, 0);
-    if (BruteForce(g, rows, columns, boxes)) {
-        for (int i = 0; i < 81; ++i) {
-            solution[(i % 9) * 9 + i / 9] = g[i];
-        }
-    }
-    return solution;
-}
-
-// One step in the ladder's order, without the techniques this solver does not have yet.
+// One step in the ladder's order, without the greater/less techniques.
 // Returns false when nothing could be placed.
-bool Step(LogicSolver& solver, RatingRecord& rating) {
+bool Step(LogicSolver& solver, RatingRecord& rating, const Checkpoint& after = {}) {
     SolverMasks& m = solver.Masks();
+    const auto tried = [&after](const char* name, bool found) {
+        if (found && after) {
+            after(name);
+        }
+        return found;
+    };
+    using Find = std::function<bool()>;
+    const std::pair<const char*, Find> removers[] = {
+        {"pairs", [&] { return solver.FindNRule(2, 2); }},
+        {"triples", [&] { return solver.FindNRule(3, 3); }},
+        {"row X-wing", [&] { return solver.FindXWingRows(); }},
+        {"column X-wing", [&] { return solver.FindXWingColumns(); }},
+        {"XY-wing", [&] { return solver.FindXYWing(); }},
+        {"quads", [&] { return solver.FindNRule(4, 6); }},
+        {"swordfish", [&] { return solver.FindSwordfish(); }},
+        {"jellyfish", [&] { return solver.FindJellyfish(); }},
+        {"colours", [&] { return solver.FindColours(); }},
+    };
     solver.Pool().SetLastPlacement(nullptr);
-    bool placed = solver.FindSingles() || solver.FindHiddenSingleInBox(m.m_baseBoxMasks);
+    bool placed = tried("single", solver.FindSingles()) ||
+                  tried("hidden single", solver.FindHiddenSingleInBox(m.m_baseBoxMasks));
     if (!placed) {
         solver.SnapshotCandidates();
         for (;;) {
-            bool found = solver.FindProjection() || solver.FindNRule(2, 2);
-            if (!found && solver.FindReduction(m.m_baseRowMasks, m.m_baseColumnMasks)) {
+            bool found = tried("projection", solver.FindProjection()) ||
+                         tried("pairs", removers[0].second());
+            if (!found &&
+                tried("reduction", solver.FindReduction(m.m_baseRowMasks, m.m_baseColumnMasks))) {
                 placed = true;
                 break;
             }
-            found =
-                found || solver.FindNRule(3, 3) || solver.FindXYWing() || solver.FindNRule(4, 6);
+            for (size_t k = 1; !found && k < std::size(removers); ++k) {
+                found = tried(removers[k].first, removers[k].second());
+            }
             if (!found) {
                 return false;
             }
-            if (solver.FindHiddenSingleInBox(m.m_workingBoxMasks) ||
-                solver.FindReduction(m.m_workingRowMasks, m.m_workingColumnMasks) ||
-                solver.FindNakedSingle()) {
+            if (tried("hidden single", solver.FindHiddenSingleInBox(m.m_workingBoxMasks)) ||
+                tried("reduction",
+                      solver.FindReduction(m.m_workingRowMasks, m.m_workingColumnMasks)) ||
+                tried("naked single", solver.FindNakedSingle())) {
                 placed = true;
                 break;
             }
@@ -124,7 +81,7 @@ bool Step(LogicSolver& solver, RatingRecord& rating) {
     return placed;
 }
 
-// What must hold after every step; returns the first breach.
+// What must hold after every technique; returns the first breach.
 std::string Breach(LogicSolver& solver, const std::vector<int>& solution) {
     const SolverState& st = solver.State();
     const SolverMasks& m = solver.Masks();
@@ -160,15 +117,23 @@ TEST(SolverSoundness, NoStepContradictsTheSolution) {
         s.solver.Reset();
         RatingRecord rating;
         std::string breach = Breach(s.solver, solution);
-        while (breach.empty() && !s.masks.Complete() && Step(s.solver, rating)) {
+        const Checkpoint check = [&](const char* technique) {
+            if (breach.empty()) {
+                breach = Breach(s.solver, solution);
+                if (!breach.empty()) {
+                    breach = std::string(technique) + ": " + breach;
+                }
+            }
+        };
+        while (breach.empty() && !s.masks.Complete() && Step(s.solver, rating, check)) {
             ++steps;
-            breach = Breach(s.solver, solution);
+            check("placement applied");
         }
         ASSERT_TRUE(breach.empty()) << "board " << b << " after " << steps << " steps: " << breach;
         solved += s.masks.Complete();
         EXPECT_LE(s.pool.Count(), StepNodePool::kSize - 1);
     }
-    // Most of the corpus falls to these techniques; the hardest boards need fish or colours.
+    // Most of the corpus falls to these techniques.
     EXPECT_GE(solved, static_cast<int>(boards.size()) / 3);
     std::cout << "solved " << solved << " of " << boards.size() << " boards in " << steps
               << " steps\n";

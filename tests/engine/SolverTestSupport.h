@@ -3,6 +3,9 @@
 
 #include "engine/LogicSolver.h"
 
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -89,5 +92,139 @@ struct OwnSolver {
     SolverMasks& masks = solver.Masks();
     StepNodePool& pool = solver.Pool();
 };
+
+// Leaves (x, y) only the listed numbers (0..8).
+inline void LeaveNumbers(SolverMasks& m, int x, int y, const std::vector<int>& numbers) {
+    int keep = 0;
+    for (int n : numbers) {
+        keep |= 1 << n;
+    }
+    for (int n = 0; n < 9; ++n) {
+        if (!(keep & (1 << n))) {
+            m.Exclude(x, y, n);
+        }
+    }
+}
+
+// Leaves number n only at the listed positions of row y (kind 1) or column x (kind 2).
+inline void ConfineToLine(SolverMasks& m, int n, int kind, int line,
+                          const std::vector<int>& positions) {
+    for (int p = 0; p < 9; ++p) {
+        bool keep = false;
+        for (int q : positions) {
+            keep |= q == p;
+        }
+        if (!keep) {
+            m.Exclude(kind == 1 ? p : line, kind == 1 ? line : p, n);
+        }
+    }
+}
+
+// All eliminations a call made, per number.
+using Removed = std::map<int, Cells>;
+
+inline Removed Diff(const uint16_t before[81], const uint16_t after[81]) {
+    Removed removed;
+    for (int n = 0; n < 9; ++n) {
+        Cells cells = NewlyExcluded(before, after, n);
+        if (!cells.empty()) {
+            removed[n] = cells;
+        }
+    }
+    return removed;
+}
+
+inline Removed Everything(const Cells& cells, std::initializer_list<int> numbers) {
+    Removed removed;
+    for (int n : numbers) {
+        removed[n] = cells;
+    }
+    return removed;
+}
+
+// A solver reset from a board (by default empty) whose working masks a test then shapes.
+struct Crafted {
+    OwnSolver s;
+    uint16_t before[81];
+    // The board's first rows; the rest stays empty.
+    explicit Crafted(std::string board = std::string(81, '.')) {
+        board.resize(81, '.');
+        LoadBoard(s.state, board);
+        s.solver.Reset();
+    }
+    void Snapshot() { std::memcpy(before, s.masks.m_workingCellMasks, sizeof before); }
+    Removed Removals() const { return Diff(before, s.masks.m_workingCellMasks); }
+};
+
+// The soundness corpus: boards row by row, 81 characters each.
+inline std::vector<std::string> LoadCorpus() {
+    std::ifstream in(ORV_TEST_DATA_DIR "/solver-corpus.txt");
+    std::vector<std::string> boards;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() >= 81 && line[0] != '#') {
+            boards.push_back(line.substr(0, 81));
+        }
+    }
+    return boards;
+}
+
+// The test's own brute force: fewest candidates first, row-major values.
+inline bool BruteForce(int* g, int* rows, int* columns, int* boxes) {
+    int best = -1, bestCount = 10, bestFree = 0;
+    for (int i = 0; i < 81 && bestCount > 1; ++i) {
+        if (g[i] != 0) {
+            continue;
+        }
+        const int free = ~(rows[i / 9] | columns[i % 9] | boxes[i / 27 * 3 + i % 9 / 3]) & 0x3FE;
+        const int count = __builtin_popcount(free);
+        if (count < bestCount) {
+            best = i;
+            bestCount = count;
+            bestFree = free;
+        }
+    }
+    if (best < 0) {
+        return true;
+    }
+    const int r = best / 9, c = best % 9, b = best / 27 * 3 + best % 9 / 3;
+    for (int v = 1; v <= 9; ++v) {
+        if (!(bestFree & (1 << v))) {
+            continue;
+        }
+        g[best] = v;
+        rows[r] |= 1 << v;
+        columns[c] |= 1 << v;
+        boxes[b] |= 1 << v;
+        if (BruteForce(g, rows, columns, boxes)) {
+            return true;
+        }
+        rows[r] &= ~(1 << v);
+        columns[c] &= ~(1 << v);
+        boxes[b] &= ~(1 << v);
+    }
+    g[best] = 0;
+    return false;
+}
+
+// The solution as x*9 + y values, all 0 when there is none.
+inline std::vector<int> Solve(const std::string& board) {
+    int g[81], rows[9] = {}, columns[9] = {}, boxes[9] = {};
+    for (int i = 0; i < 81; ++i) {
+        g[i] = board[i] >= '1' && board[i] <= '9' ? board[i] - '0' : 0;
+        if (g[i] != 0) {
+            rows[i / 9] |= 1 << g[i];
+            columns[i % 9] |= 1 << g[i];
+            boxes[i / 27 * 3 + i % 9 / 3] |= 1 << g[i];
+        }
+    }
+    std::vector<int> solution(81, 0);
+    if (BruteForce(g, rows, columns, boxes)) {
+        for (int i = 0; i < 81; ++i) {
+            solution[(i % 9) * 9 + i / 9] = g[i];
+        }
+    }
+    return solution;
+}
 
 } // namespace solvertest

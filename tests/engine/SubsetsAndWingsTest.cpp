@@ -5,14 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <map>
-
 namespace {
 
 using namespace solvertest;
-
-const std::string kEmpty(81, '.');
 
 Cells BoxCells(int b) {
     Cells cells;
@@ -30,54 +25,6 @@ void ConfineToBox(SolverMasks& m, int n, int b, const Cells& keep) {
         }
     }
 }
-
-// Leaves (x, y) only the listed numbers (0..8).
-void LeaveNumbers(SolverMasks& m, int x, int y, const std::vector<int>& numbers) {
-    int keep = 0;
-    for (int n : numbers) {
-        keep |= 1 << n;
-    }
-    for (int n = 0; n < 9; ++n) {
-        if (!(keep & (1 << n))) {
-            m.Exclude(x, y, n);
-        }
-    }
-}
-
-// All eliminations a call made, per number.
-using Removed = std::map<int, Cells>;
-
-Removed Diff(const uint16_t before[81], const uint16_t after[81]) {
-    Removed removed;
-    for (int n = 0; n < 9; ++n) {
-        Cells cells = NewlyExcluded(before, after, n);
-        if (!cells.empty()) {
-            removed[n] = cells;
-        }
-    }
-    return removed;
-}
-
-Removed Everything(const Cells& cells, std::initializer_list<int> numbers) {
-    Removed removed;
-    for (int n : numbers) {
-        removed[n] = cells;
-    }
-    return removed;
-}
-
-struct Crafted {
-    OwnSolver s;
-    uint16_t before[81];
-    // The board's first rows; the rest stays empty.
-    explicit Crafted(std::string board = kEmpty) {
-        board.resize(81, '.');
-        LoadBoard(s.state, board);
-        s.solver.Reset();
-    }
-    void Snapshot() { std::memcpy(before, s.masks.m_workingCellMasks, sizeof before); }
-    Removed Removals() const { return Diff(before, s.masks.m_workingCellMasks); }
-};
 
 TEST(FindNRule, HiddenPairInABoxClearsItsTwoCells) {
     Crafted c;

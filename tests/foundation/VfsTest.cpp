@@ -18,7 +18,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // One entry as the test writes it; the optional fields override what would be written.
-struct EntrySpec {
+struct EntryFields {
     std::string name;
     std::uint8_t contents; // expands to {contents, contents}
     std::int32_t version = 3;
@@ -33,10 +33,10 @@ class ArchiveBytes {
 public:
     explicit ArchiveBytes(std::int32_t version = 1) { Put32(version); }
 
-    ArchiveBytes& Entries(const std::vector<EntrySpec>& entries,
+    ArchiveBytes& Entries(const std::vector<EntryFields>& entries,
                           std::optional<std::int32_t> count = std::nullopt) {
         Put32(count.value_or(static_cast<std::int32_t>(entries.size())));
-        for (const EntrySpec& e : entries) {
+        for (const EntryFields& e : entries) {
             m_starts.push_back(m_bytes.size());
             // Escape 0xEE, one literal, then a copy of length 1 at distance 1.
             const Bytes stored = {0xEE, e.contents, 0xEE, 0x01, 0x01};
@@ -177,10 +177,10 @@ TEST(Vfs, AStreamThatEndsEarlyGivesNoBytes) {
 
 TEST(Vfs, ADamagedArchiveKeepsTheEntriesBeforeTheDamage) {
     ScratchFolders folders;
-    const std::vector<EntrySpec> three = {{"One", 1}, {"Two", 2}, {"Three", 3}};
+    const std::vector<EntryFields> three = {{"One", 1}, {"Two", 2}, {"Three", 3}};
     const ArchiveBytes good = ArchiveBytes().Entries(three);
-    auto second = [&](EntrySpec damaged) {
-        std::vector<EntrySpec> entries = three;
+    auto second = [&](EntryFields damaged) {
+        std::vector<EntryFields> entries = three;
         entries[1] = damaged;
         return ArchiveBytes().Entries(entries).Get();
     };

@@ -9,6 +9,7 @@
 #include "media/ResourceSet.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Rasterizer.h"
+#include "resources/art/CharacterSets.h"
 #include "tests/support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,21 @@ TEST_F(ThemeTest, TheCharacterSetsHoldTheirGlyphsInStripOrder) {
                                   {0x9F, u'\u0178'}, {0xA0, u' '},      {0xFF, u'\u00FF'}};
     for (const Position& p : positions) {
         EXPECT_EQ(p.expected, b[96 + p.codePage - 0x80]) << std::hex << p.codePage;
+    }
+}
+
+TEST_F(ThemeTest, TheCharacterSetsAreTheOnesTheFontStripsWereDrawnWith) {
+    const struct {
+        const char* name;
+        std::u16string theme;
+        std::u32string art;
+    } sets[] = {
+        {"A", CVxTheme::CharacterSetA(), CharacterSetA()},
+        {"B", CVxTheme::CharacterSetB(), CharacterSetB()},
+        {"C", CVxTheme::CharacterSetC(), CharacterSetC()},
+    };
+    for (const auto& set : sets) {
+        EXPECT_EQ(std::u32string(set.theme.begin(), set.theme.end()), set.art) << set.name;
     }
 }
 

@@ -73,7 +73,7 @@ std::vector<std::uint8_t> Bmp(int w, int h, std::uint16_t colour) {
             s->SetPixel(x, y, colour);
         }
     }
-    s->SetPixel(0, 0, kMagenta);
+    s->SetPixel(0, 0, kMagenta565);
     return ImageCodec::EncodeBmp565(*s, {0, 0, w, h});
 }
 
@@ -127,7 +127,7 @@ TEST_F(ArchiveImageTest, EachRecipeLoadsItsEntries) {
     set.DefineVfsKeyedImage(Fresh(slot), archive.get(), u"plain.bmp", 0xFF00FF);
     plain = dynamic_cast<PlainImage*>(Load(slot));
     ASSERT_NE(nullptr, plain);
-    EXPECT_EQ(kMagenta, plain->GetSurface()->ColorKey());
+    EXPECT_EQ(kMagenta565, plain->GetSurface()->ColorKey());
 
     set.DefineVfsAlphaImage(Fresh(slot), archive.get(), u"colour.bmp", u"colour_A.bmp");
     auto* alpha = dynamic_cast<AlphaImage*>(Load(slot));

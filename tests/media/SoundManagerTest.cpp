@@ -2,6 +2,7 @@
 // while it is off or without a speaker, the silent base objects answer 0, and a fade ramps.
 #include "media/SoundManager.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -187,11 +188,9 @@ TEST(SoundManager, WithoutSpeakerEveryOperationIsSkipped) {
 }
 
 TEST(SoundManager, SilentObjectsAnswerZero) {
-    SoundManager sounds;
-    sounds.Init(nullptr);
-    Speaker& speaker = *sounds.GetSpeaker();
-    std::unique_ptr<Sound> sound(sounds.CreateSound(7));
-    std::unique_ptr<Music> music(sounds.CreateMusic(7));
+    Speaker speaker;
+    auto sound = std::make_unique<Sound>();
+    auto music = std::make_unique<Music>();
     EXPECT_FALSE(sound->Load(7));
     EXPECT_FALSE(sound->GetLoop());
     EXPECT_FALSE(music->Load(7));

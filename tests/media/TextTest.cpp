@@ -56,6 +56,7 @@ TEST_F(TextTest, EveryChangeButClearMeasuresAgain) {
         EXPECT_EQ(k.width, text.GetWidth()) << k.name;
         const bool measured = k.width > 0;
         EXPECT_EQ(measured ? 12 : 0, text.GetHeight()) << k.name;
+        EXPECT_EQ(k.width == 0, text.Glyphs().Count() == 0) << k.name << ": nothing stale to draw";
     }
 }
 

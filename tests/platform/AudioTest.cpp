@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -42,14 +44,21 @@ Bytes TinyWave() {
     return b;
 }
 
+// The first page of an Ogg stream whose packet is a Vorbis identification header.
 Bytes TinyOggHeader() {
-    Bytes b{'O', 'g', 'g', 'S', 0, 2};
-    b.resize(26, 0);
-    b.push_back(1);  // one segment
-    b.push_back(30); // of 30 bytes
-    b.push_back(1);
-    b.insert(b.end(), {'v', 'o', 'r', 'b', 'i', 's'});
-    b.resize(b.size() + 23, 0);
+    Bytes b(27 + 1 + 30, 0);
+    const char page[] = "OggS";
+    const char codec[] = "vorbis";
+    for (int i = 0; i < 4; ++i) {
+        b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(page[i]);
+    }
+    b[5] = 2;  // first page of the stream
+    b[26] = 1; // one segment
+    b[27] = 30;
+    b[28] = 1; // identification header
+    for (int i = 0; i < 6; ++i) {
+        b[static_cast<std::size_t>(29 + i)] = static_cast<std::uint8_t>(codec[i]);
+    }
     return b;
 }
 
@@ -180,6 +189,22 @@ TEST_F(MixerSpeakerTest, PlaysUpToSixteenSoundsAtOnce) {
     EXPECT_LE(speaker.PlayingChannelSounds(), 16);
     speaker.StopSounds();
     EXPECT_EQ(0, speaker.PlayingChannelSounds());
+}
+
+TEST_F(MixerSpeakerTest, OggVorbisDecodesAndPlays) {
+    std::ifstream in(ORV_TEST_DATA_DIR "/short-tone.ogg", std::ios::binary);
+    const Bytes ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    AudioSpeaker speaker;
+    ASSERT_TRUE(speaker.Open(44100, 16, true, 1, 16));
+    AudioSound sound;
+    ASSERT_TRUE(sound.LoadFromMemory(ogg));
+    EXPECT_GE(speaker.PlaySound(sound), 0);
+    Bytes cut(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(ogg.size() / 3));
+    AudioSound broken;
+    if (broken.LoadFromMemory(cut)) {
+        // A stream cut after its headers passes the check but plays nothing, or what it has.
+        speaker.PlaySound(broken);
+    }
 }
 
 TEST_F(MixerSpeakerTest, MaxPlaybacksRestartsTheSound) {

@@ -154,12 +154,51 @@ TEST(ImageCodecTest, BrokenBytesGiveNoSurface) {
         {"header size too small", with(14, 8)},
         {"not an image", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
         {"jpeg marker only", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}},
+        {"jpeg frame of 60000 x 60000",
+         {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0xEA, 0x60, 0xEA, 0x60, 3, 1, 0x11, 0, 0xFF, 0xD9}},
+        {"png is not read", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(nullptr, ImageCodec::Decode(c.bytes));
     }
     EXPECT_EQ(nullptr, ImageCodec::DecodeFile("/nonexistent/file.bmp"));
+}
+
+TEST(ImageCodecTest, DamagedBmpsNeverReadOutsideTheirBytes) {
+    const Bytes good = MakeBmp(5, 3, 8, {}, false, kColours, std::vector<int>(15, 2));
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        Bytes b = good;
+        for (int k = 0; k < 3; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            b[(seed >> 8) % b.size()] = static_cast<std::uint8_t>(seed >> 24);
+        }
+        seed = seed * 1664525u + 1013904223u;
+        b.erase(b.end() - static_cast<std::ptrdiff_t>((seed >> 16) % 8), b.end());
+        auto s = ImageCodec::Decode(b);
+        if (s) {
+            EXPECT_GT(s->Width(), 0);
+            EXPECT_GT(s->Height(), 0);
+        }
+    }
+}
+
+TEST(ImageCodecTest, DamagedJpegsAreRefusedOrDecodedWithinBounds) {
+    std::ifstream in(ORV_TEST_DATA_DIR "/red-blue-halves.jpg", std::ios::binary);
+    const Bytes good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(good.empty());
+    std::uint32_t seed = 777;
+    for (int round = 0; round < 300; ++round) {
+        Bytes b = good;
+        seed = seed * 1664525u + 1013904223u;
+        b[(seed >> 8) % b.size()] = static_cast<std::uint8_t>(seed >> 24);
+        seed = seed * 1664525u + 1013904223u;
+        b.erase(b.end() - static_cast<std::ptrdiff_t>((seed >> 16) % 64), b.end());
+        if (auto s = ImageCodec::Decode(b)) {
+            EXPECT_LE(s->Width(), ImageCodec::kMaxSide);
+        }
+    }
 }
 
 TEST(ImageCodecTest, JpegDecodesThroughTheImagingLibrary) {

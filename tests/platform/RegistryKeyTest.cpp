@@ -116,6 +116,12 @@ TEST(RegistryKey, OpeningWithCreateMakesTheKey) {
         EXPECT_EQ(other.Open(o.root, o.path, RegistryKey::Access::ReadWrite), o.expected) << o.why;
     }
 
+    RegistryKey odd;
+    ASSERT_EQ(odd.Create(kMachine, u"..\\..\\Escape", RegistryKey::Access::Read), Result::Ok);
+    EXPECT_TRUE(std::filesystem::is_directory(folders.Data() / "registry" / "HKEY_LOCAL_MACHINE" /
+                                              "%2E%2E" / "%2E%2E" / "Escape"))
+        << "a key named \"..\" stays a name";
+
     RegistryKey old;
     ASSERT_EQ(old.Create(kMachine, u"SOFTWARE\\Tessandrel\\Pellimor\\Inner",
                          RegistryKey::Access::ReadWrite),

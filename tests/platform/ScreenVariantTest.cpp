@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
 namespace {
+
+// Read while the globals are built, before main, as the program's screen information is.
+const int g_widthBeforeMain = ScreenVariant::Chosen().Width();
 
 TEST(ScreenVariantTest, OptionsAndEnvironmentChooseTheScreen) {
     using Args = std::vector<std::string>;
@@ -69,6 +76,18 @@ TEST(ScreenVariantTest, OptionsAndEnvironmentChooseTheScreen) {
         EXPECT_EQ(c.scale, v.Scale());
         EXPECT_EQ(c.problem, !v.Problem().empty()) << v.Problem();
     }
+}
+
+// Runs this test program again with a screen option; the child answers through its exit code.
+TEST(ScreenVariantTest, TheCommandLineIsReadBeforeMain) {
+    if (std::getenv("ORV_SCREEN_CHILD")) {
+        std::exit(g_widthBeforeMain == 320 && ScreenVariant::Chosen().Height() == 240 ? 0 : 3);
+    }
+    const std::string command =
+        "ORV_SCREEN_CHILD=1 ORVILANE_SCREEN=240x240 /proc/" + std::to_string(getpid()) +
+        "/exe --screen 320x240 --gtest_filter=ScreenVariantTest.TheCommandLineIsReadBeforeMain "
+        ">/dev/null 2>&1";
+    EXPECT_EQ(0, std::system(command.c_str()));
 }
 
 TEST(ScreenVariantTest, ChosenAtStartupIsOneOfTheSevenScreens) {

@@ -171,3 +171,22 @@ TEST(HardwareKeysTest, DefaultListStartsWithDirectionsAndAction) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SdlNoDisplayTest, WithoutADisplayTheWindowFailsInsteadOfDrawingOffScreen) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    SdlBackend backend;
+    WindowSettings s;
+    s.title = "test";
+    s.width = 240;
+    s.height = 320;
+    if (backend.OpenWindow(s)) {
+        GTEST_SKIP() << "this machine can show windows without a display server";
+    }
+    EXPECT_NE(std::string::npos, backend.ErrorText().find("no display")) << backend.ErrorText();
+}
+
+} // namespace

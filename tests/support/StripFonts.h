@@ -18,7 +18,7 @@
 #include <vector>
 
 constexpr std::uint16_t kBackground = 0x0841;
-constexpr std::uint16_t kMagenta = 0xF81F;
+constexpr std::uint16_t kMagenta565 = 0xF81F;
 const Rect kEverywhere{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
 
 // The ink of glyph k of a keyed strip: distinct per glyph, never white, magenta or black.
@@ -35,7 +35,7 @@ inline std::unique_ptr<PlainImage> KeyedStrip(const std::vector<int>& widths, in
     }
     auto strip = std::make_unique<PlainImage>();
     strip->Create(w, height);
-    strip->FillRect565(kEverywhere, 255, 0, 0, w, height, kMagenta);
+    strip->FillRect565(kEverywhere, 255, 0, 0, w, height, kMagenta565);
     int x = 1;
     for (std::size_t k = 0; k < widths.size(); ++k) {
         strip->FillRect565(kEverywhere, 255, x, 0, x + widths[k], 1, 0xFFFF);

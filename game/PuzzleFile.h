@@ -1,0 +1,46 @@
+// PuzzleFile: the text format in which a board is saved and loaded ("*.sdk", or "*.mvn" for the
+// greater/less variant): nine lines of givens, then the sections "[Orvilane]" (or "[Meravant]"),
+// "[BoardPlay]" with the player's numbers, "[BoardPen]" with the pencil marks, "[BoardGL]" with
+// the greater/less keys and groups when the variant is on, and "[Seed]" with the seed line. A
+// file of the nine given lines alone (a plain grid, typed in elsewhere) loads as well.
+//
+// The text is ASCII, lines end in "\r\n" and the seed line has no line end; the reader takes
+// whitespace-separated tokens of at most 255 characters. A file is outside input: every
+// character that stands for a number, key or seed digit is checked, and so are the givens,
+// which must leave the board at least one solution. A file that fails any check is invalid and
+// changes nothing.
+#pragma once
+
+#include <cstdio>
+
+#include "engine/Board.h"
+#include "engine/PuzzleDescriptor.h"
+#include "foundation/FilePath.h"
+
+class PuzzleFile {
+public:
+    // The buffer a token is read into; a longer token makes the file invalid.
+    static constexpr int kTokenCapacity = 256;
+    // What the file dialog tells the player, in its message box.
+    static constexpr const char16_t* kInvalidText = u"\r\r\r\rThe file is invalid.";
+    static constexpr const char16_t* kCreateFailedText =
+        u"\r\r\r\rError creating file.\rThe filename may be invalid.";
+
+    // Writes the board and descriptor; greaterLess (the game's option) picks the header and
+    // adds the greater/less section. False when a write to the stream failed.
+    static bool Write(const Board& board, const PuzzleDescriptor& descriptor, bool greaterLess,
+                      std::FILE* out);
+    // Reads one file into board and descriptor: the givens and the player's numbers with their
+    // masks rebuilt, the pencil marks, the greater/less data and the descriptor of the seed line
+    // (a plain grid keeps the descriptor as it was); the solution array holds the givens' first
+    // solution, under the greater/less relations when greaterLess is on. False for an invalid
+    // file, and then neither changes.
+    static bool Read(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, std::FILE* in);
+
+    // Writes folder + name of the file whole, replacing an existing file only once everything
+    // is written; false, keeping what was there, when it cannot be created or written.
+    static bool Save(const Board& board, const PuzzleDescriptor& descriptor, bool greaterLess,
+                     const FilePath& file);
+    // Opens, reads and closes the file; false when it cannot be opened or is invalid.
+    static bool Load(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, FilePath& file);
+};

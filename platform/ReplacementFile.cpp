@@ -1,0 +1,105 @@
+// ReplacementFile: write, flush, sync, rename, then sync the folder so the rename lasts too.
+#include "platform/ReplacementFile.h"
+
+#include "platform/DeviceFiles.h"
+#include "platform/UserDataFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// Opens a file of a fresh name beside the target, hidden, short whatever the target's name and
+// matching no puzzle-file pattern: its descriptor, or -1 when no free name could be made or the
+// folder refuses a new file.
+int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+    static std::atomic<unsigned> counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name =
+            ".orv-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        temporary = target.parent_path() / name;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+ReplacementFile::~ReplacementFile() {
+    Discard();
+}
+
+bool ReplacementFile::Open(std::u16string_view devicePath) {
+    Discard();
+    const std::optional<std::filesystem::path> host = DeviceFiles::HostPath(devicePath);
+    if (!host || !UserDataFolder::Ensure()) {
+        return false;
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(*host, error) || host->filename().empty()) {
+        return false;
+    }
+    // A file that may not be written keeps its contents, as opening it for writing would.
+    struct stat existing;
+    const bool exists = ::stat(host->c_str(), &existing) == 0;
+    if (exists && ::access(host->c_str(), W_OK) != 0) {
+        return false;
+    }
+    const int fd = CreateTemporary(*host, m_temporary);
+    if (fd < 0) {
+        return false;
+    }
+    if (exists) {
+        ::fchmod(fd, existing.st_mode & 07777);
+    }
+    m_stream = ::fdopen(fd, "w");
+    if (!m_stream) {
+        ::close(fd);
+        ::unlink(m_temporary.c_str());
+        return false;
+    }
+    m_target = *host;
+    return true;
+}
+
+bool ReplacementFile::Commit() {
+    if (!m_stream) {
+        return false;
+    }
+    bool written =
+        std::fflush(m_stream) == 0 && !std::ferror(m_stream) && ::fsync(::fileno(m_stream)) == 0;
+    written = std::fclose(m_stream) == 0 && written;
+    m_stream = nullptr;
+    if (!written || ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        ::unlink(m_temporary.c_str());
+        return false;
+    }
+    SyncFolder(m_target.parent_path());
+    return true;
+}
+
+void ReplacementFile::Discard() {
+    if (m_stream) {
+        std::fclose(m_stream);
+        m_stream = nullptr;
+        ::unlink(m_temporary.c_str());
+    }
+}

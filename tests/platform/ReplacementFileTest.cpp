@@ -1,0 +1,126 @@
+// Replacing a file whole: the file named keeps its old contents until the commit, and every way
+// a save can fail (a refused path, a failed write, a failed rename) leaves it as it was and no
+// temporary file behind.
+#include "platform/ReplacementFile.h"
+
+#include "tests/support/ScratchFolders.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplacementFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ScratchFolders::Write(Host("old.sdk"), "old"); }
+
+    fs::path Host(const char* name) const { return m_folders.Data() / "Puzzles" / name; }
+    std::string Contents(const char* name) const {
+        std::ifstream in(Host(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_folders.Data() / "Puzzles")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ScratchFolders m_folders;
+};
+
+TEST_F(ReplacementFileTest, CommitMovesTheNewContentsOverTheOld) {
+    ::chmod(Host("old.sdk").c_str(), 0640);
+    ReplacementFile file;
+    ASSERT_TRUE(file.Open(u"\\PUZZLES\\Old.sdk"));
+    std::fputs("new", file.Stream());
+    std::fflush(file.Stream());
+    EXPECT_EQ(Contents("old.sdk"), "old") << "nothing changes before the commit";
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(Contents("old.sdk"), "new");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"old.sdk"});
+    EXPECT_EQ(fs::status(Host("old.sdk")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+        << "the replaced file keeps its permissions";
+    EXPECT_EQ(file.Stream(), nullptr);
+}
+
+TEST_F(ReplacementFileTest, CommitMakesAFileThatWasNotThere) {
+    ReplacementFile file;
+    ASSERT_TRUE(file.Open(u"\\Puzzles\\new.sdk"));
+    std::fputs("fresh", file.Stream());
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(Contents("new.sdk"), "fresh");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"new.sdk", "old.sdk"}));
+}
+
+TEST_F(ReplacementFileTest, UncommittedContentsAreDiscarded) {
+    {
+        ReplacementFile file;
+        ASSERT_TRUE(file.Open(u"\\Puzzles\\old.sdk"));
+        std::fputs("half a save", file.Stream());
+    }
+    ReplacementFile discarded;
+    ASSERT_TRUE(discarded.Open(u"\\Puzzles\\old.sdk"));
+    discarded.Discard();
+    EXPECT_FALSE(discarded.Commit()) << "nothing left to commit";
+    EXPECT_EQ(Contents("old.sdk"), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"old.sdk"});
+}
+
+TEST_F(ReplacementFileTest, AFailedWriteKeepsTheOldFile) {
+    ReplacementFile file;
+    ASSERT_TRUE(file.Open(u"\\Puzzles\\old.sdk"));
+    // The stream now writes to a device that is always full.
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    ASSERT_GE(::dup2(full, ::fileno(file.Stream())), 0);
+    ::close(full);
+    std::fputs("new", file.Stream());
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(Contents("old.sdk"), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"old.sdk"});
+}
+
+TEST_F(ReplacementFileTest, AFailedRenameKeepsWhatIsThere) {
+    ReplacementFile file;
+    ASSERT_TRUE(file.Open(u"\\Puzzles\\taken.sdk"));
+    fs::create_directories(Host("taken.sdk") / "inside");
+    std::fputs("new", file.Stream());
+    EXPECT_FALSE(file.Commit());
+    EXPECT_TRUE(fs::is_directory(Host("taken.sdk") / "inside"));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"old.sdk", "taken.sdk"}));
+}
+
+TEST_F(ReplacementFileTest, RefusedPathsOpenNothing) {
+    const struct {
+        const char* why;
+        std::u16string path;
+    } cases[] = {
+        {"the folder itself", u"\\Puzzles\\"},           {"a folder", u"\\Puzzles"},
+        {"a missing folder", u"\\Nowhere\\board.sdk"},   {"a refused name", u"\\Puzzles\\a|b.sdk"},
+        {"a climb out of the root", u"\\..\\board.sdk"},
+    };
+    for (const auto& c : cases) {
+        ReplacementFile file;
+        EXPECT_FALSE(file.Open(c.path)) << c.why;
+        EXPECT_EQ(file.Stream(), nullptr) << c.why;
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"old.sdk"});
+    EXPECT_FALSE(fs::exists(m_folders.Data() / "Nowhere"));
+}
+
+} // namespace
