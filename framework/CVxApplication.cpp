@@ -298,7 +298,9 @@ void CVxApplication::StepAutoRepeat() {
     keyboard.Update();
     if (stylus.RepeatDue()) {
         stylus.ClearRepeatRequest();
-        DeliverDown(stylus.CurrentX(), stylus.CurrentY());
+        m_repeatingDown = true;
+        OnStylusDown(stylus.CurrentX(), stylus.CurrentY());
+        m_repeatingDown = false;
         stylus.ClearRepeatDue();
         if (!stylus.RepeatEnabled()) {
             stylus.CancelRepeat();
@@ -381,14 +383,12 @@ void CVxApplication::OnKeyUp(int key) {
     }
 }
 
-// A new press ends whatever repeat an earlier one left.
+// A new press ends whatever repeat an earlier one left; a repeat is the same down again.
 void CVxApplication::OnStylusDown(int x, int y) {
-    StylusState::Instance().CancelRepeat();
-    DeliverDown(x, y);
-}
-
-void CVxApplication::DeliverDown(int x, int y) {
     StylusState& stylus = StylusState::Instance();
+    if (!m_repeatingDown) {
+        stylus.CancelRepeat();
+    }
     stylus.RecordDown(x, y);
     if (m_top != nullptr) {
         m_top->DispatchStylus();

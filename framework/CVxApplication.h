@@ -84,8 +84,6 @@ public:
 private:
     void OnMinimiseEvent(const EventArgs& args);
     void OnShutdownEvent(const EventArgs& args);
-    // The stylus down as the application records and dispatches it; a repeat re-runs it.
-    void DeliverDown(int x, int y);
     void MergeDirtyAndPaint();
     void SaveScreenshot();
     // Deletes the frames, the named events and the queued calls; safe to run more than once.
@@ -107,6 +105,8 @@ private:
     bool m_clocksStarted = false;
     uint32_t m_previousClock = 0;
     bool m_quit = false;
+    // Set while a stylus repeat re-runs OnStylusDown.
+    bool m_repeatingDown = false;
     bool m_firstKind = true;
     bool m_painted = false;
     Rect m_renderRect;

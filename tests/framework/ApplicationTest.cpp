@@ -90,10 +90,15 @@ public:
         ++m_ends;
         CVxApplication::OnEnd();
     }
+    void OnStylusDown(int x, int y) override {
+        ++m_stylusDowns;
+        CVxApplication::OnStylusDown(x, y);
+    }
 
     FrameProbe* m_rootProbe = nullptr;
     int m_paints = 0;
     int m_ends = 0;
+    int m_stylusDowns = 0;
     Rect m_lastPaint;
     std::function<void()> m_onPaint;
 
@@ -309,7 +314,10 @@ TEST_F(ApplicationTest, AHeldKeyOfTheOnScreenKeyboardResendsTheDown) {
         key->m_interval = c.interval;
         AddToRoot(key, {0, 0, 50, 50});
         app->OnStylusDown(10, 10);
+        const int downs = app->m_stylusDowns;
         EXPECT_EQ(c.downs, HeldSteps(33)) << c.name;
+        EXPECT_EQ(c.downs.size(), static_cast<size_t>(app->m_stylusDowns - downs))
+            << c.name << ": each repeat runs OnStylusDown again";
         app->OnStylusUp(10, 10);
         EXPECT_TRUE(HeldSteps(40).empty()) << c.name << ": the up ends it";
     }
