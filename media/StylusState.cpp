@@ -53,7 +53,19 @@ void StylusState::RecordUp(int x, int y) {
     m_handled = false;
 }
 
+void StylusState::RecordSecondTap(int x, int y) {
+    SetKind(false, false, false);
+    m_secondTap = true;
+    m_pressed = false;
+    m_lastX = m_previousX = x;
+    m_lastY = m_previousY = y;
+    m_handled = false;
+}
+
 void StylusState::RequestRepeat(CVxFrame* control, int interval) {
+    if (!m_pressed) {
+        return;
+    }
     m_repeatEnabled = true;
     if (m_repeater != control) {
         m_repeater = control;
@@ -61,6 +73,13 @@ void StylusState::RequestRepeat(CVxFrame* control, int interval) {
         m_repeatPeriod = kFirstRepeatPeriod;
         m_repeatInterval = interval;
     }
+}
+
+void StylusState::CancelRepeat() {
+    m_repeatEnabled = false;
+    m_repeater = nullptr;
+    m_repeatCount = 0;
+    m_repeatDue = false;
 }
 
 void StylusState::StepRepeat() {

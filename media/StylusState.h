@@ -23,9 +23,17 @@ public:
     void RecordDown(int x, int y);
     bool RecordMove(int x, int y);
     void RecordUp(int x, int y);
+    // A second tap at (x, y), not pressed; nothing on the desktop delivers one.
+    void RecordSecondTap(int x, int y);
 
-    // A control that wants repeats while it is held asks on each of its stylus events.
+    // A control that wants repeats while it is held asks on each of its stylus events. The
+    // repeat belongs to the press: a request while the stylus is up is ignored.
     void RequestRepeat(CVxFrame* control, int interval);
+    // Ends any repeat: nothing enabled, no repeater, nothing due.
+    void CancelRepeat();
+    // Withdraws the request but keeps the repeater and its timing, so that the control under
+    // the stylus can ask again on the repeated event and carry on where it was.
+    void ClearRepeatRequest() { m_repeatEnabled = false; }
     // One frame step of the repeat counting.
     void StepRepeat();
     bool RepeatDue() const { return m_repeatDue; }

@@ -109,6 +109,24 @@ TEST(StylusStateTest, UpEndsTheRepeatAndANewControlStartsAfresh) {
     EXPECT_EQ(0, s.RepeatCount());
 }
 
+TEST(StylusStateTest, ARepeatBelongsToThePressThatAskedForIt) {
+    StylusState s;
+    s.RecordDown(1, 1);
+    s.RecordUp(1, 1);
+    s.RequestRepeat(Frame(1), 2);
+    EXPECT_FALSE(s.RepeatEnabled()) << "a request made after the up, from a click, is ignored";
+    EXPECT_EQ(nullptr, s.Repeater());
+
+    s.RecordDown(1, 1);
+    s.RequestRepeat(Frame(1), 2);
+    s.ClearRepeatRequest();
+    EXPECT_EQ(Frame(1), s.Repeater()) << "withdrawing keeps the repeater and its timing";
+    s.CancelRepeat();
+    EXPECT_FALSE(s.RepeatEnabled());
+    EXPECT_EQ(nullptr, s.Repeater());
+    EXPECT_FALSE(s.RepeatDue());
+}
+
 TEST(StylusStateTest, CaptureAndActiveTextAreKeptUntilReleased) {
     StylusState s;
     s.SetCapture(Frame(3));

@@ -1,0 +1,25 @@
+// CVxTextFrameStyle: the style record of text frames; the message box takes its background colour
+// as its default text-area colour.
+//
+// Controls copy it from the theme when they are built and keep their copy. Colours are
+// 0x00BBGGRR, opacities 0 to 255, sizes screen pixels; everything is 0 until the theme loads.
+#pragma once
+
+#include "framework/CVxTextPainter.h"
+
+#include <cstdint>
+
+class CVxTextFrameStyle {
+public:
+    virtual ~CVxTextFrameStyle() = default;
+
+    bool m_borderShown = false;
+    uint32_t m_borderColour = 0;
+    int32_t m_borderOpacity = 0;
+    uint32_t m_caretColour = 0;
+    bool m_backgroundShown = false;
+    uint32_t m_backgroundColour = 0;
+    int32_t m_backgroundOpacity = 0;
+    CVxTextPainter m_font;
+    int32_t m_textOpacity = 0;
+};

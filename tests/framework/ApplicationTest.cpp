@@ -1,0 +1,485 @@
+// The application's frame step on the headless backend: the two render steps, pacing, the
+// clocks and the tick, auto-repeat, minimising, quitting, deferred calls and the screenshot.
+#include "FrameProbe.h"
+
+#include "foundation/DeferredCall.h"
+#include "foundation/GameClock.h"
+#include "foundation/Handler.h"
+#include "foundation/HandlerRegistry.h"
+#include "foundation/MemberDelegate.h"
+#include "foundation/Signal.h"
+#include "foundation/SignalRegistry.h"
+#include "framework/CVxApplication.h"
+#include "framework/CVxDirtyList.h"
+#include "media/Graphics.h"
+#include "media/Keyboard.h"
+#include "platform/HardwareKeys.h"
+#include "platform/HeadlessBackend.h"
+#include "tests/support/ScratchFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// With no work in it a step sleeps the 33 ms period less the 1 ms that 0 ms counts as, so the
+// virtual clock moves 32 ms a step.
+constexpr uint32_t kIdleStep = 32;
+
+// A frame that asks for the stylus auto-repeat while the stylus is held on it.
+class RepeatingKey : public FrameProbe {
+public:
+    using FrameProbe::FrameProbe;
+    void OnStylus() override {
+        FrameProbe::OnStylus();
+        if (!StylusState::Instance().IsUp()) {
+            StylusState::Instance().RequestRepeat(this, m_interval);
+        }
+    }
+    int m_interval = 2;
+};
+
+// A button that, as the controls were once written, asks for repeats from its click on the up.
+class ClickRepeater : public FrameProbe {
+public:
+    using FrameProbe::FrameProbe;
+    void OnStylus() override {
+        FrameProbe::OnStylus();
+        if (StylusState::Instance().IsUp()) {
+            StylusState::Instance().RequestRepeat(this, 2);
+        }
+    }
+};
+
+// Notes the frame rate in force when it is deleted.
+class RateWitness : public FrameProbe {
+public:
+    RateWitness(Journal& journal) : FrameProbe(journal, "witness"), m_journal(journal) {}
+    ~RateWitness() override {
+        m_journal.events.push_back("rate " + std::to_string(CVxApplication::FrameRate()));
+    }
+
+private:
+    Journal& m_journal;
+};
+
+class TestApplication : public CVxApplication {
+public:
+    explicit TestApplication(Journal& journal) : m_journal(journal) {}
+    ~TestApplication() override = default;
+
+    CVxFrame* CreateRootFrame() override {
+        CVxFrameParams params;
+        params.m_notStylusTarget = true;
+        m_rootProbe = new FrameProbe(m_journal, "root", params);
+        return m_rootProbe;
+    }
+    void PaintScreen(const Rect& rect) override {
+        ++m_paints;
+        m_lastPaint = rect;
+        CVxApplication::PaintScreen(rect);
+        if (m_onPaint) {
+            m_onPaint();
+        }
+    }
+    void OnEnd() override {
+        ++m_ends;
+        CVxApplication::OnEnd();
+    }
+    void OnStylusDown(int x, int y) override {
+        ++m_stylusDowns;
+        CVxApplication::OnStylusDown(x, y);
+    }
+
+    FrameProbe* m_rootProbe = nullptr;
+    int m_paints = 0;
+    int m_ends = 0;
+    int m_stylusDowns = 0;
+    Rect m_lastPaint;
+    std::function<void()> m_onPaint;
+
+private:
+    Journal& m_journal;
+};
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlatformBackend::SetActive(&backend);
+        Graphics::Instance().DetectDisplay();
+        Keyboard::Instance().Reset();
+        GameClock::Instance().SetRunning(false);
+        GameClock::Instance().SetElapsed(0);
+        CVxApplication::SetFrameRate(30);
+        app = std::make_unique<TestApplication>(journal);
+        ASSERT_TRUE(app->Start());
+    }
+    void TearDown() override {
+        app.reset();
+        Keyboard::Instance().Reset();
+        StylusState::Instance().RecordUp(0, 0);
+        StylusState::Instance().CancelRepeat();
+        PlatformBackend::SetActive(nullptr);
+        Graphics::Instance().DetectDisplay();
+    }
+
+    // Frame steps, counting from 1; the result lists the presents of each.
+    std::vector<int> Steps(int count) {
+        std::vector<int> presents;
+        for (int i = 0; i < count; ++i) {
+            const int before = backend.Presented();
+            app->OnFrame();
+            presents.push_back(backend.Presented() - before);
+        }
+        return presents;
+    }
+    // Frame steps, counting from 1; the result lists the steps on which a frame got a down.
+    std::vector<int> HeldSteps(int count, const std::function<void(int)>& each = {}) {
+        std::vector<int> downs;
+        for (int step = 1; step <= count; ++step) {
+            if (each) {
+                each(step);
+            }
+            journal.events.clear();
+            app->OnFrame();
+            for (const std::string& event : journal.events) {
+                if (event.find(" down ") != std::string::npos) {
+                    downs.push_back(step);
+                }
+            }
+        }
+        return downs;
+    }
+    FrameProbe* AddToRoot(FrameProbe* frame, Rect r) {
+        app->LayoutOnce();
+        app->Root()->AddChild(frame);
+        frame->SetBounds(r.left, r.top, r.right, r.bottom);
+        return frame;
+    }
+
+    HeadlessBackend backend{240, 320};
+    Journal journal;
+    std::unique_ptr<TestApplication> app;
+};
+
+TEST_F(ApplicationTest, StartBuildsTheTreeAndLaysItOutOnTheFirstStep) {
+    EXPECT_EQ("Varnix Application", backend.LastWindow().title);
+    ASSERT_NE(nullptr, app->Top());
+    EXPECT_EQ(app->Root(), app->Top()->GetClient());
+    EXPECT_NE(nullptr, HandlerRegistry::FindApplicationHandler(u"Minimise"));
+    EXPECT_NE(nullptr, HandlerRegistry::FindApplicationHandler(u"Shutdown"));
+    EXPECT_NE(nullptr, SignalRegistry::FindSignal(u"Application", u"Timer"));
+    Steps(1);
+    EXPECT_EQ((Rect{0, 0, 240, 320}), app->Root()->GetRect());
+    EXPECT_EQ((Rect{0, 0, 240, 320}), app->m_lastPaint);
+}
+
+TEST_F(ApplicationTest, OneInvalidationGivesTwoWholeScreenPaintsAndPresents) {
+    EXPECT_EQ((std::vector<int>{1, 1, 0, 0}), Steps(4)) << "the start paints both buffers";
+    FrameProbe* box = AddToRoot(new FrameProbe(journal, "box"), {10, 10, 20, 20});
+    Steps(2);
+    box->Invalidate();
+    const int paints = app->m_paints;
+    EXPECT_EQ((std::vector<int>{1, 1, 0, 0}), Steps(4));
+    EXPECT_EQ(2, app->m_paints - paints);
+    EXPECT_EQ((Rect{0, 0, 240, 320}), app->m_lastPaint);
+}
+
+TEST_F(ApplicationTest, AnInvalidationDuringTheSecondKindWaitsForTheNextFirst) {
+    Steps(3);
+    app->Root()->Invalidate();
+    EXPECT_EQ((std::vector<int>{0, 1, 1, 0}), Steps(4));
+}
+
+TEST_F(ApplicationTest, AnInvalidationOffTheScreenPaintsNothing) {
+    Steps(4);
+    FrameProbe* away = AddToRoot(new FrameProbe(journal, "away"), {300, 400, 310, 410});
+    Steps(2);
+    away->Invalidate();
+    EXPECT_EQ((std::vector<int>{0, 0}), Steps(2));
+}
+
+class Counter {
+public:
+    void Count(const EventArgs&) { ++count; }
+    int count = 0;
+};
+
+TEST_F(ApplicationTest, TheTimerFiresOncePerFirstStepAndTheAccumulatorStartsAgainAtZero) {
+    Counter counter;
+    Handler handler(u"", u"", new MemberDelegate<Counter>(&counter, &Counter::Count));
+    Signal* timer = SignalRegistry::FindSignal(u"Application", u"Timer");
+    timer->Connect(&handler);
+    Steps(1);
+    backend.Advance(5000);
+    Steps(2);
+    EXPECT_EQ(1, counter.count) << "however long the pause was";
+    EXPECT_EQ(static_cast<int>(kIdleStep), app->TickAccumulator())
+        << "emptied, not reduced by 250, then one step added";
+
+    counter.count = 0;
+    const uint32_t start = backend.TickCount();
+    Steps(120);
+    EXPECT_EQ(120u * kIdleStep, backend.TickCount() - start);
+    EXPECT_EQ(15, counter.count) << "a tick every 8 steps: the first first-kind step past 250 ms";
+    timer->Disconnect(&handler);
+}
+
+TEST_F(ApplicationTest, ThreeTickingFramesRepaintOnThreeFirstSteps) {
+    CVxFrameParams ticking;
+    ticking.m_ticking = true;
+    for (int i = 0; i < 3; ++i) {
+        AddToRoot(new FrameProbe(journal, "ticker", ticking), {i, 0, i + 1, 1});
+    }
+    Steps(4);
+    backend.Advance(300);
+    // Step 5 finds the time only after its render; step 7 ticks.
+    EXPECT_EQ((std::vector<int>{0, 0, 1, 1, 1, 1, 1, 1, 0}), Steps(9))
+        << "one tick rectangle per first-kind step, each painted twice";
+}
+
+TEST_F(ApplicationTest, PacingCountsZeroAsOneAndNeverSleepsOverThePeriod) {
+    struct Case {
+        const char* name;
+        uint32_t paintTakes;
+        uint64_t slept;
+    };
+    const Case cases[] = {
+        {"no time at all", 0, 32},
+        {"a third of the period", 11, 22},
+        {"exactly the period", 33, 0},
+        {"longer than the period", 50, 0},
+    };
+    Steps(4);
+    for (const Case& c : cases) {
+        app->m_onPaint = [&] { backend.Advance(c.paintTakes); };
+        app->Root()->Invalidate();
+        const uint64_t before = backend.TotalSlept();
+        Steps(1);
+        EXPECT_EQ(c.slept, backend.TotalSlept() - before) << c.name;
+        Steps(1);
+    }
+}
+
+TEST_F(ApplicationTest, APendingFrameRateTakesEffectAtTheEndOfTheStep) {
+    CVxApplication::SetPendingFrameRate(15);
+    EXPECT_EQ(30, CVxApplication::FrameRate());
+    Steps(1);
+    EXPECT_EQ(15, CVxApplication::FrameRate());
+    EXPECT_EQ(66, CVxApplication::FramePeriod());
+    EXPECT_EQ(0, CVxApplication::PendingFrameRate());
+    const uint32_t start = backend.TickCount();
+    Steps(3);
+    EXPECT_EQ(3u * (66u - 1u), backend.TickCount() - start);
+}
+
+TEST_F(ApplicationTest, AHeldKeyRepeatsAtSteps30And46) {
+    backend.KeyDown('X');
+    app->Step();
+    EXPECT_EQ((std::vector<std::string>{"key root"}), journal.events) << "the press itself";
+    std::vector<int> repeats;
+    for (int step = 1; step <= 60; ++step) {
+        journal.events.clear();
+        app->OnFrame();
+        if (std::count(journal.events.begin(), journal.events.end(), "key root") > 0) {
+            repeats.push_back(step);
+        }
+    }
+    EXPECT_EQ((std::vector<int>{30, 46}), repeats);
+    backend.KeyUp('X');
+    app->Step();
+    journal.events.clear();
+    Steps(60);
+    EXPECT_EQ(0, std::count(journal.events.begin(), journal.events.end(), "key root"))
+        << "no repeat after the release";
+}
+
+TEST_F(ApplicationTest, AHeldKeyOfTheOnScreenKeyboardResendsTheDown) {
+    struct Case {
+        const char* name;
+        int interval;
+        std::vector<int> downs;
+    };
+    const Case cases[] = {
+        {"on-screen keyboard", 2, {21, 24, 27, 30, 33}},
+        {"image view arrows", 10, {21, 32}},
+    };
+    for (const Case& c : cases) {
+        app->Root()->DeleteChildren();
+        auto* key = new RepeatingKey(journal, "key");
+        key->m_interval = c.interval;
+        AddToRoot(key, {0, 0, 50, 50});
+        app->OnStylusDown(10, 10);
+        const int downs = app->m_stylusDowns;
+        EXPECT_EQ(c.downs, HeldSteps(33)) << c.name;
+        EXPECT_EQ(c.downs.size(), static_cast<size_t>(app->m_stylusDowns - downs))
+            << c.name << ": each repeat runs OnStylusDown again";
+        app->OnStylusUp(10, 10);
+        EXPECT_TRUE(HeldSteps(40).empty()) << c.name << ": the up ends it";
+    }
+}
+
+TEST_F(ApplicationTest, TheRepeatEndsWhenTheStylusLeavesTheControl) {
+    AddToRoot(new RepeatingKey(journal, "key"), {0, 0, 50, 50});
+    AddToRoot(new FrameProbe(journal, "cell"), {100, 100, 150, 150});
+    app->OnStylusDown(10, 10);
+    const auto downs = HeldSteps(40, [&](int step) {
+        if (step == 23) {
+            app->OnStylusMove(120, 120);
+        }
+    });
+    EXPECT_EQ((std::vector<int>{21, 24}), downs)
+        << "one re-sent down reaches the cell, which asks for nothing, and the repeat ends";
+    EXPECT_EQ(nullptr, StylusState::Instance().Repeater());
+    app->OnStylusUp(120, 120);
+}
+
+TEST_F(ApplicationTest, ARepeatAskedForAfterTheUpNeverReachesTheNextPress) {
+    AddToRoot(new ClickRepeater(journal, "button"), {0, 0, 50, 50});
+    AddToRoot(new FrameProbe(journal, "cell"), {100, 100, 150, 150});
+    app->OnStylusDown(10, 10);
+    app->OnStylusUp(10, 10);
+    app->OnStylusDown(120, 120);
+    EXPECT_TRUE(HeldSteps(60).empty());
+    app->OnStylusUp(120, 120);
+}
+
+TEST_F(ApplicationTest, DestroyingTheRepeatingControlEndsTheRepeat) {
+    FrameProbe* key = AddToRoot(new RepeatingKey(journal, "key"), {0, 0, 50, 50});
+    app->OnStylusDown(10, 10);
+    Steps(5);
+    ASSERT_EQ(key, StylusState::Instance().Repeater());
+    app->Root()->RemoveChild(key);
+    EXPECT_EQ(nullptr, StylusState::Instance().Repeater());
+    EXPECT_TRUE(HeldSteps(40).empty());
+    app->OnStylusUp(10, 10);
+}
+
+TEST_F(ApplicationTest, TheStylusReachesTheTreeAndTheCaptureEndsWithTheUp) {
+    FrameProbe* slider = AddToRoot(new FrameProbe(journal, "slider"), {0, 0, 50, 50});
+    slider->m_captures = true;
+    backend.StylusDown(10, 10);
+    backend.StylusMove(200, 300);
+    backend.StylusUp(210, 310);
+    for (int i = 0; i < 3; ++i) {
+        app->Step();
+    }
+    EXPECT_EQ(
+        (std::vector<std::string>{"slider down 10,10", "slider move 200,300", "slider up 210,310"}),
+        journal.events);
+    EXPECT_EQ(nullptr, StylusState::Instance().Capture());
+    EXPECT_TRUE(StylusState::Instance().Handled());
+}
+
+TEST_F(ApplicationTest, ACapturedFrameInsideAPanelFollowsADragOutOfThePanel) {
+    FrameProbe* panel = AddToRoot(new FrameProbe(journal, "panel"), {0, 0, 100, 100});
+    auto* slider = new FrameProbe(journal, "slider");
+    panel->AddChild(slider);
+    slider->SetBounds(10, 10, 50, 50);
+    slider->m_captures = true;
+    app->OnStylusDown(20, 20);
+    app->OnStylusMove(200, 250);
+    app->OnStylusUp(200, 260);
+    EXPECT_EQ(
+        (std::vector<std::string>{"slider down 20,20", "slider move 200,250", "slider up 200,260"}),
+        journal.events);
+}
+
+TEST_F(ApplicationTest, MinimisingStopsTheClockAndTheMinimisedTimeIsNotCounted) {
+    GameClock& clock = GameClock::Instance();
+    clock.SetRunning(true);
+    Steps(2);
+    const uint32_t before = clock.Elapsed();
+    EXPECT_EQ(kIdleStep, before);
+    HandlerRegistry::FindApplicationHandler(u"Minimise")->GetDelegate()->InvokeEmpty();
+    EXPECT_FALSE(clock.IsRunning());
+    EXPECT_TRUE(backend.Minimised());
+    EXPECT_TRUE(app->IsSuspended());
+    app->Step();
+    backend.Advance(60000);
+    backend.Activate();
+    app->Step();
+    EXPECT_TRUE(clock.IsRunning());
+    EXPECT_FALSE(app->ClockWasRunning()) << "the mark is cleared once used";
+    Steps(2);
+    EXPECT_EQ(before + kIdleStep, clock.Elapsed())
+        << "the first step after the pause counts nothing: its pacing does not sleep";
+
+    clock.SetRunning(false);
+    backend.Deactivate();
+    backend.Activate();
+    app->Step();
+    app->Step();
+    EXPECT_FALSE(clock.IsRunning()) << "a later resume does not restart a clock the game stopped";
+}
+
+TEST_F(ApplicationTest, MinimisingAStoppedClockLeavesItStopped) {
+    app->Minimise();
+    backend.Activate();
+    app->Step();
+    EXPECT_FALSE(GameClock::Instance().IsRunning());
+    EXPECT_EQ((std::vector<int>{1}), Steps(1)) << "resuming makes the whole screen dirty";
+}
+
+TEST_F(ApplicationTest, DeferredCallsRunLastFirstAfterThePendingRate) {
+    FrameProbe* a = AddToRoot(new FrameProbe(journal, "a"), {});
+    FrameProbe* b = AddToRoot(new FrameProbe(journal, "b"), {});
+    auto* loose = new FrameProbe(journal, "loose");
+    Steps(4);
+    a->DeleteLater(app->Root(), a);
+    a->DeleteLater(app->Root(), b);
+    a->DeleteLater(nullptr, loose);
+    journal.events.clear();
+    Steps(1);
+    EXPECT_EQ((std::vector<std::string>{"delete loose", "delete b", "delete a"}), journal.events);
+    EXPECT_EQ(0, DeferredCalls().Count());
+    EXPECT_EQ(0, app->Root()->Children().Count());
+}
+
+TEST_F(ApplicationTest, AQuitEndsTheLoopOnceAndDropsTheQueuedCalls) {
+    FrameProbe* popup = AddToRoot(new FrameProbe(journal, "popup"), {});
+    popup->DeleteLater(app->Root(), popup);
+    HandlerRegistry::FindApplicationHandler(u"Shutdown")->GetDelegate()->InvokeEmpty();
+    EXPECT_TRUE(app->QuitRequested());
+    EXPECT_TRUE(app->IsRunning()) << "the quit waits for the end of the frame step";
+    Steps(1);
+    EXPECT_FALSE(app->IsRunning());
+    EXPECT_EQ(1, app->m_ends);
+    EXPECT_EQ(0, DeferredCalls().Count());
+    EXPECT_EQ(nullptr, app->Top());
+    EXPECT_EQ(nullptr, HandlerRegistry::FindApplicationHandler(u"Shutdown"));
+    backend.CloseRequest();
+    app->Step();
+    app->Shutdown();
+    EXPECT_EQ(1, app->m_ends) << "shutdown runs once, whichever way it comes";
+    EXPECT_EQ(1, backend.WindowsClosed());
+}
+
+TEST_F(ApplicationTest, ClosingTheWindowShutsDownOnce) {
+    app->RequestQuit();
+    backend.CloseRequest();
+    app->Step();
+    EXPECT_FALSE(app->IsRunning());
+    app->OnFrame();
+    EXPECT_EQ(1, app->m_ends);
+    EXPECT_EQ(nullptr, Graphics::Instance().GetScreenImage());
+}
+
+TEST_F(ApplicationTest, TheScreenshotSavesTheWholeScreenInTheDevicesRootFolder) {
+    ScratchFolders folders;
+    Steps(2);
+    CVxApplication::RequestScreenshot();
+    const int before = backend.Presented();
+    Steps(1);
+    EXPECT_FALSE(CVxApplication::ScreenshotRequested());
+    EXPECT_EQ(1, backend.Presented() - before) << "the display is updated once more";
+    const std::filesystem::path shot = folders.Data() / "sre.bmp";
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    EXPECT_EQ(66u + 240u * 320u * 2u, std::filesystem::file_size(shot));
+}
+
+} // namespace
