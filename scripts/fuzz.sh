@@ -15,7 +15,7 @@ seconds=${1:-${ORV_FUZZ_SECONDS:-60}}
 scripts/install-deps.sh
 
 build=build/fuzz
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DCMAKE_CXX_COMPILER=clang++ -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF \
     -DORV_BUILD_FUZZ=ON -DORV_SANITIZE=fuzzer-no-link,address,undefined >/dev/null
 cmake --build "$build" --target lz_fuzz vfs_fuzz puzzle_fuzz
