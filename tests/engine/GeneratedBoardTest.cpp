@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,10 @@ bool KeepsSymmetry(const uint8_t givens[81], int sym) {
         }
     }
     return true;
+}
+
+void PrintTo(const Config& c, std::ostream* out) {
+    *out << (c.gl ? "greater/less" : "standard") << " level " << c.level << ' ' << SymName(c.sym);
 }
 
 class GeneratedBoard : public testing::TestWithParam<Config> {};

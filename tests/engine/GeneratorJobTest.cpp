@@ -149,19 +149,24 @@ TEST(GeneratorJob, ARequestPastTheTimeLimitEndsWithoutABoard) {
     Recorder recorder;
     GeneratorJob job;
     job.SetListener(&recorder);
+    // A board still waiting in the mailbox when the next worker starts.
+    const GeneratorTask waiting = Request(7, 1, kPoint, false);
+    ASSERT_TRUE(Start(job, waiting));
+    WaitUntilIdle(job);
     job.SetTimeLimit(100ms);
     ASSERT_TRUE(Start(job, Endless()));
     job.WaitWhileBusy();
     EXPECT_FALSE(job.IsBusy());
-    EXPECT_TRUE(recorder.m_accepted.empty());
+    ASSERT_EQ(recorder.m_accepted.size(), 1u);
+    EXPECT_EQ(Result(recorder.m_accepted[0]), Result(Generate(waiting)));
     ASSERT_EQ(recorder.m_failed.size(), 1u);
     EXPECT_EQ(recorder.m_failed[0].m_outcome, GeneratorTask::Outcome::kTimedOut);
 
     // The job takes the next request as usual.
     job.SetTimeLimit(GeneratorJob::kTimeLimit);
-    ASSERT_TRUE(Start(job, Request(7, 1, kPoint, false)));
+    ASSERT_TRUE(Start(job, Request(8, 2, kVertical, false)));
     job.WaitWhileBusy();
-    EXPECT_EQ(recorder.m_accepted.size(), 1u);
+    EXPECT_EQ(recorder.m_accepted.size(), 2u);
 }
 
 TEST(GeneratorJob, OptionsChangedAfterTheRequestChangeNothing) {
