@@ -73,7 +73,10 @@ int GroupCells(PuzzleGenerator::Symmetry symmetry, int k, int cells[4]) {
 } // namespace
 
 PuzzleGenerator::PuzzleGenerator()
-    : m_context(std::make_unique<SolverContext>()), m_solver(*m_context) {}
+    : m_context(std::make_unique<SolverContext>()), m_solver(*m_context) {
+    // A candidate without exactly one solution is never looked at again.
+    m_solver.SetSolutionOfAmbiguousBoards(false);
+}
 
 void PuzzleGenerator::Generate(GeneratorTask& task, const std::atomic<bool>* cancel,
                                TimePoint deadline) {
