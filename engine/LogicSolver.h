@@ -40,6 +40,10 @@ public:
     // The game's greater/less option, read at every step; none means the standard variant.
     void SetGreaterLessOption(const uint8_t* option) { m_greaterLessOption = option; }
     bool GreaterLess() const { return m_greaterLessOption != nullptr && *m_greaterLessOption != 0; }
+    // Whether Run leaves a solution in the solution array for a board without exactly one (on
+    // by default). Off spares the search that finds one, for callers that discard such boards;
+    // the count and everything else Run does stay the same.
+    void SetSolutionOfAmbiguousBoards(bool wanted) { m_solutionOfAmbiguousBoards = wanted; }
 
     // Builds every mask from the values and records the ELIMINATION steps of the givens.
     void Reset();
@@ -120,6 +124,7 @@ private:
     SolverContext* m_context;
     CellState* m_scrambleCells;
     const uint8_t* m_greaterLessOption = nullptr;
+    bool m_solutionOfAmbiguousBoards = true;
     // GL DIRECT and GL SINGLE missed once in this step: not tried again in it.
     bool m_glDirectDone = false;
     bool m_glSingleDone = false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# fuzzes the readers of outside input for a short while and runs every test.
+# fuzzes the readers of outside input for a short while and runs every test; then runs the
+# generator's tests under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -24,3 +25,12 @@ scripts/fuzz.sh "${ORV_FUZZ_SECONDS:-20}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# The generator's worker thread under ThreadSanitizer: the engine's tests alone, filtered to
+# the generator, in a build of their own.
+tsan=build/tsan
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DORV_SANITIZE=thread -DORV_BUILD_BENCH=OFF
+cmake --build "$tsan" --target engine_tests
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$tsan/tests/engine_tests" \
+    --gtest_filter='GeneratorJob*:GeneratorOptions*:PuzzleGenerator*'

@@ -82,6 +82,41 @@ TEST(LogicSolverRun, BoardsWithoutOneSolutionScoreZeroWithoutAStep) {
     }
 }
 
+TEST(LogicSolverRun, SparingTheSolutionOfAmbiguousBoardsChangesOnlyTheSolutionArray) {
+    struct Case {
+        const char* name;
+        std::string board;
+        bool unique;
+    };
+    const Case cases[] = {
+        {"empty board", std::string(81, '0'), false},
+        {"one row given", std::string(".3467891.").append(72, '.'), false},
+        {"a cell without a candidate", std::string("12345678.........9").append(63, '.'), false},
+        {"two cells open", std::string("..").append(kSolved.substr(2)), true},
+    };
+    for (const Case& k : cases) {
+        OwnSolver usual;
+        OwnSolver spared;
+        spared.solver.SetSolutionOfAmbiguousBoards(false);
+        for (OwnSolver* s : {&usual, &spared}) {
+            LoadBoard(s->state, k.board);
+            for (int16_t& v : s->state.m_solution) {
+                v = 7;
+            }
+        }
+        EXPECT_EQ(spared.solver.Run(0, false), usual.solver.Run(0, false)) << k.name;
+        EXPECT_EQ(spared.state.m_solutions, usual.state.m_solutions) << k.name;
+        EXPECT_EQ(spared.state.m_rating.m_runs, usual.state.m_rating.m_runs) << k.name;
+        EXPECT_EQ(spared.state.m_rating.m_flags, usual.state.m_rating.m_flags) << k.name;
+        EXPECT_EQ(Values(spared.state), Values(usual.state)) << k.name;
+        if (k.unique) {
+            EXPECT_EQ(SolutionOf(spared.state), SolutionOf(usual.state)) << k.name;
+        } else {
+            EXPECT_EQ(SolutionOf(spared.state), std::vector<int>(81, 7)) << k.name;
+        }
+    }
+}
+
 // Boards of the corpus whose lowest level that solves them is known, with the level their
 // rating gives and the score of the whole run.
 TEST(LogicSolverRun, RatedBoardsAndTheLevelThatFirstSolvesThem) {

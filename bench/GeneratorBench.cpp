@@ -1,0 +1,140 @@
+// Generation time per board for every level, symmetry and variant over a fixed range of seeds:
+// the median, 90th percentile and maximum in seconds of this thread's processor time (so other
+// work on a busy machine does not count), the ladder runs per accepted board, the
+// requests that reached the time limit, and the peak heap a generation holds. Each generation
+// runs on this thread, from a fresh generator, with the job's time limit.
+//
+// ORV_GENERATOR_SEEDS (default 20) sets how many seeds, from 1, each case generates.
+#include "engine/GeneratorJob.h"
+#include "engine/PuzzleGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <malloc.h>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<long> g_liveBytes{0};
+std::atomic<long> g_peakBytes{0};
+
+int SeedCount() {
+    const char* text = std::getenv("ORV_GENERATOR_SEEDS");
+    const int n = text != nullptr ? std::atoi(text) : 0;
+    return n > 0 ? n : 20;
+}
+
+GeneratorTask Request(int seed, int level, int symmetry, bool gl) {
+    GeneratorTask task;
+    task.m_request.m_seed = seed;
+    task.m_request.m_level = level;
+    task.m_request.m_point = symmetry == 0;
+    task.m_request.m_vertical = symmetry == 1;
+    task.m_request.m_horizontal = symmetry == 2;
+    task.m_request.m_quad = symmetry == 3;
+    task.m_request.m_pure = 1;
+    task.m_options.m_greaterLess = gl ? 1 : 0;
+    return task;
+}
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const size_t i = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[i];
+}
+
+void Generation(benchmark::State& state, int level, int symmetry, bool gl) {
+    const int seeds = SeedCount();
+    std::vector<double> seconds;
+    double runs = 0;
+    int timedOut = 0;
+    long peak = 0;
+    for (auto _ : state) {
+        for (int seed = 1; seed <= seeds; ++seed) {
+            GeneratorTask task = Request(seed, level, symmetry, gl);
+            const long before = g_liveBytes.load();
+            g_peakBytes.store(before);
+            const auto start = std::chrono::steady_clock::now();
+            const double startSeconds = ThreadSeconds();
+            {
+                auto generator = std::make_unique<PuzzleGenerator>();
+                generator->Generate(task, nullptr, start + GeneratorJob::kTimeLimit);
+            }
+            const double took = ThreadSeconds() - startSeconds;
+            peak = std::max(peak, g_peakBytes.load() - before);
+            seconds.push_back(took);
+            if (task.m_outcome == GeneratorTask::Outcome::kGenerated) {
+                runs += task.m_rating.m_runs;
+            } else {
+                ++timedOut;
+            }
+        }
+    }
+    const int boards = static_cast<int>(seconds.size()) - timedOut;
+    state.counters["median_s"] = Percentile(seconds, 0.5);
+    state.counters["p90_s"] = Percentile(seconds, 0.9);
+    state.counters["max_s"] = *std::max_element(seconds.begin(), seconds.end());
+    state.counters["runs/board"] = boards > 0 ? runs / boards : 0;
+    state.counters["timed_out"] = timedOut;
+    state.counters["peak_heap_kB"] = static_cast<double>(peak) / 1024.0;
+}
+
+const bool g_registered = [] {
+    static const char* const levels[] = {"", "Easy", "Regular", "Medium", "Hard", "Extreme"};
+    static const char* const symmetries[] = {"point", "vertical", "horizontal", "quad", "none"};
+    for (bool gl : {false, true}) {
+        for (int level = 1; level <= 5; ++level) {
+            for (int symmetry = 0; symmetry < 5; ++symmetry) {
+                const std::string name = std::string("Generate/") + (gl ? "GL/" : "Standard/") +
+                                         levels[level] + "/" + symmetries[symmetry];
+                benchmark::RegisterBenchmark(name.c_str(), Generation, level, symmetry, gl)
+                    ->Iterations(1)
+                    ->Unit(benchmark::kSecond);
+            }
+        }
+    }
+    return true;
+}();
+
+} // namespace
+
+// GCC takes the replaced pair for a mismatch between its own new and free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    const long live = g_liveBytes.fetch_add(static_cast<long>(malloc_usable_size(p))) +
+                      static_cast<long>(malloc_usable_size(p));
+    long peak = g_peakBytes.load();
+    while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live)) {
+    }
+    return p;
+}
+
+void operator delete(void* p) noexcept {
+    if (p != nullptr) {
+        g_liveBytes.fetch_sub(static_cast<long>(malloc_usable_size(p)));
+    }
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}

@@ -1,0 +1,118 @@
+// GeneratorJob: starting the worker, its run, and the hand-over through the mailbox.
+#include "engine/GeneratorJob.h"
+
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "engine/PuzzleGenerator.h"
+#include "foundation/GameClock.h"
+
+GeneratorJob::GeneratorJob() {
+    m_task.m_request.m_seed = 1;
+    m_task.m_request.m_level = PuzzleDescriptor::kEasy;
+    m_task.m_request.m_point = 1;
+    m_task.m_request.m_pure = 1;
+}
+
+GeneratorJob::~GeneratorJob() {
+    Cancel();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+bool GeneratorJob::StartGeneration(const PuzzleDescriptor& request, const GeneratorOptions& options,
+                                   bool quiet) {
+    if (request.m_level < PuzzleDescriptor::kEasy || request.m_level > PuzzleDescriptor::kExtreme) {
+        return false;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_busy || m_cancel.load()) {
+            return false;
+        }
+        m_busy = true;
+    }
+    // A previous worker has cleared the flag and is only returning.
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    m_task = GeneratorTask();
+    m_task.m_request = request;
+    m_task.m_options = options;
+    m_task.m_quiet = quiet;
+    const auto deadline = std::chrono::steady_clock::now() + m_timeLimit;
+    try {
+        m_thread = std::thread(&GeneratorJob::GeneratorThreadProc, this, m_task, deadline);
+    } catch (const std::system_error&) {
+        std::lock_guard lock(m_mutex);
+        m_busy = false;
+        return false;
+    }
+    return true;
+}
+
+bool GeneratorJob::IsBusy() const {
+    std::lock_guard lock(m_mutex);
+    return m_busy;
+}
+
+void GeneratorJob::GeneratorThreadProc(GeneratorTask task,
+                                       std::chrono::steady_clock::time_point deadline) {
+    {
+        const auto generator = std::make_unique<PuzzleGenerator>();
+        generator->Generate(task, &m_cancel, deadline);
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (task.m_outcome != GeneratorTask::Outcome::kCancelled) {
+            m_mailbox.push_back(std::move(task));
+        }
+        m_busy = false;
+    }
+    m_changed.notify_all();
+}
+
+int GeneratorJob::Drain() {
+    int handed = 0;
+    for (;;) {
+        GeneratorTask task;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_mailbox.empty()) {
+                return handed;
+            }
+            task = std::move(m_mailbox.front());
+            m_mailbox.pop_front();
+        }
+        ++handed;
+        if (task.m_outcome == GeneratorTask::Outcome::kGenerated) {
+            GameClock::Instance().SetElapsed(task.m_duration);
+            if (m_listener != nullptr) {
+                m_listener->AcceptGenerated(task);
+            }
+        } else if (m_listener != nullptr) {
+            m_listener->GenerationFailed(task);
+        }
+    }
+}
+
+void GeneratorJob::WaitWhileBusy() {
+    for (;;) {
+        bool busy = false;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return !m_busy || !m_mailbox.empty(); });
+            busy = m_busy;
+        }
+        Drain();
+        if (!busy) {
+            return;
+        }
+    }
+}
+
+void GeneratorJob::Cancel() {
+    m_cancel.store(true, std::memory_order_release);
+}

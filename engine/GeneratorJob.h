@@ -1,0 +1,77 @@
+// GeneratorJob: runs one generation at a time on a worker thread and hands its board back on
+// the thread that drains it.
+//
+// The busy flag is set when a worker starts and cleared by the worker, under the job's mutex,
+// in the same step that posts its result to the mailbox; so when the flag reads clear, every
+// finished board is in the mailbox. Boards leave the mailbox only through Drain (and the waits,
+// which drain), on the UI thread, so the game is never written from the worker. The worker
+// shares nothing else with the UI thread: it runs a copy of the task with its own random state
+// and solver state. A request while a worker runs is dropped. Cancel stops the worker at its
+// next poll; a cancelled run posts nothing. The destructor cancels and joins the worker.
+// Every operation is for the one thread that owns the job (the UI thread); only the worker's
+// own run happens elsewhere.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/GeneratorListener.h"
+#include "engine/GeneratorOptions.h"
+#include "engine/GeneratorTask.h"
+#include "engine/PuzzleDescriptor.h"
+#include "foundation/Object.h"
+
+class GeneratorJob : public Object {
+public:
+    // No setting of the player may keep a worker searching for longer than this.
+    static constexpr std::chrono::milliseconds kTimeLimit{60000};
+
+    // The task holds the default request: seed 1, Easy, point symmetry, pure logic.
+    GeneratorJob();
+    GeneratorJob(const GeneratorJob&) = delete;
+    GeneratorJob& operator=(const GeneratorJob&) = delete;
+    ~GeneratorJob() override;
+
+    // Where Drain hands finished boards; none drops them.
+    void SetListener(GeneratorListener* listener) { m_listener = listener; }
+    // For requests started after the call.
+    void SetTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
+
+    // Starts a worker on the request (level 1..5). False, with the task's request unchanged,
+    // when a worker is running, the job was cancelled, the level is out of range or no thread
+    // could be started.
+    bool StartGeneration(const PuzzleDescriptor& request, const GeneratorOptions& options,
+                         bool quiet);
+    bool IsBusy() const;
+    // Hands every posted result to the listener, oldest first: a board to AcceptGenerated,
+    // after the game clock is set to the time its generation took; a timed-out request to
+    // GenerationFailed. Returns how many results it handed over.
+    int Drain();
+    // Waits until no worker runs, draining whatever is posted meanwhile and at the end.
+    void WaitWhileBusy();
+    // Stops a running worker at its next poll and drops every later request.
+    void Cancel();
+
+    // The request of the generation running or last started.
+    const GeneratorTask& Task() const { return m_task; }
+
+private:
+    // The worker: generates into its own task and posts it unless it was cancelled.
+    void GeneratorThreadProc(GeneratorTask task, std::chrono::steady_clock::time_point deadline);
+
+    GeneratorTask m_task;
+    GeneratorListener* m_listener = nullptr;
+    std::chrono::milliseconds m_timeLimit = kTimeLimit;
+    std::thread m_thread;
+    std::atomic<bool> m_cancel{false};
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // Guarded by m_mutex.
+    bool m_busy = false;
+    std::deque<GeneratorTask> m_mailbox;
+};
