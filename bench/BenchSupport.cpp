@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <new>
 #include <utility>
@@ -12,6 +13,8 @@
 namespace {
 
 std::atomic<long> g_allocations{0};
+std::atomic<long> g_liveBytes{0};
+std::atomic<long> g_peakBytes{0};
 
 } // namespace
 
@@ -41,21 +44,42 @@ long AllocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
 }
 
+long LiveHeapBytes() {
+    return g_liveBytes.load();
+}
+
+long PeakHeapBytes() {
+    return g_peakBytes.load();
+}
+
+void ResetPeakHeap() {
+    g_peakBytes.store(g_liveBytes.load());
+}
+
 // GCC takes the replaced pair for a mismatch between its own new and free.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr) {
+        throw std::bad_alloc();
     }
-    throw std::bad_alloc();
+    const auto bytes = static_cast<long>(malloc_usable_size(p));
+    const long live = g_liveBytes.fetch_add(bytes) + bytes;
+    long peak = g_peakBytes.load();
+    while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live)) {
+    }
+    return p;
 }
 
 void operator delete(void* p) noexcept {
+    if (p != nullptr) {
+        g_liveBytes.fetch_sub(static_cast<long>(malloc_usable_size(p)));
+    }
     std::free(p);
 }
 
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    operator delete(p);
 }

@@ -18,3 +18,7 @@ LoadPuzzleSet(const std::string& file, std::size_t limit = std::numeric_limits<s
 
 // Calls of operator new since the start of the process.
 long AllocationCount();
+// Bytes held through operator new now, and the most held since the last ResetPeakHeap.
+long LiveHeapBytes();
+long PeakHeapBytes();
+void ResetPeakHeap();

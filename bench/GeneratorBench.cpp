@@ -5,6 +5,7 @@
 // runs on this thread, from a fresh generator, with the job's time limit.
 //
 // ORV_GENERATOR_SEEDS (default 20) sets how many seeds, from 1, each case generates.
+#include "bench/BenchSupport.h"
 #include "engine/GeneratorJob.h"
 #include "engine/PuzzleGenerator.h"
 
@@ -13,18 +14,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
-#include <malloc.h>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::atomic<long> g_liveBytes{0};
-std::atomic<long> g_peakBytes{0};
 
 int SeedCount() {
     const char* text = std::getenv("ORV_GENERATOR_SEEDS");
@@ -66,8 +61,8 @@ void Generation(benchmark::State& state, int level, int symmetry, bool gl) {
     for (auto _ : state) {
         for (int seed = 1; seed <= seeds; ++seed) {
             GeneratorTask task = Request(seed, level, symmetry, gl);
-            const long before = g_liveBytes.load();
-            g_peakBytes.store(before);
+            const long before = LiveHeapBytes();
+            ResetPeakHeap();
             const auto start = std::chrono::steady_clock::now();
             const double startSeconds = ThreadSeconds();
             {
@@ -75,7 +70,7 @@ void Generation(benchmark::State& state, int level, int symmetry, bool gl) {
                 generator->Generate(task, nullptr, start + GeneratorJob::kTimeLimit);
             }
             const double took = ThreadSeconds() - startSeconds;
-            peak = std::max(peak, g_peakBytes.load() - before);
+            peak = std::max(peak, PeakHeapBytes() - before);
             seconds.push_back(took);
             if (task.m_outcome == GeneratorTask::Outcome::kGenerated) {
                 runs += task.m_rating.m_runs;
@@ -111,30 +106,3 @@ const bool g_registered = [] {
 }();
 
 } // namespace
-
-// GCC takes the replaced pair for a mismatch between its own new and free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    const long live = g_liveBytes.fetch_add(static_cast<long>(malloc_usable_size(p))) +
-                      static_cast<long>(malloc_usable_size(p));
-    long peak = g_peakBytes.load();
-    while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live)) {
-    }
-    return p;
-}
-
-void operator delete(void* p) noexcept {
-    if (p != nullptr) {
-        g_liveBytes.fetch_sub(static_cast<long>(malloc_usable_size(p)));
-    }
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
