@@ -19,6 +19,11 @@ public:
     // The program's one play state.
     static PlayState& Instance();
 
+    // The start of a run, before the saved game state is read: every switch, the score and
+    // the flags 0; the control panel overlays the board on a square screen that is not
+    // landscape, and the overlay starts shown there.
+    void Reset(bool squareScreen, bool landscapeScreen);
+
     // Only GameFlow::SetMode writes the two modes. A stored mode of 5 or 6 is kept as read.
     int32_t m_mode = kSetupMode;
     int32_t m_previousMode = kSetupMode;
