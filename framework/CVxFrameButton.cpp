@@ -2,6 +2,7 @@
 #include "framework/CVxFrameButton.h"
 
 #include "foundation/Signal.h"
+#include "framework/CVxRadioGroup.h"
 #include "framework/CVxTheme.h"
 #include "media/Image.h"
 #include "media/SoundManager.h"
@@ -23,7 +24,11 @@ CVxFrameButton::CVxFrameButton(const CVxFrameButtonParams& params)
     }
 }
 
-CVxFrameButton::~CVxFrameButton() = default;
+CVxFrameButton::~CVxFrameButton() {
+    if (m_group != nullptr) {
+        m_group->Forget(this);
+    }
+}
 
 Image* CVxFrameButton::ScratchText() {
     CVxTheme* theme = CVxTheme::Instance();

@@ -12,6 +12,8 @@
 #include "framework/CVxFrame.h"
 #include "framework/CVxFrameButtonParams.h"
 
+class CVxRadioGroup;
+
 class CVxFrameButton : public CVxFrame {
 public:
     explicit CVxFrameButton(const CVxFrameButtonParams& params);
@@ -47,6 +49,8 @@ public:
     String& Caption() { return m_caption; }
     // The button's own copy; owners may change it.
     CVxButtonStyle& Style() { return m_style; }
+    // The radio group the button is a member of, told when the button goes; null for none.
+    void SetGroup(CVxRadioGroup* group) { m_group = group; }
 
     void OnStylus() override;
     void DispatchStylus() override;
@@ -64,6 +68,7 @@ private:
     bool m_toggle;
     bool m_inert;
     String m_caption;
+    CVxRadioGroup* m_group = nullptr;
     Signal* m_clickSignal = nullptr;
     Signal* m_doubleTapSignal = nullptr;
     Signal* m_pressSignal = nullptr;
