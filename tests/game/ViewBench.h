@@ -7,6 +7,7 @@
 
 #include "engine/CellState.h"
 #include "engine/HintList.h"
+#include "foundation/String.h"
 #include "framework/CVxApplication.h"
 #include "framework/CVxFrame.h"
 #include "game/BoardActions.h"
@@ -31,6 +32,15 @@
 #include <vector>
 
 namespace gametest {
+
+// An ASCII text as a narrow string.
+inline std::string Narrow(const String& text) {
+    std::string out;
+    for (const char16_t* c = text.Buffer(); c != nullptr && *c != 0; ++c) {
+        out += static_cast<char>(*c);
+    }
+    return out;
+}
 
 // Each call as one line: "place 3,4 5", "pencil 3,4 2 sound", "tick 17"...
 class RecordingActions : public BoardActions {
