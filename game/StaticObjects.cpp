@@ -28,6 +28,7 @@
 #include "media/ResourceSlot.h"
 #include "media/SoundManager.h"
 #include "media/StylusState.h"
+#include "platform/HeadlessRun.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,17 +64,19 @@ struct Global {
     void (*m_build)();
 };
 
-// The game skin and the game board are built by their own parts once they exist: the skin after
-// the hint list's neighbours, the board after the level statistics.
 constexpr Global kGlobals[] = {
+    // First, since the screen information reads the screen through it.
+    {"Platform", [] { HeadlessRun::SelectIfAsked(); }},
     {"ScreenInfo", [] { Graphics::Instance(); }},
     {"ResourceSet", [] { GameResourceSet::Instance(); }},
     {"Options", [] { Options::Instance(); }},
     {"HintList", [] { HintList::Instance(); }},
+    // TODO(game skin): the game skin goes here, once it exists.
     {"StateMachine", [] { StateMachine::Instance(); }},
     {"Object", BuildPlainObjects},
     {"LayerManager", [] { LayerManager::Instance(); }},
     {"LevelStatsTable", [] { LevelStatsTable::Instance(); }},
+    // TODO(game board): the game board goes here, once it exists.
     {"LogicSolver", BuildSolver},
     {"Keyboard", [] { Keyboard::Instance(); }},
     {"SoundManager", [] { SoundManager::Instance(); }},

@@ -7,8 +7,9 @@
 // frames' owners) finds them empty and deletes only its own references. Nothing may register a
 // signal or a handler during static construction.
 //
-// The candidate tables are constant data and the 81 cell display records an array of their own
-// file; neither needs building here.
+// The platform comes first: the headless run replaces the desktop there when ORVILANE_HEADLESS
+// asks for it (HeadlessRun). The candidate tables are constant data and the 81 cell display records
+// an array of their own file; neither needs building here.
 //
 // With ORVILANE_TRACE_STATICS set (not empty), each global prints "build <name>" on standard
 // error as it is built and "destroy <name>" just before it is destroyed.
@@ -20,8 +21,8 @@ class StaticObjects {
 public:
     static constexpr const char* kTraceVariable = "ORVILANE_TRACE_STATICS";
 
-    // True once the globals are built, which is before the entry function. The entry names it,
-    // so that the builder is linked into the program.
+    // True once the globals are built, which is before the entry function. (A program must name
+    // something of this class, as the entry does, for the builder to be linked into it.)
     static bool Built();
     // The program's one logic solver, over the shared solver masks and step records.
     static LogicSolver& Solver();

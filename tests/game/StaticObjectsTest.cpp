@@ -14,10 +14,11 @@ namespace {
 
 // The order the program depends on: the registries last, so that they are emptied first.
 const std::vector<std::string> kBuildOrder = {
-    "ScreenInfo",    "ResourceSet",  "Options",         "HintList",        "StateMachine",
-    "Object",        "LayerManager", "LevelStatsTable", "LogicSolver",     "Keyboard",
-    "SoundManager",  "GameClock",    "StylusState",     "FileSearch",      "FrameLists",
-    "ResourceSlots", "RandomSource", "SignalRegistry",  "HandlerRegistry", "EventArgs",
+    "Platform",     "ScreenInfo",    "ResourceSet",  "Options",         "HintList",
+    "StateMachine", "Object",        "LayerManager", "LevelStatsTable", "LogicSolver",
+    "Keyboard",     "SoundManager",  "GameClock",    "StylusState",     "FileSearch",
+    "FrameLists",   "ResourceSlots", "RandomSource", "SignalRegistry",  "HandlerRegistry",
+    "EventArgs",
 };
 
 std::vector<std::string> ExpectedTrace() {
@@ -67,6 +68,15 @@ TEST(StaticObjectsTest, BuiltInOrderBeforeEntryAndDestroyedInReverseAtExit) {
     child.RestOfOutput();
     const std::string errors = child.Errors();
     EXPECT_EQ(0, child.Wait()) << errors;
+    EXPECT_EQ(ExpectedTrace(), TraceLines(errors)) << errors;
+}
+
+// The program itself builds the same globals in the same order.
+TEST(StaticObjectsTest, TheProgramBuildsAndDestroysInTheSameOrder) {
+    ChildProcess program({ORV_PROGRAM, "--version"}, {{StaticObjects::kTraceVariable, "1"}});
+    program.RestOfOutput();
+    const std::string errors = program.Errors();
+    EXPECT_EQ(0, program.Wait()) << errors;
     EXPECT_EQ(ExpectedTrace(), TraceLines(errors)) << errors;
 }
 

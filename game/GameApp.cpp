@@ -1,0 +1,121 @@
+// GameApp: construction, start-up and the game's frames.
+#include "game/GameApp.h"
+
+#include "engine/LogicSolver.h"
+#include "framework/CVxFrameRoot.h"
+#include "game/BackdropFrame.h"
+#include "game/StaticObjects.h"
+#include "media/Graphics.h"
+#include "media/SoundManager.h"
+#include "platform/DeviceFiles.h"
+#include "platform/RegistryKey.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace {
+
+// The "HTML" value is read into a buffer of this size; only whether it exists matters.
+constexpr std::size_t kDailyValueBuffer = 512;
+
+} // namespace
+
+GameApp::GameApp() {
+    RemoveObsoleteKeys();
+    RemoveHelpScreenshot();
+    SetTitle(kTitle);
+    OrientForScreen(Graphics::Instance().Screen(), Config());
+    SetFrameRate(kFrameRate);
+}
+
+void GameApp::OrientForScreen(const ScreenInfo& screen, GameConfig& config) {
+    if (!screen.IsLandscape()) {
+        return;
+    }
+    if (screen.Rotation() == 90) {
+        config.orientation = 1;
+    } else if (screen.Rotation() == 270) {
+        config.orientation = 3;
+    } else {
+        return;
+    }
+    std::swap(config.width, config.height);
+}
+
+bool GameApp::DailyBoardsOffered() {
+    RegistryKey key;
+    if (key.Create(RegistryRoot::LocalMachine, kKeyPath, RegistryKey::Access::Read) !=
+        RegistryKey::Result::Ok) {
+        return false;
+    }
+    std::array<std::uint8_t, kDailyValueBuffer> buffer;
+    std::uint32_t type = 0;
+    std::size_t size = 0;
+    const RegistryKey::Result read = key.Query(u"HTML", type, buffer, size);
+    // A value longer than the buffer exists as surely as a short one.
+    return read == RegistryKey::Result::Ok || read == RegistryKey::Result::MoreData;
+}
+
+void GameApp::ResetPlayState() {
+    // TODO(play state): run the play state's reset here once the game board brings it; it also
+    // clears the daily-available flag.
+}
+
+bool GameApp::OnInit() {
+    // The effects load from the program's own resources, so there is no module to name.
+    SoundManager::Instance().Init(nullptr);
+    // TODO(game skin): load the game skin here: images, bitmap fonts and the seven effects.
+    StaticObjects::Solver().Pool().Init();
+    ResetPlayState();
+    if (DailyBoardsOffered()) {
+        // TODO(play state): set the play state's daily-available flag here.
+    }
+    const bool started = CVxApplication::OnInit();
+    SetWindowIcon(kIconResource);
+    return started;
+}
+
+void GameApp::OnEnd() {
+    CVxApplication::OnEnd();
+}
+
+CVxFrame* GameApp::CreateRootFrame() {
+    CVxFrameParams params;
+    params.m_notStylusTarget = true;
+    CVxFrameRoot* root = new CVxFrameRoot(params);
+    root->CreateContent(0);
+    return root;
+}
+
+CVxFrame* GameApp::CreateTopFrame() {
+    CVxFrameParams params;
+    params.m_notStylusTarget = true;
+    BackdropFrame* top = new BackdropFrame(params, BackdropFrame::kPlateColour);
+    top->SetClient(Root());
+    return top;
+}
+
+bool GameApp::RemoveHelpScreenshot() {
+    // The module's name has no length limit; its folder is everything up to the last backslash.
+    std::u16string path = DeviceFiles::ModuleFileName();
+    path.erase(path.rfind(u'\\') + 1);
+    path += kHelpScreenshot;
+    return DeviceFiles::DeleteFile(path) || !DeviceFiles::Exists(path);
+}
+
+bool GameApp::RemoveObsoleteKeys() {
+    bool removed = true;
+    for (const char16_t* path : kObsoleteKeys) {
+        RegistryKey key;
+        if (key.Open(RegistryRoot::LocalMachine, path, RegistryKey::Access::ReadWrite) !=
+            RegistryKey::Result::Ok) {
+            continue;
+        }
+        key.Close();
+        removed =
+            RegistryKey::DeleteKey(RegistryRoot::LocalMachine, path) == RegistryKey::Result::Ok &&
+            removed;
+    }
+    return removed;
+}
