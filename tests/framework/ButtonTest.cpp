@@ -176,6 +176,33 @@ TEST_F(ButtonTest, DisabledAndInertButtonsDoNotReact) {
     EXPECT_EQ(0, disabled->sounds + inert->sounds);
 }
 
+// An up that another frame already took releases a pressed push button; a checked toggle
+// stays checked, since only a click may change what it stands for.
+TEST_F(ButtonTest, AnUpTakenElsewhereReleasesAPushButtonButNoToggle) {
+    struct Row {
+        const char* name;
+        bool toggle;
+        Events expected;
+        bool pressedAfter;
+    };
+    const Row rows[] = {
+        {"push button", false, {"unchecked!"}, false},
+        {"toggle", true, {}, true},
+    };
+    for (const Row& row : rows) {
+        Counted<CVxFrameButton>* button = Button(row.toggle);
+        button->SetPressed(true);
+        events.clear();
+        StylusState& stylus = StylusState::Instance();
+        stylus.RecordUp(200, 200);
+        stylus.SetHandled(true);
+        button->DispatchStylus();
+        EXPECT_EQ(row.expected, events) << row.name;
+        EXPECT_EQ(row.pressedAfter, button->IsPressed()) << row.name;
+        Root()->RemoveChild(button);
+    }
+}
+
 TEST_F(ButtonTest, CheckAndUncheckFromCodeFireOnlyOnAChangeAndPlayNoSound) {
     Counted<CVxFrameButton>* toggle = Button(true);
     toggle->Check();
