@@ -4,6 +4,7 @@
 
 #include "framework/CVxFrameKeyboard.h"
 #include "framework/CVxFrameKeyboardKey.h"
+#include "framework/CVxFrameText.h"
 
 #include <string>
 #include <utility>
@@ -184,6 +185,19 @@ TEST_F(KeyboardTest, AHeldKeyRepeatsOnlyWhileItIsHeldOnTheKey) {
         Steps(40);
         EXPECT_EQ(16u - row.deleted, probe->text.size()) << "nothing after the release";
     }
+}
+
+TEST_F(KeyboardTest, TypesIntoTheEditingTextFrameWithEnterAsALineBreak) {
+    CVxFrameTextParams params;
+    params.m_editable = true;
+    params.m_singleLine = false;
+    params.m_text.Set(u"");
+    auto* text = Place(new CVxFrameText(params), {0, 110, 240, 190});
+    Tap(120, 150);
+    TapKeys({kLayer, {0, 2}, {1, 2}, kEnter, {0, 1}, kSpace, {1, 1}, {2, 1}, kBackspace});
+    EXPECT_EQ(u"Qw\ra s", std::u16string(text->GetText().Buffer()));
+    EXPECT_EQ(u"", probe->text) << "the editing frame consumed every key";
+    EXPECT_EQ(0, keyboard->Layer());
 }
 
 // A stylus target beside the keyboard that notes every down it receives.
