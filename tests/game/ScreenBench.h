@@ -71,7 +71,7 @@ public:
 };
 
 class ScreenBench : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         ProgramResources::Install(&EmbeddedResource);
         g_skipSplash = false;
