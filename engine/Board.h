@@ -22,11 +22,12 @@ public:
 
     Board() { Clear(); }
 
-    // The placements that settle the solution of a board read from outside, with and without
-    // relations in force: about 100 times what the hardest real puzzles of each kind need.
-    // Beyond it a board is taken as broken.
+    // The placements that settle the solution of a board read from outside: above 100 times
+    // what the hardest real puzzles need, those without related cells (plain puzzles) and
+    // those with them (the greater/less boards, whose search can take millions of placements
+    // even with the option off). The budget follows the board's data, not the option.
     static constexpr int64_t kOutsideWorkBudget = 500000;
-    static constexpr int64_t kOutsideRelatedWorkBudget = 2000000000;
+    static constexpr int64_t kOutsideRelatedWorkBudget = 5000000000;
 
     // The first solution of the givens alone, under the greater/less relations when
     // greaterLess (the game's option) is on, into the solution array. Givens that repeat a
