@@ -22,6 +22,8 @@ bool BacktrackSolver::SolveGrid(int16_t out[81], const int16_t values[81], const
 bool BacktrackSolver::Solve(int16_t out[81], const int16_t values[81], const int16_t glKeys[81],
                             const uint8_t glGroups[81], bool useGL, bool countAll, int* counter,
                             int limit) {
+    m_work = 0;
+    m_outOfWork = false;
     CandidateGrid grid{};
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
@@ -38,6 +40,9 @@ bool BacktrackSolver::Solve(int16_t out[81], const int16_t values[81], const int
     int16_t scratch[81] = {};
     const bool result = PrepareBacktrack(out != nullptr ? scratch : nullptr, grid, glKeys, glGroups,
                                          useGL, countAll, counter, limit);
+    if (m_outOfWork) {
+        std::memset(scratch, 0, sizeof scratch);
+    }
     if (out != nullptr) {
         std::memcpy(out, scratch, sizeof scratch);
     }
@@ -55,6 +60,8 @@ bool BacktrackSolver::PrepareBacktrack(int16_t out[81], const CandidateGrid& gri
     m_countAll = countAll;
     m_counter = counter != nullptr ? counter : &ownCounter;
     m_limit = limit;
+    m_work = 0;
+    m_outOfWork = false;
     bool result = false;
     if (CountFast(out, grid, result)) {
         return result;
@@ -68,11 +75,21 @@ bool BacktrackSolver::PrepareBacktrack(int16_t out[81], const CandidateGrid& gri
             }
         }
     }
-    return BacktrackSearch();
+    return BacktrackSearch() && !m_outOfWork;
 }
 
 bool BacktrackSolver::CountFast(int16_t out[81], const CandidateGrid& grid, bool& result) {
-    if (m_method == Method::kLiteral || m_useGL) {
+    if (m_method == Method::kLiteral) {
+        return false;
+    }
+    if (m_useGL && HasRelation(m_glKeys, m_glGroups)) {
+        // Relations only narrow the plain board: a plain board without a solution has none
+        // under them either. Anything else needs the search.
+        SolutionCounter counter;
+        if (counter.Load(grid) && counter.Count(1, nullptr) == 0) {
+            result = false;
+            return true;
+        }
         return false;
     }
     // Solutions still to find before the search would stop. A counter already at or past the
@@ -121,6 +138,11 @@ bool BacktrackSolver::BacktrackSearch() {
             }
             return ++*m_counter == m_limit;
         }
+        // Running out unwinds every level as a stop does; the caller tells the two apart.
+        if (m_work >= m_budget) {
+            m_outOfWork = true;
+            return true;
+        }
         const int cell = x * 9 + y;
         if (count == 1) {
             Place(grid, x, y, g_candidateTables.LowestRemaining(grid.m_masks[cell]));
@@ -143,7 +165,27 @@ bool BacktrackSolver::BacktrackSearch() {
     }
 }
 
-void BacktrackSolver::Place(CandidateGrid& grid, int x, int y, int n) const {
+bool BacktrackSolver::HasRelation(const int16_t glKeys[81], const uint8_t glGroups[81]) {
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const int cell = x * 9 + y;
+            if (glKeys[cell] == 0) {
+                continue;
+            }
+            const int right = x % 3 < 2 ? cell + 9 : -1;
+            const int below = y % 3 < 2 ? cell + 1 : -1;
+            for (const int other : {right, below}) {
+                if (other >= 0 && glKeys[other] != 0 && glGroups[other] == glGroups[cell]) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void BacktrackSolver::Place(CandidateGrid& grid, int x, int y, int n) {
+    ++m_work;
     grid.PlaceDigit(x, y, n);
     if (m_useGL) {
         RefreshNeighbours(grid, x, y);

@@ -5,14 +5,20 @@
 // the cell taken is the first with the fewest candidates in x-major order, numbers are tried in
 // ascending order and forced cells are filled without branching. Where only the count matters,
 // or the board turns out to have a single solution, the faster SolutionCounter answers in its
-// place; it is never used under the greater/less relations, and any answer that depends on the
+// place. Under the greater/less relations it answers only where they cannot matter (no two
+// cells related) or where the plain board has no solution; any answer that depends on the
 // order (a solution of a board that has several) always comes from this search.
 //
 // A solver holds its levels by value (about 27 KB) and allocates nothing; it serves one call
 // at a time, and each thread uses a solver of its own.
+//
+// A work budget bounds the placements of a search (forced ones included) for boards read from
+// outside, where crafted greater/less relations can make the search run for minutes. Without
+// one the search runs to its end as it always has.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "engine/CandidateGrid.h"
 
@@ -20,6 +26,7 @@ class BacktrackSolver {
 public:
     // kLiteral never stands the fast counter in for the search; tests compare the two.
     enum class Method { kFastest, kLiteral };
+    static constexpr int64_t kUnlimited = std::numeric_limits<int64_t>::max();
 
     explicit BacktrackSolver(Method method = Method::kFastest) : m_method(method) {}
     BacktrackSolver(const BacktrackSolver&) = delete;
@@ -47,6 +54,19 @@ public:
     // The search on the current level.
     bool BacktrackSearch();
 
+    // Whether any two cells are related by the keys and groups, so that the relations in
+    // force can change an answer.
+    static bool HasRelation(const int16_t glKeys[81], const uint8_t glGroups[81]);
+
+    // Bounds the placements of every later search on this solver; kUnlimited lifts the bound.
+    void SetWorkBudget(int64_t placements) { m_budget = placements; }
+    // True when the last search stopped because the budget ran out. Its result then says
+    // nothing of the board: it returned false, Solve left zeros in out, and a count is only
+    // what was found so far.
+    bool OutOfWork() const { return m_outOfWork; }
+    // The placements the last search made; 0 when the fast counter answered.
+    int64_t WorkDone() const { return m_work; }
+
 private:
     // Where SolutionCounter may answer: its verdict, or false to run the search itself.
     bool CountFast(int16_t out[81], const CandidateGrid& grid, bool& result);
@@ -54,7 +74,7 @@ private:
     void ExcludeByRelations(CandidateGrid& grid, int x, int y) const;
     // After a placement at (x, y): the exclusions of its four board neighbours.
     void RefreshNeighbours(CandidateGrid& grid, int x, int y) const;
-    void Place(CandidateGrid& grid, int x, int y, int n) const;
+    void Place(CandidateGrid& grid, int x, int y, int n);
 
     Method m_method;
     // One level per empty cell at most, and the first level.
@@ -67,4 +87,7 @@ private:
     bool m_countAll = false;
     int* m_counter = nullptr;
     int m_limit = 0;
+    int64_t m_budget = kUnlimited;
+    int64_t m_work = 0;
+    bool m_outOfWork = false;
 };

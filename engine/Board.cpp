@@ -22,13 +22,18 @@ bool IsMask(uint16_t mask) {
 
 } // namespace
 
-void Board::ComputeSolution(bool greaterLess) {
+bool Board::ComputeSolution(bool greaterLess, bool fromOutside) {
     int16_t givens[81];
     for (int i = 0; i < 81; ++i) {
         givens[i] = m_givens[i] != 0 ? m_values[i] : 0;
     }
-    BacktrackSolver::SolveGrid(m_solution, givens, m_glKeys, m_glGroups, greaterLess, false,
-                               nullptr, 2);
+    BacktrackSolver solver;
+    if (fromOutside) {
+        const bool related = BacktrackSolver::HasRelation(m_glKeys, m_glGroups);
+        solver.SetWorkBudget(related ? kOutsideRelatedWorkBudget : kOutsideWorkBudget);
+    }
+    solver.Solve(m_solution, givens, m_glKeys, m_glGroups, greaterLess, false, nullptr, 2);
+    return !solver.OutOfWork();
 }
 
 void Board::Clear() {

@@ -22,10 +22,19 @@ public:
 
     Board() { Clear(); }
 
+    // The placements that settle the solution of a board read from outside: above 100 times
+    // what the hardest real puzzles need, those without related cells (plain puzzles) and
+    // those with them (the greater/less boards, whose search can take millions of placements
+    // even with the option off). The budget follows the board's data, not the option.
+    static constexpr int64_t kOutsideWorkBudget = 500000;
+    static constexpr int64_t kOutsideRelatedWorkBudget = 5000000000;
+
     // The first solution of the givens alone, under the greater/less relations when
     // greaterLess (the game's option) is on, into the solution array. Givens that repeat a
-    // number leave the array as it was; givens without a solution leave it zero.
-    void ComputeSolution(bool greaterLess);
+    // number leave the array as it was; givens without a solution leave it zero. For a board
+    // read from outside the search keeps to the budgets above; one that runs out leaves the
+    // array zero too, and only then is the result false.
+    bool ComputeSolution(bool greaterLess, bool fromOutside = false);
     // Values, masks, givens, solution and greater/less data 0; pencil 511 (no marks).
     void Clear();
     // Empties every cell that is not a given, rebuilds the masks and removes every pencil

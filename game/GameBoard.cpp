@@ -355,7 +355,8 @@ void GameBoard::TakeRecord(const Record& record) {
     m_board = record.m_board;
     m_history = record.m_history;
     if (!record.m_solutionRead) {
-        m_board.ComputeSolution(GreaterLess());
+        // A board the budget cannot settle is left without a solution, as an unsolvable one.
+        m_board.ComputeSolution(GreaterLess(), true);
     }
     m_backup = m_board;
 }

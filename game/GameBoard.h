@@ -80,7 +80,8 @@ public:
     // cut short or holding a value the board cannot hold.
     bool ReadRecord(MemoryArchive& archive, bool greaterLess, Record& out) const;
     // Replaces the puzzle, grid and history with the record's; a record without a solution
-    // has one computed from its givens. The backup becomes a copy of the grid.
+    // has one computed from its givens, within the work budget for outside boards. The backup
+    // becomes a copy of the grid.
     void TakeRecord(const Record& record);
 
     // Loads a puzzle file; false, with the board as it was, when it is missing or invalid.

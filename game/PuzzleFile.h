@@ -7,8 +7,8 @@
 // The text is ASCII, lines end in "\r\n" and the seed line has no line end; the reader takes
 // whitespace-separated tokens of at most 255 characters. A file is outside input: every
 // character that stands for a number, key or seed digit is checked, and so are the givens,
-// which must leave the board at least one solution. A file that fails any check is invalid and
-// changes nothing.
+// which must leave the board at least one solution that the search settles within its work
+// budget. A file that fails any check is invalid and changes nothing.
 #pragma once
 
 #include <cstdio>

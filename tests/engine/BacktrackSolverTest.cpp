@@ -321,6 +321,160 @@ TEST(BacktrackSolver, BoardComputeSolution) {
     }
 }
 
+// A budget stops the search where it runs out and says so; a budget the search fits in, to the
+// placement, changes nothing. Each row runs once without a budget to learn the work it needs.
+TEST(BacktrackSolver, WorkBudgetStopsTheSearchAndSaysSo) {
+    const Relations matching = KeysFrom(kUniqueSolution);
+    const Relations none{};
+    const struct {
+        const char* name;
+        const std::string& board;
+        const Relations& relations;
+        bool useGL;
+        bool countAll;
+        int limit;
+    } searches[] = {
+        {"first solution of the empty grid", kEmpty, none, false, false, 2},
+        {"count of the empty grid to 50", kEmpty, none, false, true, 50},
+        {"no solution", kNone, none, false, true, 2},
+        {"relations pick one of two", kTwo, matching, true, true, 1000},
+        {"first solution under relations", kUnique, matching, true, false, 2},
+    };
+    for (const auto& c : searches) {
+        SCOPED_TRACE(c.name);
+        const Values board = Parse(c.board);
+        const int16_t* keys = c.relations.keys.data();
+        const uint8_t* groups = c.relations.groups.data();
+        BacktrackSolver solver(Method::kLiteral);
+        auto run = [&](int64_t budget) {
+            solver.SetWorkBudget(budget);
+            Outcome o{false, 0, {}};
+            o.result = solver.Solve(o.out.data(), board.data(), keys, groups, c.useGL, c.countAll,
+                                    &o.counter, c.limit);
+            return o;
+        };
+        const Outcome free = run(BacktrackSolver::kUnlimited);
+        const int64_t needed = solver.WorkDone();
+        ASSERT_FALSE(solver.OutOfWork());
+        ASSERT_GT(needed, 1);
+        EXPECT_EQ(free,
+                  Count(Method::kLiteral, board, c.countAll, c.limit, 0, keys, groups, c.useGL))
+            << "an unlimited budget is no budget";
+
+        EXPECT_EQ(run(needed), free) << "a budget of exactly the work needed";
+        EXPECT_FALSE(solver.OutOfWork());
+
+        const Outcome cut = run(needed - 1);
+        EXPECT_TRUE(solver.OutOfWork());
+        EXPECT_FALSE(cut.result);
+        EXPECT_EQ(Text(cut.out), Text(Values{})) << "no solution is claimed";
+        EXPECT_LE(cut.counter, free.counter);
+        EXPECT_LE(solver.WorkDone(), needed);
+
+        EXPECT_EQ(run(BacktrackSolver::kUnlimited), free) << "the solver is reused";
+        EXPECT_FALSE(solver.OutOfWork());
+    }
+}
+
+TEST(BacktrackSolver, WorkBudgetCasesWithoutASearch) {
+    Values repeated = Parse(kUnique);
+    repeated[0] = repeated[1] = 5;
+    const struct {
+        const char* name;
+        Method method;
+        Values board;
+        bool result;
+    } cases[] = {
+        {"givens that repeat a number", Method::kLiteral, repeated, false},
+        {"the fast counter answers unbounded", Method::kFastest, Parse(kEmpty), true},
+    };
+    for (const auto& c : cases) {
+        BacktrackSolver solver(c.method);
+        solver.SetWorkBudget(1);
+        int counter = 0;
+        EXPECT_EQ(solver.Solve(nullptr, c.board.data(), nullptr, nullptr, false, true, &counter, 2),
+                  c.result)
+            << c.name;
+        EXPECT_FALSE(solver.OutOfWork()) << c.name;
+        EXPECT_EQ(solver.WorkDone(), 0) << c.name;
+    }
+}
+
+// Givens with several solutions whose first in the search's order takes millions of
+// placements to reach: fewer than a tenth of a second's work, but far past what real puzzles
+// need.
+const std::string kSlow =
+    "53..7....6..195....98....6.8...6...5........1....................................";
+
+TEST(BacktrackSolver, BoardComputeSolutionFromOutsideKeepsToTheBudget) {
+    const Relations keys = KeysFrom(kUniqueSolution);
+    const Relations none{};
+    const struct {
+        const char* name;
+        const std::string& board;
+        const Relations& relations;
+        bool greaterLess;
+        bool settled;
+        std::string solution;
+    } cases[] = {
+        {"a real puzzle", kUnique, none, false, true, kUniqueSolution},
+        {"a real puzzle under relations", kUnique, keys, true, true, kUniqueSolution},
+        {"the first of two", kTwo, none, false, true, kUniqueSolution},
+        {"slow givens", kSlow, none, false, false, Text(Values{})},
+        {"slow givens, the variant on but nothing related", kSlow, none, true, false,
+         Text(Values{})},
+    };
+    for (const auto& c : cases) {
+        Board board;
+        const Values givens = Parse(c.board);
+        for (int i = 0; i < 81; ++i) {
+            board.m_values[i] = givens[i];
+            board.m_givens[i] = givens[i] != 0;
+            board.m_glKeys[i] = c.relations.keys[i];
+            board.m_solution[i] = 7;
+        }
+        EXPECT_EQ(board.ComputeSolution(c.greaterLess, true), c.settled) << c.name;
+        Values solution;
+        std::copy(board.m_solution, board.m_solution + 81, solution.begin());
+        EXPECT_EQ(Text(solution), c.solution) << c.name;
+    }
+}
+
+TEST(BacktrackSolver, RelationsThatCannotMatterLeaveTheAnswerToTheFastCounter) {
+    Relations unrelated = KeysFrom(kUniqueSolution);
+    // Keys in a checkerboard of groups: no two neighbours share one.
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            unrelated.groups[x * 9 + y] = static_cast<uint8_t>((x + y) % 2);
+        }
+    }
+    const Relations none{};
+    const struct {
+        const char* name;
+        const std::string& board;
+        const Relations& relations;
+        bool related;
+        int counted;
+    } cases[] = {
+        {"no keys", kEmpty, none, false, 2},
+        {"keys in groups of their own", kEmpty, unrelated, false, 2},
+        {"related keys", kTwo, KeysFrom(kUniqueSolution), true, 1},
+        {"a plain board without a solution", kNone, KeysFrom(kUniqueSolution), true, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BacktrackSolver::HasRelation(c.relations.keys.data(), c.relations.groups.data()),
+                  c.related)
+            << c.name;
+        const Values board = Parse(c.board);
+        const Outcome fast = Count(Method::kFastest, board, true, 2, 0, c.relations.keys.data(),
+                                   c.relations.groups.data(), true);
+        const Outcome literal = Count(Method::kLiteral, board, true, 2, 0, c.relations.keys.data(),
+                                      c.relations.groups.data(), true);
+        EXPECT_EQ(fast, literal) << c.name;
+        EXPECT_EQ(fast.counter, c.counted) << c.name;
+    }
+}
+
 // Random boards from the known solutions: relabelled, then cut to a random number of givens,
 // some with a stray number that may break them.
 std::vector<Values> RandomBoards(int count) {

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -252,12 +253,17 @@ bool Load(GameBoard& board, const Bytes& bytes) {
     return board.Serialize(in);
 }
 
-// A game board record of an older layout around a board record of version 1 or 2 (no
-// greater/less data), which stores no solution.
-Bytes OldRecord(uint16_t version, uint16_t boardVersion, int16_t level) {
+// A game board record of an older layout around a board record of version 1 or 2, which
+// stores no solution: the known puzzle without greater/less data, or the given board with it
+// (board version 2 only).
+Bytes OldRecord(uint16_t version, uint16_t boardVersion, int16_t level,
+                const Board* greaterLess = nullptr) {
     Board board;
     LoadPuzzle(board);
     board.m_values[kCell] = 4;
+    if (greaterLess != nullptr) {
+        board = *greaterLess;
+    }
     board.RebuildMasks();
     Bytes bytes(4096, 0);
     MemoryArchive out;
@@ -278,6 +284,10 @@ Bytes OldRecord(uint16_t version, uint16_t boardVersion, int16_t level) {
         out.Write16(static_cast<uint16_t>(board.m_values[i]));
         out.Write8(board.m_givens[i]);
         out.Write16(boardVersion == 1 ? 0 : 511);
+        if (greaterLess != nullptr) {
+            out.Write16(static_cast<uint16_t>(board.m_glKeys[i]));
+            out.Write8(board.m_glGroups[i]);
+        }
     }
     for (int i = 0; i < 81; ++i) {
         out.Write16(board.m_masks[i]);
@@ -346,6 +356,26 @@ TEST(GameBoard, ReadsOlderRecordsAndComputesTheirSolution) {
         EXPECT_EQ(f.board.SetCellByUser(3, 0, 8), 0);
         EXPECT_EQ(f.board.SetCellByUser(3, 0, 6), 1);
     }
+}
+
+// Givens found by fuzzing a puzzle file: they have several solutions, and the first in the
+// search's order took a minute to reach. A record that holds them loads at once and, like an
+// unsolvable one, without a solution.
+TEST(GameBoard, OlderRecordsTheSearchCannotSettleLoadWithoutASolution) {
+    const std::string givens =
+        "530070000600195000098000060800060005000000001" + std::string(36, '0');
+    Board slow;
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            slow.m_values[x * 9 + y] = static_cast<int16_t>(At(givens.c_str(), x, y));
+            slow.m_givens[x * 9 + y] = slow.m_values[x * 9 + y] != 0 ? 1 : 0;
+        }
+    }
+    BoardFixture f;
+    f.options.m_greaterLess = 1;
+    ASSERT_TRUE(Load(f.board, OldRecord(2, 2, 3, &slow)));
+    EXPECT_EQ(Rows(f.board.Grid().m_values), givens);
+    EXPECT_EQ(Rows(f.board.Grid().m_solution), std::string(81, '0'));
 }
 
 TEST(GameBoard, RefusedRecordsLeaveTheBoardAsItWas) {

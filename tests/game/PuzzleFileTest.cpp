@@ -404,6 +404,21 @@ TEST(PuzzleFile, GivensMustLeaveASolution) {
     }
 }
 
+// Found by fuzzing: a plain grid of sparse givens with several solutions, the first of which
+// the search took a minute to reach. The reader gives up within its work budget instead.
+TEST(PuzzleFile, GivensTheSearchCannotSettleMakeTheFileInvalid) {
+    std::ifstream in(ORV_TEST_DATA_DIR "/slow-first-solution.sdk", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_FALSE(bytes.str().empty());
+    for (bool greaterLess : {true, false}) {
+        Board board = Untouched();
+        PuzzleDescriptor descriptor = kUntouched;
+        EXPECT_FALSE(ReadText(bytes.str(), board, descriptor, greaterLess)) << greaterLess;
+        EXPECT_TRUE(SameBoard(board, Untouched())) << greaterLess;
+    }
+}
+
 TEST(PuzzleFile, WriteReportsAFailedStream) {
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
