@@ -9,6 +9,7 @@
 #include "foundation/SignalRegistry.h"
 #include "framework/CVxDirtyList.h"
 #include "framework/CVxFrame.h"
+#include "framework/CVxFrameMainWindow.h"
 #include "framework/CVxFrameRoot.h"
 #include "media/Graphics.h"
 #include "media/Keyboard.h"
@@ -156,13 +157,12 @@ CVxFrame* CVxApplication::CreateRootFrame() {
     return root;
 }
 
-// A plain frame that shows the root as its client stands for the main window.
 CVxFrame* CVxApplication::CreateTopFrame() {
-    CVxFrameParams params;
+    CVxFrameMainWindowParams params;
     params.m_notStylusTarget = true;
-    CVxFrame* top = new CVxFrame(params);
-    top->SetClient(m_root);
-    return top;
+    params.m_showBars = true;
+    params.m_content = m_root;
+    return new CVxFrameMainWindow(params);
 }
 
 void CVxApplication::OnFrame() {

@@ -58,6 +58,8 @@ public:
     void OnStopSignal() override;
 
     virtual CVxFrame* CreateRootFrame();
+    // By default a main window with its bars and the browser as client; the root is named as
+    // its content but not shown.
     virtual CVxFrame* CreateTopFrame();
     // Suspends the speaker, stops the game clock when it runs, minimises the window and
     // suspends the loop.

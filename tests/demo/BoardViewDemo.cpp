@@ -9,6 +9,7 @@
 // on that frame and quits on the next; --signs shows the greater/less variant's signs.
 #include "engine/CellState.h"
 #include "framework/CVxApplication.h"
+#include "framework/CVxFrameMainWindow.h"
 #include "framework/CVxFrameRoot.h"
 #include "game/BoardActions.h"
 #include "game/GameBoard.h"
@@ -118,6 +119,14 @@ public:
         root->AddChild(m_view);
         root->m_board = m_view;
         return root;
+    }
+    // The main window with the demo as its whole content.
+    CVxFrame* CreateTopFrame() override {
+        CVxFrameMainWindowParams params;
+        params.m_notStylusTarget = true;
+        params.m_useContent = true;
+        params.m_content = Root();
+        return new CVxFrameMainWindow(params);
     }
     void OnKeyDown(int key) override {
         if (key == HardwareKeys::kEscape) {

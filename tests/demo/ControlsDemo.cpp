@@ -4,16 +4,21 @@
 // check boxes and a lone check box; the colour picker with a sample of the
 // picked colour; a scroll bar and a slider; an editable text frame; and a
 // movable dialog whose message box asks before the demo quits. Either title
-// button of the panel opens the dialog; Escape quits at once.
+// button of the panel opens the dialog; Escape quits at once. It all sits in
+// the main window between its bars, with an application bar ("_" minimises,
+// "X" quits) in the top bar and the on-screen keyboard's "K" toggle at the
+// right of the bottom bar.
 //
 //   controls_demo [--screen 240x320] [--scale N] [--frames N] [--dialog]
+//                 [--keyboard]
 //
 // With --frames it takes the framework's own screenshot ("\sre.bmp" in the
 // user's data folder) on that frame and quits on the next; --dialog opens the
-// dialog and its question at the start.
+// dialog and its question at the start, --keyboard shows the keyboard.
 #include "foundation/MemberDelegate.h"
 #include "foundation/String.h"
 #include "framework/CVxApplication.h"
+#include "framework/CVxFrameAppBar.h"
 #include "framework/CVxFrameBatteryLabel.h"
 #include "framework/CVxFrameButton.h"
 #include "framework/CVxFrameCheckbox.h"
@@ -23,6 +28,7 @@
 #include "framework/CVxFrameGameTimeLabel.h"
 #include "framework/CVxFrameImageButton.h"
 #include "framework/CVxFrameLabel.h"
+#include "framework/CVxFrameMainWindow.h"
 #include "framework/CVxFramePanel.h"
 #include "framework/CVxFrameRoot.h"
 #include "framework/CVxFrameScrollBar.h"
@@ -310,10 +316,30 @@ private:
     bool m_quitRequested = false;
 };
 
+// The main window with an application bar over its top bar. The framework's
+// theme has no button strip, so the bar's buttons show captions instead.
+class DemoWindow : public CVxFrameMainWindow {
+public:
+    explicit DemoWindow(const CVxFrameMainWindowParams& params) : CVxFrameMainWindow(params) {
+        m_bar = new CVxFrameAppBar(CVxFrameAppBarParams{});
+        m_bar->ShutdownButton()->Caption().Set(u"X");
+        m_bar->MinimiseButton()->Caption().Set(u"_");
+        AddChild(m_bar);
+    }
+    void LayoutChildren(int left, int top, int right, int bottom) override {
+        CVxFrameMainWindow::LayoutChildren(left, top, right, bottom);
+        m_bar->SetBounds(left, top, right, top + Style().m_topBarHeight);
+    }
+
+private:
+    CVxFrameAppBar* m_bar;
+};
+
 class DemoApplication : public CVxApplication {
 public:
     int m_framesLeft = -1;
     bool m_openDialog = false;
+    bool m_keyboardShown = false;
 
     DemoApplication() { SetTitle(u"Orvilane controls demo"); }
 
@@ -332,6 +358,16 @@ public:
         auto* root = new ControlsRoot(params);
         root->CreateContent(0);
         return root;
+    }
+    CVxFrame* CreateTopFrame() override {
+        CVxFrameMainWindowParams params;
+        params.m_notStylusTarget = true;
+        params.m_useContent = true;
+        params.m_content = Root();
+        params.m_showBars = true;
+        params.m_hasKeyboard = true;
+        params.m_keyboardShown = m_keyboardShown;
+        return new DemoWindow(params);
     }
     void OnKeyDown(int key) override {
         if (key == HardwareKeys::kEscape) {
@@ -369,6 +405,8 @@ int main(int argc, char** argv) {
             app.m_framesLeft = std::atoi(argv[i + 1]);
         } else if (std::strcmp(argv[i], "--dialog") == 0) {
             app.m_openDialog = true;
+        } else if (std::strcmp(argv[i], "--keyboard") == 0) {
+            app.m_keyboardShown = true;
         }
     }
     const int result = app.Run();

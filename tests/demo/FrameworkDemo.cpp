@@ -9,6 +9,7 @@
 // on that frame and quits on the next.
 #include "foundation/String.h"
 #include "framework/CVxApplication.h"
+#include "framework/CVxFrameMainWindow.h"
 #include "framework/CVxFrameRoot.h"
 #include "framework/CVxTheme.h"
 #include "media/Graphics.h"
@@ -171,6 +172,14 @@ public:
         DemoRoot* root = new DemoRoot(params);
         root->CreateContent(0);
         return root;
+    }
+    // The main window with the demo as its whole content.
+    CVxFrame* CreateTopFrame() override {
+        CVxFrameMainWindowParams params;
+        params.m_notStylusTarget = true;
+        params.m_useContent = true;
+        params.m_content = Root();
+        return new CVxFrameMainWindow(params);
     }
     void OnKeyDown(int key) override {
         if (key == HardwareKeys::kEscape) {

@@ -7,6 +7,7 @@
 // With --frames it takes the framework's own screenshot ("\sre.bmp" in the user's data folder)
 // on that frame and quits on the next. The splash lasts five seconds, about 150 frames.
 #include "framework/CVxApplication.h"
+#include "framework/CVxFrameMainWindow.h"
 #include "game/GameSkin.h"
 #include "game/Options.h"
 #include "game/screens/AboutDialog.h"
@@ -76,6 +77,14 @@ public:
         const Show show = m_show;
         return new AppFrame(
             params, [show](const CVxFrameParams& record) { return new StandIn(record, show); });
+    }
+    // The main window with the demo as its whole content.
+    CVxFrame* CreateTopFrame() override {
+        CVxFrameMainWindowParams params;
+        params.m_notStylusTarget = true;
+        params.m_useContent = true;
+        params.m_content = Root();
+        return new CVxFrameMainWindow(params);
     }
     void OnKeyDown(int key) override {
         if (key == HardwareKeys::kEscape) {

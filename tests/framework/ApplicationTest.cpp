@@ -15,6 +15,7 @@
 #include "media/Keyboard.h"
 #include "platform/HardwareKeys.h"
 #include "platform/HeadlessBackend.h"
+#include "tests/support/BenchApplication.h"
 #include "tests/support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,9 @@ public:
         m_rootProbe = new FrameProbe(m_journal, "root", params);
         return m_rootProbe;
     }
+    // These tests count paints, and the main window's corner frame repaints on every step after
+    // start.
+    CVxFrame* CreateTopFrame() override { return CreatePlainTopFrame(Root()); }
     void PaintScreen(const Rect& rect) override {
         ++m_paints;
         m_lastPaint = rect;

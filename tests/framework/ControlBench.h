@@ -17,6 +17,7 @@
 #include "media/StylusState.h"
 #include "platform/DeviceFiles.h"
 #include "platform/HeadlessBackend.h"
+#include "tests/support/BenchApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ public:
         PlatformBackend::SetActive(&backend);
         Graphics::Instance().DetectDisplay();
         Keyboard::Instance().Reset();
-        app = std::make_unique<CVxApplication>();
+        app = std::make_unique<BenchApplication>();
         ASSERT_TRUE(app->Start());
         app->LayoutOnce();
         DeviceFiles::SetProgramHostFolder(ORV_PROGRAM_DIR);

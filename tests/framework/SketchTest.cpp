@@ -10,6 +10,7 @@
 #include "media/PlainImage.h"
 #include "media/StylusState.h"
 #include "platform/HeadlessBackend.h"
+#include "tests/support/BenchApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ public:
     }
 };
 
-class SketchApplication : public CVxApplication {
+class SketchApplication : public BenchApplication {
 public:
     CVxFrame* CreateRootFrame() override {
         CVxFrameParams params;

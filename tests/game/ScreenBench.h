@@ -17,6 +17,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/ProgramResources.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/support/BenchApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@
 namespace gametest {
 
 // Loads the skin while the display exists, then builds the frames through the test's maker.
-class ScreenApplication : public CVxApplication {
+class ScreenApplication : public BenchApplication {
 public:
     ScreenApplication(GameSkin& skin, std::function<CVxFrame*()> makeRoot)
         : m_skin(skin), m_makeRoot(std::move(makeRoot)) {}

@@ -24,6 +24,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/ProgramResources.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/support/BenchApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ public:
         PlatformBackend::SetActive(&backend);
         Graphics::Instance().DetectDisplay();
         Keyboard::Instance().Reset();
-        app = std::make_unique<CVxApplication>();
+        app = std::make_unique<BenchApplication>();
         EXPECT_TRUE(app->Start());
         app->LayoutOnce();
         DeviceFiles::SetProgramHostFolder(ORV_PROGRAM_DIR);
