@@ -23,16 +23,16 @@ uint32_t GameClock::Now() const {
     return TickCount();
 }
 
-void GameClock::Serialize(MemoryArchive& archive) {
+bool GameClock::Serialize(MemoryArchive& archive) {
     if (!archive.IsLoading()) {
         archive.Write8(kVersion);
         archive.Write32(Elapsed());
         archive.Write8(m_running);
-        return;
+        return !archive.Failed();
     }
     uint8_t version = 0;
     if (!archive.Read8(version)) {
-        return;
+        return false;
     }
     uint32_t elapsed = 0;
     uint8_t unused = 0;
@@ -41,14 +41,17 @@ void GameClock::Serialize(MemoryArchive& archive) {
         if (archive.Read32(elapsed) && archive.Read8(unused) && archive.Read8(running)) {
             SetElapsed(elapsed);
             m_running = running;
+            return true;
         }
     } else if (version == 3) {
         if (archive.Read32(elapsed) && archive.Read8(running)) {
             SetElapsed(elapsed);
             m_running = false;
             m_resumeAfterSplash = running;
+            return true;
         }
     }
+    return false;
 }
 
 String FormatClock(uint32_t milliseconds) {

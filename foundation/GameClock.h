@@ -22,8 +22,8 @@ public:
     uint32_t Now() const override;
 
     // Writes version 3; reads versions 2 and 3. Any other version, or a record cut short, reads
-    // nothing into the clock.
-    void Serialize(MemoryArchive& archive);
+    // nothing into the clock and returns false.
+    bool Serialize(MemoryArchive& archive);
 
     uint32_t Elapsed() const { return m_elapsed.load(std::memory_order_relaxed); }
     void SetElapsed(uint32_t milliseconds) {

@@ -167,6 +167,7 @@ public:
     bool IsStylusTarget() const { return !m_params->m_notStylusTarget; }
     int Alpha() const { return m_params->m_alpha; }
     void SetAlpha(int alpha) { m_params->m_alpha = alpha; }
+    void SetFocusable(bool focusable) { m_params->m_focusable = focusable; }
     PtrArray<CVxFrame>& Children() { return m_children; }
     CVxFrame* MessageChild() const { return m_messageChild; }
     CVxFrame* SavedFocus() const { return m_savedFocus; }

@@ -4,6 +4,7 @@
 #include "engine/LogicSolver.h"
 #include "framework/CVxFrameRoot.h"
 #include "game/BackdropFrame.h"
+#include "game/PlayState.h"
 #include "game/StaticObjects.h"
 #include "media/Graphics.h"
 #include "media/SoundManager.h"
@@ -58,18 +59,19 @@ bool GameApp::DailyBoardsOffered() {
 }
 
 void GameApp::ResetPlayState() {
-    // TODO(play state): run the play state's reset here once the game board brings it; it also
-    // clears the daily-available flag.
+    const ScreenInfo& screen = Graphics::Instance().Screen();
+    PlayState::Instance().Reset(screen.IsSquare(), screen.IsLandscape());
 }
 
 bool GameApp::OnInit() {
     // The effects load from the program's own resources, so there is no module to name.
     SoundManager::Instance().Init(nullptr);
-    // TODO(game skin): load the game skin here: images, bitmap fonts and the seven effects.
+    // TODO(game skin): load the program's one game skin here (images, bitmap fonts and the seven
+    // effects), once the globals build it.
     StaticObjects::Solver().Pool().Init();
     ResetPlayState();
     if (DailyBoardsOffered()) {
-        // TODO(play state): set the play state's daily-available flag here.
+        PlayState::Instance().m_dailyAvailable = 1;
     }
     const bool started = CVxApplication::OnInit();
     SetWindowIcon(kIconResource);

@@ -4,6 +4,7 @@
 #include "platform/SdlBackend.h"
 
 #include "platform/HardwareKeys.h"
+#include "platform/PowerSupply.h"
 #include "platform/ScreenVariant.h"
 #include "platform/TickCount.h"
 
@@ -386,13 +387,9 @@ SystemTime SdlBackend::LocalTime() {
     return st;
 }
 
+// Straight from the kernel's files: asked on every battery label repaint, four times a second.
 PowerStatus SdlBackend::Power() {
-    int percent = -1;
-    const SDL_PowerState state = SDL_GetPowerInfo(nullptr, &percent);
-    PowerStatus p;
-    p.batteryPercent = percent >= 0 && percent <= 100 ? percent : PowerStatus::kUnknownPercent;
-    p.charging = state == SDL_POWERSTATE_CHARGING;
-    return p;
+    return PowerSupply::Read();
 }
 
 void SdlBackend::PushDesktopKey(const char* keyName, bool down, bool repeat) {

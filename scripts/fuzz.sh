@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (the LZ expansion, the archive reader and the puzzle-file
-# reader) with clang in build/fuzz and runs each for a bounded time, starting from its seed
-# corpus in tests/fuzz.
+# Builds the libFuzzer targets (the LZ expansion, the archive reader, the puzzle-file reader
+# and the saved game state's reader) with clang in build/fuzz and runs each for a bounded
+# time, starting from its seed corpus in tests/fuzz.
 # Fails on the first crash, leaving the input that caused it in build/fuzz/artifacts.
 #
 # Usage: scripts/fuzz.sh [seconds per target]   (default 60, or ORV_FUZZ_SECONDS)
@@ -18,10 +18,10 @@ build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DCMAKE_CXX_COMPILER=clang++ -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF \
     -DORV_BUILD_FUZZ=ON -DORV_SANITIZE=fuzzer-no-link,address,undefined >/dev/null
-cmake --build "$build" --target lz_fuzz vfs_fuzz puzzle_fuzz
+cmake --build "$build" --target lz_fuzz vfs_fuzz puzzle_fuzz state_fuzz
 
 mkdir -p "$build/artifacts"
-for target in lz vfs puzzle; do
+for target in lz vfs puzzle state; do
     # New inputs go to the build's own corpus; the seeds in the repository stay as they are.
     corpus="$build/corpus/$target"
     log="$build/$target.log"

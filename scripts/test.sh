@@ -26,11 +26,13 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
-# The generator's worker thread under ThreadSanitizer: the engine's tests alone, filtered to
-# the generator, in a build of their own.
+# The generator's worker thread under ThreadSanitizer: the engine's and the game's tests,
+# filtered to the generator and its hand-over, in a build of their own.
 tsan=build/tsan
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DORV_SANITIZE=thread -DORV_BUILD_BENCH=OFF
-cmake --build "$tsan" --target engine_tests
+cmake --build "$tsan" --target engine_tests game_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$tsan/tests/engine_tests" \
     --gtest_filter='GeneratorJob*:GeneratorOptions*:PuzzleGenerator*'
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$tsan/tests/game_tests" \
+    --gtest_filter='GeneratorJob*'

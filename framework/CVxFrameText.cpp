@@ -1,0 +1,435 @@
+// The text frame: construction, editing keys and taps, scrolling and painting.
+//
+// Taps are hit-tested relative to the view (the frame inset by 2 pixels), the same origin the
+// layout places its tokens from, and only after the layout is current, so a tap never meets a
+// token's rectangle from an earlier layout.
+#include "framework/CVxFrameText.h"
+
+#include "foundation/Handler.h"
+#include "foundation/MemberDelegate.h"
+#include "foundation/Signal.h"
+#include "framework/CVxFrameScrollBar.h"
+#include "framework/CVxTheme.h"
+#include "media/Image.h"
+#include "media/Keyboard.h"
+#include "media/StylusState.h"
+
+namespace {
+
+constexpr int kViewInset = 2;
+
+// Both texts' characters, a text without a buffer counting as the empty one.
+bool SameText(const String& a, const String& b) {
+    if (a.Length() == 0 || b.Length() == 0) {
+        return a.Length() == b.Length();
+    }
+    return a.Equals(b.Buffer());
+}
+
+} // namespace
+
+CVxFrameText::CVxFrameText(const CVxFrameTextParams& params)
+    : CVxFrame(params), m_layout(std::make_unique<TextLayout>()) {
+    if (const CVxTheme* theme = CVxTheme::Instance()) {
+        m_style = theme->TextFrame();
+    }
+    m_changedSignal = CreateSignal(u"", u"");
+    m_enterSignal = CreateSignal(u"", u"");
+    m_scrollHandler = CreateHandler(
+        u"", u"", new MemberDelegate<CVxFrameText>(this, &CVxFrameText::OnScrollBarChanged));
+    m_name.Assign(params.m_name);
+    m_centred = params.m_centred;
+    m_rightAligned = params.m_rightAligned;
+    m_clearOnFirstEdit = params.m_clearOnFirstEdit;
+    m_editable = params.m_editable;
+    m_hasScrollBar = params.m_scrollBar;
+    // Centred first, then right-aligned, each clearing the other: asked for both, the text is
+    // right-aligned.
+    if (m_rightAligned) {
+        m_centred = false;
+    }
+    m_layout->SetCentred(m_centred);
+    m_layout->SetRightAligned(m_rightAligned);
+    m_layout->MarkDirty();
+    m_layout->Layout();
+    m_layout->SetFont(m_style.m_font.Font());
+    m_layout->SetSingleLine(params.m_singleLine);
+    SetText(params.m_text);
+    SetFocusable(params.m_editable);
+    if (params.m_scrollBar) {
+        CreateScrollBar();
+    }
+}
+
+CVxFrameText::~CVxFrameText() {
+    StylusState& stylus = StylusState::Instance();
+    if (stylus.ActiveText() == this) {
+        stylus.SetActiveText(nullptr);
+    }
+    m_layout->EndEditing();
+}
+
+Rect CVxFrameText::ViewRect() {
+    const Rect& r = GetRect();
+    return {r.left + kViewInset, r.top + kViewInset, r.right - kViewInset, r.bottom - kViewInset};
+}
+
+int CVxFrameText::GetHeight() {
+    return m_layout->Lines().Count() * m_layout->LineHeight();
+}
+
+void CVxFrameText::CreateScrollBar() {
+    CVxFrameScrollBarParams* params = new CVxFrameScrollBarParams;
+    params->m_draggable = true;
+    params->m_autoHide = true;
+    params->m_vertical = true;
+    params->m_min = 0.0f;
+    params->m_max = 100.0f;
+    params->m_thumbStart = 40.0f;
+    params->m_thumbEnd = 60.0f;
+    params->m_focusable = true;
+    m_scrollBar = new CVxFrameScrollBar(*params);
+    AddChild(m_scrollBar);
+    delete params;
+    m_scrollBar->ChangedSignal()->Connect(m_scrollHandler);
+}
+
+// A scroll bar that was never given a width takes its style's thickness.
+void CVxFrameText::LayoutChildren(int left, int top, int right, int bottom) {
+    CVxFrame::LayoutChildren(left, top, right, bottom);
+    if (m_scrollBar != nullptr) {
+        int width = m_scrollBar->GetWidth();
+        if (width <= 0) {
+            width = m_scrollBar->Thickness();
+        }
+        m_scrollBar->SetBounds(right - width, top, right, bottom);
+    }
+}
+
+void CVxFrameText::ClearPlaceholder() {
+    if (m_clearOnFirstEdit) {
+        m_clearOnFirstEdit = false;
+        SetText(String(u""));
+    }
+}
+
+void CVxFrameText::CommitText() {
+    const String& text = m_layout->GetText();
+    if (!SameText(text, m_layout->Source())) {
+        m_layout->SetSource(text);
+        m_layout->MarkDirty();
+        m_layout->Tokenise();
+    }
+}
+
+const String& CVxFrameText::GetSourceText() {
+    return m_layout->Source();
+}
+
+TextLayout& CVxFrameText::GetLayout() {
+    return *m_layout;
+}
+
+const String& CVxFrameText::GetText() {
+    return m_layout->GetText();
+}
+
+void CVxFrameText::CaretLeft() {
+    m_layout->CaretLeft();
+    Invalidate();
+}
+
+void CVxFrameText::CaretRight() {
+    m_layout->CaretRight();
+    Invalidate();
+}
+
+void CVxFrameText::CaretVertically(bool up) {
+    if (m_layout->IsEditing()) {
+        m_layout->SetView(ViewRect());
+        m_layout->Layout();
+        const TextToken* caret = m_layout->CaretToken();
+        const int x = m_layout->CaretOffsetInToken() + caret->m_rect.left + 2;
+        const int y = up ? caret->m_rect.top - m_layout->Scroll() - 1
+                         : caret->m_rect.bottom - m_layout->Scroll() + 1;
+        m_layout->HitTest(x, y);
+    }
+    Invalidate();
+}
+
+void CVxFrameText::CaretUp() {
+    CaretVertically(true);
+}
+
+void CVxFrameText::CaretDown() {
+    CaretVertically(false);
+}
+
+void CVxFrameText::InsertTypedChar() {
+    m_layout->InsertChar(static_cast<char16_t>(Keyboard::Instance().Key()));
+    NotifyChanged();
+}
+
+// The caret right after a soft break stands where the stop before the break does: one more
+// step left, so Backspace deletes the character before the caret and not the one after it.
+void CVxFrameText::Backspace() {
+    bool moved = m_layout->CaretLeft();
+    if (moved) {
+        const int index = m_layout->Tokens().IndexOf(m_layout->CaretToken());
+        const TextToken* next = m_layout->Tokens().GetAt(index + 1);
+        if (next != nullptr && next->IsSoftBreak()) {
+            moved = m_layout->CaretLeft();
+        }
+    }
+    if (moved) {
+        m_layout->DeleteForward();
+    }
+    NotifyChanged();
+}
+
+void CVxFrameText::DeleteForward() {
+    m_layout->DeleteForward();
+    NotifyChanged();
+}
+
+void CVxFrameText::Enter() {
+    m_layout->InsertNewline();
+    m_enterSignal->Fire(0, 0, this, 0);
+    NotifyChanged();
+}
+
+void CVxFrameText::InsertSpace() {
+    m_layout->InsertSpace();
+    NotifyChanged();
+}
+
+void CVxFrameText::OnDoubleTap() {}
+
+void CVxFrameText::OnTap() {
+    StylusState& stylus = StylusState::Instance();
+    if (m_editable) {
+        if (m_layout->IsEditing()) {
+            Invalidate();
+        } else {
+            ClearPlaceholder();
+            BeginEdit();
+            stylus.SetCapture(this);
+        }
+    }
+    const Rect view = ViewRect();
+    m_layout->SetView(view);
+    m_layout->Layout();
+    m_layout->HitTest(stylus.LastX() - view.left, stylus.LastY() - view.top);
+}
+
+void CVxFrameText::NotifyChanged() {
+    m_changedSignal->Fire(0, 0, this, 0);
+    Invalidate();
+}
+
+void CVxFrameText::OnScrollBarChanged(const EventArgs&) {
+    m_layout->SetScroll(static_cast<int>(m_scrollBar->ThumbStart()));
+    Invalidate();
+}
+
+void CVxFrameText::SetViewRect(const Rect& rect) {
+    m_layout->SetView(rect);
+    m_layout->Layout();
+    Invalidate();
+}
+
+void CVxFrameText::SetCentred(bool centred) {
+    m_centred = centred;
+    if (centred) {
+        m_rightAligned = false;
+    }
+    m_layout->SetCentred(m_centred);
+    m_layout->SetRightAligned(m_rightAligned);
+    m_layout->MarkDirty();
+    m_layout->Layout();
+    Invalidate();
+}
+
+void CVxFrameText::SetRightAligned(bool rightAligned) {
+    m_rightAligned = rightAligned;
+    if (rightAligned) {
+        m_centred = false;
+    }
+    m_layout->SetCentred(m_centred);
+    m_layout->SetRightAligned(m_rightAligned);
+    m_layout->MarkDirty();
+    m_layout->Layout();
+    Invalidate();
+}
+
+void CVxFrameText::SetFont(const ResourceRef& font) {
+    m_style.m_font.SetFont(font);
+    m_layout->SetFont(font);
+    Invalidate();
+}
+
+void CVxFrameText::SetSingleLine(bool singleLine) {
+    m_layout->SetSingleLine(singleLine);
+}
+
+void CVxFrameText::SetText(const String& text) {
+    if (!SameText(text, m_layout->Source())) {
+        m_layout->SetSource(text);
+        m_layout->MarkDirty();
+        m_layout->Tokenise();
+    }
+    NotifyChanged();
+}
+
+void CVxFrameText::BeginEdit() {
+    StylusState& stylus = StylusState::Instance();
+    if (auto* other = dynamic_cast<CVxFrameText*>(stylus.ActiveText()); other && other != this) {
+        other->EndEdit();
+    }
+    m_layout->BeginEditing();
+    stylus.SetActiveText(this);
+    Invalidate();
+}
+
+void CVxFrameText::EndEdit() {
+    StylusState& stylus = StylusState::Instance();
+    if (stylus.ActiveText() == this) {
+        stylus.SetActiveText(nullptr);
+    }
+    m_layout->EndEditing();
+    Invalidate();
+}
+
+void CVxFrameText::OnStylus() {
+    const StylusState& stylus = StylusState::Instance();
+    if (stylus.IsSecondTap()) {
+        OnDoubleTap();
+    } else if (stylus.IsDown()) {
+        OnTap();
+    }
+}
+
+void CVxFrameText::OnReleaseResources() {
+    m_layout->EndEditing();
+}
+
+void CVxFrameText::DispatchKey() {
+    CVxFrame::DispatchKey();
+    Keyboard& keyboard = Keyboard::Instance();
+    if (!m_layout->IsEditing() || keyboard.Consumed()) {
+        return;
+    }
+    if (HasFocus() && keyboard.Action()) {
+        OnTap();
+        keyboard.SetConsumed(true);
+        return;
+    }
+    const bool typed = keyboard.CharacterAvailable();
+    if (keyboard.Left()) {
+        CaretLeft();
+    } else if (keyboard.Right()) {
+        CaretRight();
+    } else if (keyboard.Up()) {
+        CaretUp();
+    } else if (keyboard.Down()) {
+        CaretDown();
+    } else if (keyboard.Enter()) {
+        Enter();
+    } else if (typed && keyboard.Key() == u' ') {
+        InsertSpace();
+    } else if (keyboard.Delete()) {
+        DeleteForward();
+    } else if (keyboard.Backspace()) {
+        Backspace();
+    } else if (typed) {
+        InsertTypedChar();
+    }
+    keyboard.SetConsumed(true);
+}
+
+void CVxFrameText::PaintSelf(Image* image, const Rect& clip, int alpha) {
+    PaintBackground(image, clip, alpha);
+    PaintText(image, clip, alpha);
+    if (m_scrollBar != nullptr) {
+        const float height = static_cast<float>(GetRect().Height());
+        const float max = static_cast<float>(m_layout->ScrollRange()) + height;
+        m_scrollBar->SetRange(0.0f, max);
+        if (height >= max) {
+            m_scrollBar->SetThumb(0.0f, max);
+        } else {
+            const float scroll = static_cast<float>(m_layout->Scroll());
+            m_scrollBar->SetThumb(scroll, scroll + height);
+        }
+    }
+}
+
+void CVxFrameText::PaintBackground(Image* image, const Rect& clip, int alpha) {
+    const Rect& r = GetRect();
+    if (m_style.m_backgroundShown) {
+        image->FillRect(clip, Image::CombineOpacity(alpha, m_style.m_backgroundOpacity), r.left,
+                        r.top, r.right, r.bottom, m_style.m_backgroundColour);
+    }
+    if (m_style.m_borderShown) {
+        image->DrawRect(clip, Image::CombineOpacity(alpha, m_style.m_borderOpacity), r.left, r.top,
+                        r.right, r.bottom, m_style.m_borderColour);
+    }
+}
+
+void CVxFrameText::ScrollToCaret(const Rect& view) {
+    const TextToken* caret = m_layout->CaretToken();
+    if (caret == nullptr) {
+        return;
+    }
+    const int top = caret->m_rect.top;
+    const int bottom = caret->m_rect.bottom;
+    const int scroll = m_layout->Scroll();
+    if (bottom - top > view.Height()) {
+        m_layout->SetScroll(top);
+    } else if (view.top + top - scroll < view.top - 1) {
+        m_layout->SetScroll(top);
+    } else if (view.top + bottom - scroll > view.bottom) {
+        m_layout->SetScroll(bottom + view.top - view.bottom);
+    }
+}
+
+void CVxFrameText::PaintText(Image* image, const Rect& clip, int alpha) {
+    const Rect view = ViewRect();
+    m_layout->SetView(view);
+    m_layout->Layout();
+    const bool editing = m_layout->IsEditing();
+    if (editing) {
+        ScrollToCaret(view);
+    }
+    const int opacity = Image::CombineOpacity(alpha, m_style.m_textOpacity);
+    const int scroll = m_layout->Scroll();
+    const Rect textClip = clip.Intersect(view);
+    CVxTheme* theme = CVxTheme::Instance();
+    Image* scratch = theme ? theme->ScratchTextImage() : nullptr;
+    for (TextLayout::Line* line : m_layout->Lines()) {
+        for (const ItemRef<TextToken>* ref : line->Items()) {
+            TextToken& token = *ref->Get();
+            if (token.IsWord() || token.IsSpace()) {
+                const int x = view.left + token.m_rect.left;
+                const int y = view.top + token.m_rect.top - scroll;
+                token.m_text.SetStyle(m_style.m_font.Colour());
+                token.m_text.Draw(textClip, opacity, x, y, x + token.m_rect.Width(),
+                                  y + token.m_rect.Height(), 0, 0, scratch, image, false, false);
+            }
+            if (editing && &token == m_layout->CaretToken()) {
+                PaintCaret(image, clip, opacity, view, token);
+            }
+        }
+    }
+}
+
+void CVxFrameText::PaintCaret(Image* image, const Rect& clip, int opacity, const Rect& view,
+                              const TextToken& token) {
+    const int x = view.left + token.m_rect.left + m_layout->CaretOffsetInToken();
+    const int scroll = m_layout->Scroll();
+    const int top = view.top + token.m_rect.top - scroll - 1;
+    const int bottom = view.top + token.m_rect.bottom - scroll - 1;
+    const Rect caretClip = clip.Intersect(GetRect());
+    for (int column : {x, x - 1}) {
+        image->DrawLine(caretClip, opacity, column, top, column, bottom, m_style.m_caretColour);
+    }
+}

@@ -1,0 +1,102 @@
+// CVxFrameText: the framework's text box. It shows a text word-wrapped inside its rectangle
+// (inset 2 pixels on every side, also on hi-res screens), left-aligned, centred or
+// right-aligned, over an optional background and border, with an optional auto-hiding vertical
+// scroll bar, and can be made editable: a tap starts editing and places the caret, and while
+// editing every key that reaches the frame is consumed. At most one text frame in the program
+// edits at a time: the stylus state's active text names it.
+//
+// The text layout engine does the wrapping, the caret and the edits; this frame decides when it
+// runs, draws what it laid out and reports through two signals: changed (after every edit and
+// every SetText, even one that changes nothing) and enter.
+#pragma once
+
+#include "foundation/String.h"
+#include "framework/CVxFrame.h"
+#include "framework/CVxFrameTextParams.h"
+#include "framework/CVxTextFrameStyle.h"
+#include "media/TextLayout.h"
+
+#include <memory>
+
+class CVxFrameScrollBar;
+class EventArgs;
+class Handler;
+class Signal;
+
+class CVxFrameText : public CVxFrame {
+public:
+    explicit CVxFrameText(const CVxFrameTextParams& params);
+    ~CVxFrameText() override;
+
+    Signal* ChangedSignal() { return m_changedSignal; }
+    Signal* EnterSignal() { return m_enterSignal; }
+    CVxTextFrameStyle& Style() { return m_style; }
+    CVxFrameScrollBar* ScrollBar() { return m_scrollBar; }
+    const String& Name() const { return m_name; }
+    bool IsEditable() const { return m_editable; }
+    bool IsPlaceholderPending() const { return m_clearOnFirstEdit; }
+    // The frame's rectangle inset by 2 pixels: where the text is laid out.
+    Rect ViewRect();
+
+    // Laid-out lines times the font's line height.
+    int GetHeight() override;
+    void DispatchKey() override;
+    void OnStylus() override;
+    // A hidden frame shows no caret.
+    void OnReleaseResources() override;
+    void PaintSelf(Image* image, const Rect& clip, int alpha) override;
+    void LayoutChildren(int left, int top, int right, int bottom) override;
+
+    virtual void ClearPlaceholder();
+    // Makes the edited text the source; the caret returns to the first stop when it changed.
+    virtual void CommitText();
+    virtual const String& GetSourceText();
+    virtual TextLayout& GetLayout();
+    // The text rebuilt from the edited tokens.
+    virtual const String& GetText();
+    virtual void CaretLeft();
+    virtual void CaretRight();
+    virtual void CaretUp();
+    virtual void CaretDown();
+    virtual void InsertTypedChar();
+    virtual void Backspace();
+    virtual void DeleteForward();
+    virtual void Enter();
+    virtual void InsertSpace();
+    virtual void OnDoubleTap();
+    virtual void OnTap();
+    virtual void NotifyChanged();
+    virtual void OnScrollBarChanged(const EventArgs& args);
+    virtual void SetViewRect(const Rect& rect);
+    virtual void SetCentred(bool centred);
+    virtual void SetRightAligned(bool rightAligned);
+    virtual void SetFont(const ResourceRef& font);
+    virtual void SetSingleLine(bool singleLine);
+    virtual void SetText(const String& text);
+    virtual void BeginEdit();
+    virtual void EndEdit();
+    virtual void CreateScrollBar();
+    virtual void PaintBackground(Image* image, const Rect& clip, int alpha);
+    virtual void PaintText(Image* image, const Rect& clip, int alpha);
+
+private:
+    // Puts the caret where a tap one pixel above or below the caret's line would.
+    void CaretVertically(bool up);
+    // Scrolls just enough to show the caret's token.
+    void ScrollToCaret(const Rect& view);
+    void PaintCaret(Image* image, const Rect& clip, int opacity, const Rect& view,
+                    const TextToken& token);
+
+    CVxTextFrameStyle m_style;
+    Signal* m_changedSignal;
+    Signal* m_enterSignal;
+    Handler* m_scrollHandler;
+    bool m_centred;
+    bool m_rightAligned;
+    bool m_clearOnFirstEdit;
+    bool m_editable;
+    bool m_hasScrollBar;
+    CVxFrameScrollBar* m_scrollBar = nullptr;
+    std::unique_ptr<TextLayout> m_layout;
+    String m_name;
+};

@@ -1,0 +1,114 @@
+// GameBoard: the one game board of the running game: the puzzle's descriptor, the current grid
+// and its backup, the undo history, and the generator job that makes new puzzles.
+//
+// Every number the player puts in a cell goes through SetCellByUser, which applies the rules of
+// Setup and Play. Finished generations are handed over on the UI thread by the job's Drain, so
+// nothing here is touched by the worker. The backup holds the player's grid while the solution
+// is shown, and a copy of the grid after the board has been read or written.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Board.h"
+#include "engine/GeneratorJob.h"
+#include "engine/GeneratorListener.h"
+#include "engine/PlayerMoves.h"
+#include "engine/PuzzleDescriptor.h"
+#include "engine/UndoHistory.h"
+#include "foundation/EventOwner.h"
+#include "foundation/FilePath.h"
+#include "foundation/MemoryArchive.h"
+
+class GameBoardEvents;
+class Options;
+class PlayState;
+
+class GameBoard : public EventOwner, public GeneratorListener, public PlayerMoves {
+public:
+    static constexpr uint16_t kVersion = 2;
+    // CountSolutions stops counting here.
+    static constexpr int kSolutionLimit = 1000;
+
+    // The stored game board as read, before it replaces the board's own.
+    struct Record {
+        PuzzleDescriptor m_descriptor;
+        Board m_board;
+        UndoHistory m_history;
+        // False for a board record that stores no solution (its versions 1 and 2).
+        bool m_solutionRead = false;
+    };
+
+    // Reads the Setup switch and the Scramble state from play, the rules from options.
+    GameBoard(Options& options, PlayState& play);
+    ~GameBoard() override;
+
+    // The program's one board, over the program's options and play state.
+    static GameBoard& Instance();
+
+    // Where the board reports what it changed; none leaves the hints to the board itself.
+    void SetEvents(GameBoardEvents* events) { m_events = events; }
+
+    // Starts a generation of the request (seed 0..999999, level 1..5). A quiet request (one of
+    // the daily batch) shows nothing and leaves the board alone. Dropped, changing nothing,
+    // while a generation runs; false when it did not start.
+    bool StartGeneration(const PuzzleDescriptor& request, bool quiet);
+
+    // 1 when the cell changed (or, erasing in Scramble while scoring, when it may not), 0 when
+    // nothing changed; a rejected number leaves an incorrect-number hint in the HintList.
+    int SetCellByUser(int x, int y, int digit) override;
+    // save: the grid goes to the backup and the values become the solution; else the grid
+    // comes back from the backup.
+    void Backup(bool save);
+    // One hint request of the hint mode on the grid; mode 4 (solve a step) takes its step.
+    bool RunSolver(int mode);
+    // Shows the pencil hint, or removes it when it is shown.
+    void ShowPencilHint();
+    void ShowTechniqueHints();
+    // The solutions of the current values, up to kSolutionLimit; the solution array holds one
+    // afterwards.
+    int CountSolutions();
+    // Excluded-form masks in which a number counts when it is pencilled in the cell or
+    // highlighted in its display record.
+    void MarkedCandidateMasks(uint16_t out[81]) const;
+    // Scramble tiers and points of every cell's display record.
+    void ScoreCells();
+
+    // Writes version 2, reads versions 1 and 2. False when the record was refused; the board
+    // then keeps what it held. Either way the backup becomes a copy of the grid.
+    bool Serialize(MemoryArchive& archive);
+    // Reads a record over a copy of this board's own; false, for a record of another version,
+    // cut short or holding a value the board cannot hold.
+    bool ReadRecord(MemoryArchive& archive, bool greaterLess, Record& out) const;
+    // Replaces the puzzle, grid and history with the record's; a record without a solution
+    // has one computed from its givens. The backup becomes a copy of the grid.
+    void TakeRecord(const Record& record);
+
+    // Loads a puzzle file; false, with the board as it was, when it is missing or invalid.
+    bool LoadFromFile(FilePath& file);
+
+    Board& Grid() { return m_board; }
+    const Board& Grid() const { return m_board; }
+    Board& BackupGrid() { return m_backup; }
+    PuzzleDescriptor& Descriptor() { return m_descriptor; }
+    UndoHistory& History() { return m_history; }
+    GeneratorJob& Job() { return m_job; }
+
+    // The job's hand-over, on the UI thread.
+    void AcceptGenerated(const GeneratorTask& task) override;
+    void GenerationFailed(const GeneratorTask& task) override;
+
+private:
+    void ResetHints();
+    bool GreaterLess() const;
+    // The grid is wrong somewhere: a filled cell differs from its solution.
+    bool IsBroken() const;
+
+    UndoHistory m_history;
+    Board m_board;
+    PuzzleDescriptor m_descriptor;
+    Board m_backup;
+    GeneratorJob m_job;
+    Options& m_options;
+    PlayState& m_play;
+    GameBoardEvents* m_events = nullptr;
+};

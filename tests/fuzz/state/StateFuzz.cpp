@@ -1,0 +1,74 @@
+// Fuzzes the saved game state's reader: any value is read whole and applied, or refused with
+// nothing changed.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/HintList.h"
+#include "foundation/GameClock.h"
+#include "foundation/MemoryArchive.h"
+#include "game/GameBoard.h"
+#include "game/GameFlow.h"
+#include "game/GameScreen.h"
+#include "game/GameState.h"
+#include "game/LevelStatsTable.h"
+#include "game/Options.h"
+#include "game/PlayState.h"
+
+namespace {
+
+class SilentScreen : public GameScreen {
+public:
+    void SetControlVisible(PanelControl, bool) override {}
+    void LatchModeButton(PanelControl) override {}
+    void UncheckToggle(PanelControl) override {}
+    void ClearPadSelections() override {}
+    void UpdateButtons(bool, bool, bool, bool, bool, bool) override {}
+    void ShowScore(int32_t) override {}
+    void ShowPoints(int32_t) override {}
+    void EnableBoardView(bool) override {}
+    void RepaintBoardView() override {}
+    void SetBoardTicking(bool) override {}
+    void ResetBoardTickCounter() override {}
+    void RefreshCells() override {}
+    void HideScratchPad() override {}
+    void ShowBoardInfo(const PuzzleDescriptor&) override {}
+    void ShowBoardStatsAfterGeneration(bool) override {}
+    void ShowMarkers() override {}
+    void RebuildBoardTile() override {}
+    void PlaySound(GameSound) override {}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Options options;
+    PlayState play;
+    SilentScreen screen;
+    GameBoard board(options, play);
+    GameFlow flow(play, board, options, screen);
+    LevelStatsTable stats;
+    GameState state(flow, stats, GameClock::Instance());
+    flow.EnterSetupMode();
+
+    MemoryArchive archive;
+    archive.BeginLoad(data, size > GameState::kMaxLength ? GameState::kMaxLength : size);
+    if (!state.Transfer(archive) && !(options == Options())) {
+        std::abort(); // a refused state changed the options
+    }
+    // Whatever was read must be playable: every cell value, mask and move in range.
+    const Board& grid = board.Grid();
+    for (int i = 0; i < 81; ++i) {
+        if (grid.m_values[i] < 0 || grid.m_values[i] > 9 || grid.m_masks[i] > 511 ||
+            grid.m_pencil[i] > 511 || grid.m_solution[i] < 0 || grid.m_solution[i] > 9) {
+            std::abort();
+        }
+    }
+    const UndoHistory& history = board.History();
+    if (history.Index() < 0 || history.Index() > history.Count() ||
+        history.Count() > UndoHistory::kCapacity) {
+        std::abort();
+    }
+    HintList::Instance().DeleteAll();
+    return 0;
+}
