@@ -4,6 +4,7 @@
 #include "engine/LogicSolver.h"
 #include "framework/CVxFrameRoot.h"
 #include "game/BackdropFrame.h"
+#include "game/GameSkin.h"
 #include "game/PlayState.h"
 #include "game/StaticObjects.h"
 #include "media/Graphics.h"
@@ -12,6 +13,7 @@
 #include "platform/RegistryKey.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -19,6 +21,17 @@ namespace {
 
 // The "HTML" value is read into a buffer of this size; only whether it exists matters.
 constexpr std::size_t kDailyValueBuffer = 512;
+
+// The skin opens the archives of the screen variant, so it is built once the window exists, and
+// lives until the program's globals go.
+std::unique_ptr<GameSkin> g_gameSkin;
+
+void LoadGameSkin() {
+    if (!g_gameSkin) {
+        g_gameSkin = std::make_unique<GameSkin>();
+    }
+    g_gameSkin->Load();
+}
 
 } // namespace
 
@@ -66,8 +79,7 @@ void GameApp::ResetPlayState() {
 bool GameApp::OnInit() {
     // The effects load from the program's own resources, so there is no module to name.
     SoundManager::Instance().Init(nullptr);
-    // TODO(game skin): load the program's one game skin here (images, bitmap fonts and the seven
-    // effects), once the globals build it.
+    LoadGameSkin();
     StaticObjects::Solver().Pool().Init();
     ResetPlayState();
     if (DailyBoardsOffered()) {
@@ -80,6 +92,8 @@ bool GameApp::OnInit() {
 
 void GameApp::OnEnd() {
     CVxApplication::OnEnd();
+    // Before the resource set it unloads from is gone.
+    g_gameSkin.reset();
 }
 
 CVxFrame* GameApp::CreateRootFrame() {

@@ -71,7 +71,7 @@ constexpr Global kGlobals[] = {
     {"ResourceSet", [] { GameResourceSet::Instance(); }},
     {"Options", [] { Options::Instance(); }},
     {"HintList", [] { HintList::Instance(); }},
-    // TODO(game skin): the game skin goes here, once it exists.
+    // The game skin is built by GameApp::OnInit, once the window and its screen exist.
     {"StateMachine", [] { StateMachine::Instance(); }},
     {"Object", BuildPlainObjects},
     {"LayerManager", [] { LayerManager::Instance(); }},
