@@ -32,7 +32,8 @@ public:
     // Whether the registry offers daily boards: the value "HTML" exists in the game's key, of
     // whatever type and content.
     static bool DailyBoardsOffered();
-    // The play state as a new run starts it.
+    // The play state as a new run starts it, before the saved game state is read; this clears
+    // the daily-available flag as well.
     static void ResetPlayState();
 
     bool OnInit() override;

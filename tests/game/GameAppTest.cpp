@@ -5,6 +5,7 @@
 #include "foundation/HandlerRegistry.h"
 #include "foundation/SignalRegistry.h"
 #include "game/BackdropFrame.h"
+#include "game/PlayState.h"
 #include "media/Graphics.h"
 #include "media/Image.h"
 #include "media/ScreenInfo.h"
@@ -154,6 +155,27 @@ TEST_F(GameAppTest, DailyBoardsAreOfferedWheneverTheValueExists) {
     }
     ASSERT_EQ(RegistryKey::Result::Ok, RegistryKey::DeleteKey(kMachine, GameApp::kKeyPath));
     EXPECT_FALSE(GameApp::DailyBoardsOffered()) << "no key at all";
+}
+
+// The start resets the play state and then sets its daily flag from the registry.
+TEST_F(GameAppTest, TheStartSetsTheDailyFlagOnlyWhenTheValueExists) {
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "present" : "absent");
+        RegistryKey key;
+        ASSERT_EQ(RegistryKey::Result::Ok,
+                  key.Create(kMachine, GameApp::kKeyPath, RegistryKey::Access::ReadWrite));
+        key.DeleteValue(u"HTML");
+        if (present) {
+            ASSERT_EQ(RegistryKey::Result::Ok, key.SetString(u"HTML", u"any"));
+        }
+        PlayState::Instance().m_dailyAvailable = 1;
+        PlayState::Instance().m_score = 99;
+        GameApp app;
+        ASSERT_TRUE(app.Start());
+        EXPECT_EQ(present ? 1 : 0, PlayState::Instance().m_dailyAvailable);
+        EXPECT_EQ(0, PlayState::Instance().m_score) << "reset first";
+        app.Shutdown();
+    }
 }
 
 TEST_F(GameAppTest, StartsWithTheGamesFramesAndEndsWithoutThem) {
