@@ -1,17 +1,22 @@
 // A small program that shows one of the game's screens in a real window, over a plain stand-in
 // for the game-play screen: the splash screen as the game starts, or (without the splash) the
-// About dialog over the board.
+// About dialog or the variant dialog over the board.
 //
-//   screens_demo [--show splash|about] [--screen 240x320] [--scale N] [--frames N]
+//   screens_demo [--show splash|about|variant] [--screen 240x320] [--scale N] [--frames N]
 //
 // With --frames it takes the framework's own screenshot ("\sre.bmp" in the user's data folder)
 // on that frame and quits on the next. The splash lasts five seconds, about 150 frames.
 #include "framework/CVxApplication.h"
 #include "framework/CVxFrameMainWindow.h"
+#include "game/GameBoard.h"
+#include "game/GameFlow.h"
+#include "game/GameScreen.h"
 #include "game/GameSkin.h"
 #include "game/Options.h"
+#include "game/PlayState.h"
 #include "game/screens/AboutDialog.h"
 #include "game/screens/AppFrame.h"
+#include "game/screens/VariantDialog.h"
 #include "media/Graphics.h"
 #include "media/Image.h"
 #include "platform/HardwareKeys.h"
@@ -22,7 +27,51 @@
 
 namespace {
 
-enum class Show { kSplash, kAbout };
+enum class Show { kSplash, kAbout, kVariant };
+
+// The screens the flow reaches, doing nothing: the demo shows one dialog alone.
+class QuietScreen : public GameScreen {
+public:
+    void SetControlVisible(PanelControl, bool) override {}
+    void LatchModeButton(PanelControl) override {}
+    void UncheckToggle(PanelControl) override {}
+    void ClearPadSelections() override {}
+    void UpdateButtons(bool, bool, bool, bool, bool, bool) override {}
+    void ShowScore(int32_t) override {}
+    void ShowPoints(int32_t) override {}
+    uint16_t PadSelection(PanelControl) override { return 0; }
+    void SelectOnly(PanelControl, int) override {}
+    void ClearPadSelection(PanelControl) override {}
+    void SetPencilSelectionFresh() override {}
+    void EnableBoardView(bool) override {}
+    void RepaintBoardView() override {}
+    void SetBoardTicking(bool) override {}
+    void ResetBoardTickCounter() override {}
+    void RefreshCells() override {}
+    void RefreshCell(int, int) override {}
+    void ShowCellColour(int, int, int16_t) override {}
+    void HideScratchPad() override {}
+    bool ScratchPadInPencilMode() override { return false; }
+    void ShowBoardInfo(const PuzzleDescriptor&) override {}
+    void ShowBoardStatsAfterGeneration(bool) override {}
+    void ShowMarkers() override {}
+    void RebuildBoardTile() override {}
+    void AskQuestion(Question, const String&) override {}
+    void ShowMessage(int32_t, const String&) override {}
+    void ShowBoardStats() override {}
+    void ShowNewGameDialog(int32_t) override {}
+    void ShowVariantDialog() override {}
+    void PlaySound(GameSound) override {}
+};
+
+struct QuietGame {
+    QuietGame() : board(options, play), flow(play, board, options, screen) {}
+    Options options;
+    PlayState play;
+    GameBoard board;
+    QuietScreen screen;
+    GameFlow flow;
+};
 
 // The board's rectangle, as the game-play screen gives it to its dialogs (240 x 320 sizes,
 // doubled on hi-res screens).
@@ -34,12 +83,16 @@ Rect BoardRect() {
 // The game-play screen's place: a dark green field, holding the dialog on show.
 class StandIn : public CVxFrame {
 public:
-    StandIn(const CVxFrameParams& params, Show show) : CVxFrame(params) {
+    StandIn(const CVxFrameParams& params, Show show, GameFlow& flow) : CVxFrame(params) {
+        CVxFrameDialogParams record;
+        record.m_modal = true;
+        record.m_hasMessage = true;
         if (show == Show::kAbout) {
-            CVxFrameDialogParams record;
-            record.m_modal = true;
-            record.m_hasMessage = true;
             m_dialog = new AboutDialog(record);
+        } else if (show == Show::kVariant) {
+            m_dialog = new VariantDialog(record, flow);
+        }
+        if (m_dialog != nullptr) {
             AddChild(m_dialog);
         }
     }
@@ -61,7 +114,9 @@ private:
 
 class DemoApplication : public CVxApplication {
 public:
-    explicit DemoApplication(GameSkin& skin) : m_skin(skin) { SetTitle(u"Orvilane screens demo"); }
+    DemoApplication(GameSkin& skin, GameFlow& flow) : m_skin(skin), m_flow(flow) {
+        SetTitle(u"Orvilane screens demo");
+    }
 
     int m_framesLeft = -1;
     Show m_show = Show::kSplash;
@@ -75,8 +130,10 @@ public:
         params.m_notStylusTarget = true;
         g_skipSplash = m_show != Show::kSplash;
         const Show show = m_show;
-        return new AppFrame(
-            params, [show](const CVxFrameParams& record) { return new StandIn(record, show); });
+        GameFlow& flow = m_flow;
+        return new AppFrame(params, [show, &flow](const CVxFrameParams& record) {
+            return new StandIn(record, show, flow);
+        });
     }
     // The main window with the demo as its whole content.
     CVxFrame* CreateTopFrame() override {
@@ -107,18 +164,25 @@ public:
 
 private:
     GameSkin& m_skin;
+    GameFlow& m_flow;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
     GameSkin skin;
-    DemoApplication app(skin);
+    QuietGame game;
+    game.options.m_scramble = 1;
+    DemoApplication app(skin, game.flow);
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0) {
             app.m_framesLeft = std::atoi(argv[i + 1]);
-        } else if (std::strcmp(argv[i], "--show") == 0 && std::strcmp(argv[i + 1], "about") == 0) {
-            app.m_show = Show::kAbout;
+        } else if (std::strcmp(argv[i], "--show") == 0) {
+            if (std::strcmp(argv[i + 1], "about") == 0) {
+                app.m_show = Show::kAbout;
+            } else if (std::strcmp(argv[i + 1], "variant") == 0) {
+                app.m_show = Show::kVariant;
+            }
         }
     }
     const int result = app.Run();
