@@ -17,6 +17,9 @@ public:
 
     void Show(String* output) override;
 
+    // As given to the constructor.
+    int Number() const { return m_number; }
+
 private:
     int16_t m_x;
     int16_t m_y;

@@ -369,6 +369,14 @@ void CVxApplication::RequestQuit() {
     m_quit = true;
 }
 
+void CVxApplication::OnStopSignal() {
+    if (IsSuspended()) {
+        Shutdown();
+    } else {
+        RequestQuit();
+    }
+}
+
 void CVxApplication::OnKeyDown(int key) {
     Keyboard::Instance().KeyDown(static_cast<uint32_t>(key));
     if (m_top != nullptr) {

@@ -54,6 +54,8 @@ public:
     void OnStylusDown(int x, int y) override;
     void OnStylusMove(int x, int y) override;
     void OnStylusUp(int x, int y) override;
+    // The frame step's quit; while suspended, with no frame steps to come, at once.
+    void OnStopSignal() override;
 
     virtual CVxFrame* CreateRootFrame();
     virtual CVxFrame* CreateTopFrame();

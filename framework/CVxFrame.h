@@ -170,6 +170,8 @@ public:
     void SetFocusable(bool focusable) { m_params->m_focusable = focusable; }
     PtrArray<CVxFrame>& Children() { return m_children; }
     CVxFrame* MessageChild() const { return m_messageChild; }
+    // The message child seen as a box: its signals and answer; null without one.
+    CVxMessageBox* MessageBox() const { return m_messageBox; }
     CVxFrame* SavedFocus() const { return m_savedFocus; }
     int32_t RepaintCountdown() const { return m_repaintCountdown; }
     int32_t TickCount() const { return m_tickCount; }

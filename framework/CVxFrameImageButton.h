@@ -21,6 +21,10 @@ public:
     int32_t CellHeight() const { return m_cellHeight; }
     int32_t CellWidth() const { return m_cellWidth; }
     ResourceRef& Strip() { return m_image; }
+    void SetCellSize(int32_t width, int32_t height) {
+        m_cellWidth = width;
+        m_cellHeight = height;
+    }
 
     void PaintBackground(Image* image, const Rect& clip, int alpha) override;
     void PaintCaption(Image* image, const Rect& clip, int alpha) override;

@@ -17,6 +17,11 @@ public:
     float DefaultValue() const { return m_defaultValue; }
     float Min() const { return m_min; }
     float Max() const { return m_max; }
+    // The value is left as it is.
+    void SetRange(float min, float max) {
+        m_min = min;
+        m_max = max;
+    }
     bool IsVertical() const { return m_vertical; }
     Signal* ChangedSignal() { return m_changedSignal; }
     CVxSliderStyle& Style() { return m_style; }

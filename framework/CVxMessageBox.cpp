@@ -1,9 +1,11 @@
 // CVxMessageBox: the one factory that frames build their message boxes with.
 #include "framework/CVxMessageBox.h"
 
+#include "framework/CVxFrameMessage.h"
+
 namespace {
 
-CVxMessageBox::Factory g_factory = nullptr;
+CVxMessageBox::Factory g_factory = &CVxFrameMessage::Create;
 
 } // namespace
 

@@ -21,7 +21,7 @@ void GameFlow::ResetBoard() {
     m_board.Grid().Clear();
     ResetHints();
     RefreshBoard();
-    m_screen.PlaySound(GameSound::kClick);
+    Play(GameSound::kClick);
     m_screen.ShowMarkers();
 }
 

@@ -41,6 +41,10 @@ public:
 
     bool Consumed() const { return m_consumed; }
     void SetConsumed(bool consumed) { m_consumed = consumed; }
+    // For keys a program types itself (the on-screen keyboard): Enter without the action key.
+    void SetEnter(bool down) { m_enter = down; }
+    void SetBackspace(bool down) { m_backspace = down; }
+    void SetFunctionKey(bool down) { m_function = down; }
     bool KeyB() const { return m_keyB; }
     bool KeyC() const { return m_keyC; }
     bool KeyD() const { return m_keyD; }

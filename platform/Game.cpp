@@ -2,6 +2,7 @@
 // reads at the start of each turn, so that shutdown always runs on the loop's own thread.
 #include "platform/Game.h"
 
+#include "platform/InstanceLock.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformEvent.h"
 #include "platform/ProgramResources.h"
@@ -17,7 +18,7 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 struct sigaction g_previousInt;
 struct sigaction g_previousTerm;
 
-void OnStopSignal(int) {
+void NoteStopSignal(int) {
     g_stopRequested = 1;
 }
 
@@ -88,6 +89,17 @@ bool Game::Start() {
     if (m_running) {
         return false;
     }
+    // Before the window exists, so that a signal during the start still ends the game on the
+    // loop's first turn rather than killing it.
+    g_stopRequested = 0;
+    if (!m_signalsInstalled) {
+        struct sigaction action {};
+        action.sa_handler = NoteStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &g_previousInt);
+        sigaction(SIGTERM, &action, &g_previousTerm);
+        m_signalsInstalled = true;
+    }
     PlatformBackend& backend = PlatformBackend::Active();
     WindowSettings settings;
     settings.title = m_config.title;
@@ -103,15 +115,6 @@ bool Game::Start() {
         ShowFatalError("The display could not be created.");
         return false;
     }
-    if (!m_signalsInstalled) {
-        struct sigaction action {};
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &g_previousInt);
-        sigaction(SIGTERM, &action, &g_previousTerm);
-        m_signalsInstalled = true;
-    }
-    g_stopRequested = 0;
     m_running = true;
     m_suspended = false;
     m_stylusDown = false;
@@ -128,12 +131,14 @@ bool Game::Step() {
     }
     if (g_stopRequested) {
         g_stopRequested = 0;
-        Shutdown();
-        return false;
+        OnStopSignal();
+        if (!m_running) {
+            return false;
+        }
     }
     PlatformBackend& backend = PlatformBackend::Active();
     PlatformEvent event;
-    if (backend.PollEvent(event)) {
+    if (PollEvent(event)) {
         Dispatch(event);
     } else if (m_suspended) {
         backend.Sleep(kSuspendedSleepMs);
@@ -141,6 +146,16 @@ bool Game::Step() {
         OnFrame();
     }
     return m_running;
+}
+
+// A raise request goes first: it is rare, and answering it late would look like no answer.
+bool Game::PollEvent(PlatformEvent& event) {
+    if (m_instanceLock && m_instanceLock->TakeRaiseRequest()) {
+        event = PlatformEvent{};
+        event.kind = PlatformEvent::Kind::Raise;
+        return true;
+    }
+    return PlatformBackend::Active().PollEvent(event);
 }
 
 void Game::Shutdown() {
@@ -215,6 +230,9 @@ void Game::Dispatch(const PlatformEvent& event) {
         break;
     case PlatformEvent::Kind::KeyUp:
         OnKeyUp(event.key);
+        break;
+    case PlatformEvent::Kind::Raise:
+        PlatformBackend::Active().RaiseWindow();
         break;
     }
 }

@@ -5,10 +5,15 @@
 // sleeps 200 ms while suspended. Stylus positions are screen pixels, clamped onto the screen;
 // key codes are device codes. Shutdown runs exactly once, whether the program asks for it, the
 // window is closed or SIGINT or SIGTERM arrives: OnEnd, then the display is released and the
-// window destroyed, which ends the loop.
+// window destroyed, which ends the loop. A signal asks through OnStopSignal, on the loop's turn.
+//
+// With an instance lock given, the loop also takes the raise requests of later starts of the
+// program, as Raise messages that bring the window to the front.
 #pragma once
 
 #include "platform/Display.h"
+
+class InstanceLock;
 
 #include <memory>
 #include <string>
@@ -45,6 +50,9 @@ public:
     bool IsRunning() const { return m_running; }
     bool IsSuspended() const { return m_suspended; }
 
+    // Not owned; null for none. Set before Run.
+    void SetInstanceLock(InstanceLock* lock) { m_instanceLock = lock; }
+
     void Shutdown();
     void Minimise();
     void ShowFatalError(std::string_view text);
@@ -63,8 +71,11 @@ public:
     virtual void OnStylusDown(int /*x*/, int /*y*/) {}
     virtual void OnStylusMove(int /*x*/, int /*y*/) {}
     virtual void OnStylusUp(int /*x*/, int /*y*/) {}
+    // SIGINT or SIGTERM arrived; shuts down unless overridden.
+    virtual void OnStopSignal() { Shutdown(); }
 
 private:
+    bool PollEvent(struct PlatformEvent& event);
     void Dispatch(const struct PlatformEvent& event);
     void ClampToScreen(int& x, int& y) const;
 
@@ -74,4 +85,5 @@ private:
     bool m_suspended = false;
     bool m_stylusDown = false;
     bool m_signalsInstalled = false;
+    InstanceLock* m_instanceLock = nullptr;
 };

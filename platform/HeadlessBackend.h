@@ -39,6 +39,7 @@ public:
     const WindowSettings& LastWindow() const { return m_settings; }
     int WindowsClosed() const { return m_windowsClosed; }
     bool Minimised() const { return m_minimised; }
+    int Raised() const { return m_raised; }
     std::size_t IconBytes() const { return m_iconBytes; }
     int Presented() const { return m_presented; }
     // The last presented frame, row by row; empty before the first.
@@ -55,6 +56,10 @@ public:
     bool PollEvent(PlatformEvent& event) override;
     void Present(const Surface& backBuffer) override;
     void MinimiseWindow() override { m_minimised = true; }
+    void RaiseWindow() override {
+        m_minimised = false;
+        ++m_raised;
+    }
     void SetWindowIcon(std::span<const std::uint8_t> imageBytes) override {
         m_iconBytes = imageBytes.size();
     }
@@ -84,6 +89,7 @@ private:
     WindowSettings m_settings;
     int m_windowsClosed = 0;
     bool m_minimised = false;
+    int m_raised = 0;
     std::size_t m_iconBytes = 0;
     int m_presented = 0;
     std::vector<std::uint16_t> m_frame;

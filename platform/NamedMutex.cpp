@@ -11,17 +11,24 @@
 #include <cerrno>
 #include <system_error>
 
+std::optional<std::filesystem::path> NamedMutex::LockPath(std::u16string_view name) {
+    const std::optional<std::string> escaped = HostNames::Escape(name);
+    const std::optional<std::filesystem::path> data = UserDataFolder::Path();
+    if (!escaped || escaped->empty() || escaped->size() > 200 || !data) {
+        return std::nullopt;
+    }
+    return *data / "locks" / (*escaped + ".lock");
+}
+
 NamedMutex::Result NamedMutex::Create(std::u16string_view name) {
     Close();
-    const std::optional<std::string> escaped = HostNames::Escape(name);
-    const std::optional<std::filesystem::path> data = UserDataFolder::Ensure();
-    if (!escaped || escaped->empty() || escaped->size() > 200 || !data) {
+    const std::optional<std::filesystem::path> lock = LockPath(name);
+    if (!lock || !UserDataFolder::Ensure()) {
         return Result::Failed;
     }
-    const std::filesystem::path folder = *data / "locks";
+    const std::filesystem::path& path = *lock;
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::filesystem::path path = folder / (*escaped + ".lock");
+    std::filesystem::create_directories(path.parent_path(), error);
     const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (file < 0) {
         return Result::Failed;

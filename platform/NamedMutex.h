@@ -7,6 +7,8 @@
 // so it follows ORVILANE_DATA_DIR like everything else the program keeps.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
 class NamedMutex {
@@ -17,6 +19,10 @@ public:
     NamedMutex(const NamedMutex&) = delete;
     NamedMutex& operator=(const NamedMutex&) = delete;
     ~NamedMutex() { Close(); }
+
+    // The lock file of a name; nullopt for a name that cannot have one. The name's other files
+    // (such as a socket) go beside it, with other extensions.
+    static std::optional<std::filesystem::path> LockPath(std::u16string_view name);
 
     // Releases a name held before.
     Result Create(std::u16string_view name);

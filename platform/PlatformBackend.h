@@ -41,6 +41,8 @@ public:
     virtual bool PollEvent(PlatformEvent& event) = 0;
     virtual void Present(const Surface& backBuffer) = 0;
     virtual void MinimiseWindow() = 0;
+    // Restores the window when minimised and brings it to the front.
+    virtual void RaiseWindow() {}
     virtual void SetWindowIcon(std::span<const std::uint8_t> imageBytes) = 0;
     virtual void ShowFatalError(std::string_view title, std::string_view text) = 0;
 

@@ -12,6 +12,7 @@ struct PlatformEvent {
         StylusUp,
         KeyDown,
         KeyUp,
+        Raise, // another start of the program asked for this window
     };
 
     Kind kind = Kind::Quit;

@@ -1,8 +1,7 @@
-// Parsing of the screen and scale options. An option that is not understood is reported once on
-// standard error and the default stands.
+// Parsing of the screen and scale options. An option that is not understood leaves the default
+// standing; the program reports it.
 #include "platform/ScreenVariant.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -116,13 +115,7 @@ ScreenVariant ScreenVariant::FromArguments(const std::vector<std::string>& args,
 }
 
 const ScreenVariant& ScreenVariant::Chosen() {
-    static const ScreenVariant chosen = [] {
-        ScreenVariant v = FromArguments(OwnArguments(), std::getenv("ORVILANE_SCREEN"),
-                                        std::getenv("ORVILANE_SCALE"));
-        if (!v.Problem().empty()) {
-            std::fprintf(stderr, "orvilane: %s\n", v.Problem().c_str());
-        }
-        return v;
-    }();
+    static const ScreenVariant chosen = FromArguments(
+        OwnArguments(), std::getenv("ORVILANE_SCREEN"), std::getenv("ORVILANE_SCALE"));
     return chosen;
 }

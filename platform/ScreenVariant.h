@@ -25,7 +25,8 @@ public:
     int Height() const { return m_height; }
     // Whole window pixels per screen pixel; 0 means fit the desktop.
     int Scale() const { return m_scale; }
-    // Empty, or why an option was ignored.
+    // Empty, or why an option was ignored. Chosen() reports nothing itself: it runs before
+    // main, where the program cannot yet say how to go on.
     const std::string& Problem() const { return m_problem; }
 
 private:

@@ -336,6 +336,13 @@ void SdlBackend::MinimiseWindow() {
     }
 }
 
+void SdlBackend::RaiseWindow() {
+    if (m_window) {
+        SDL_RestoreWindow(m_window);
+        SDL_RaiseWindow(m_window);
+    }
+}
+
 void SdlBackend::SetWindowIcon(std::span<const std::uint8_t> imageBytes) {
     if (!m_window || imageBytes.empty()) {
         return;

@@ -42,6 +42,7 @@ public:
     bool PollEvent(PlatformEvent& event) override;
     void Present(const Surface& backBuffer) override;
     void MinimiseWindow() override;
+    void RaiseWindow() override;
     void SetWindowIcon(std::span<const std::uint8_t> imageBytes) override;
     void ShowFatalError(std::string_view title, std::string_view text) override;
     std::uint32_t TickCount() override;

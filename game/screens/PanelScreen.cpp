@@ -2,6 +2,8 @@
 #include "game/screens/PanelScreen.h"
 
 #include "game/screens/ControlPanel.h"
+#include "game/screens/NumberPad.h"
+#include "game/screens/PencilPad.h"
 
 void PanelScreen::SetControlVisible(PanelControl control, bool visible) {
     m_panel->Control(control)->SetVisible(visible);
@@ -30,4 +32,20 @@ void PanelScreen::ShowScore(int32_t score) {
 
 void PanelScreen::ShowPoints(int32_t delta) {
     m_panel->ShowPoints(delta);
+}
+
+uint16_t PanelScreen::PadSelection(PanelControl pad) {
+    return m_panel->Pad(pad)->Selection();
+}
+
+void PanelScreen::SelectOnly(PanelControl pad, int index) {
+    m_panel->Pad(pad)->SelectOnly(index);
+}
+
+void PanelScreen::ClearPadSelection(PanelControl pad) {
+    m_panel->Pad(pad)->ClearSelection();
+}
+
+void PanelScreen::SetPencilSelectionFresh() {
+    m_panel->Pencils()->SetFreshSelection();
 }

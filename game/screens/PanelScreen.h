@@ -20,6 +20,10 @@ public:
                        bool hasMoves) override;
     void ShowScore(int32_t score) override;
     void ShowPoints(int32_t delta) override;
+    uint16_t PadSelection(PanelControl pad) override;
+    void SelectOnly(PanelControl pad, int index) override;
+    void ClearPadSelection(PanelControl pad) override;
+    void SetPencilSelectionFresh() override;
 
 private:
     ControlPanel* m_panel = nullptr;

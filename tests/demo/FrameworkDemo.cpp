@@ -16,10 +16,12 @@
 #include "media/Keyboard.h"
 #include "media/StylusState.h"
 #include "platform/HardwareKeys.h"
+#include "platform/ScreenVariant.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -193,6 +195,9 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::string& problem = ScreenVariant::Chosen().Problem(); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], problem.c_str());
+    }
     CVxTheme theme;
     DemoApplication app;
     for (int i = 1; i + 1 < argc; ++i) {

@@ -11,11 +11,13 @@
 #include "media/PlainImage.h"
 #include "platform/Game.h"
 #include "platform/HardwareKeys.h"
+#include "platform/ScreenVariant.h"
 #include "platform/System.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -166,6 +168,9 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::string& problem = ScreenVariant::Chosen().Problem(); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], problem.c_str());
+    }
     DemoGame game;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0) {

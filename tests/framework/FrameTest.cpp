@@ -367,6 +367,10 @@ public:
     void SetShowCancel(bool show) override { m_cancel = show; }
     void SetAreaColour(int32_t colour) override { m_colour = colour; }
     void SetFont(ResourceRef* font) override { m_font = font; }
+    Signal* OkSignal() override { return nullptr; }
+    Signal* CancelSignal() override { return nullptr; }
+    bool IsConfirmed() const override { return false; }
+    bool IsCancelled() const override { return false; }
 
     std::u16string m_text;
     bool m_cancel = false;
@@ -378,13 +382,15 @@ class MessageChildTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
+        m_previous = CVxMessageBox::GetFactory();
         CVxMessageBox::SetFactory(
             [](const CVxFrameParams& p) -> CVxFrame* { return new FakeBox(p); });
     }
     void TearDown() override {
-        CVxMessageBox::SetFactory(nullptr);
+        CVxMessageBox::SetFactory(m_previous);
         FrameTest::TearDown();
     }
+    CVxMessageBox::Factory m_previous = nullptr;
 };
 
 TEST_F(MessageChildTest, TheBoxIsAHiddenModalChildShownInFrontWithItsText) {

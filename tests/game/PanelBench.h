@@ -40,11 +40,25 @@ public:
     void SetBoardTicking(bool) override {}
     void ResetBoardTickCounter() override {}
     void RefreshCells() override {}
+    void RefreshCell(int, int) override {}
+    void ShowCellColour(int, int, int16_t) override {}
     void HideScratchPad() override { calls.push_back("scratch hide"); }
+    bool ScratchPadInPencilMode() override { return false; }
     void ShowBoardInfo(const PuzzleDescriptor&) override {}
     void ShowBoardStatsAfterGeneration(bool) override {}
     void ShowMarkers() override {}
     void RebuildBoardTile() override {}
+    void AskQuestion(Question question, const String&) override {
+        calls.push_back("ask " + std::to_string(static_cast<int>(question)));
+    }
+    void ShowMessage(int32_t colour, const String&) override {
+        calls.push_back("message " + std::to_string(colour));
+    }
+    void ShowBoardStats() override { calls.push_back("stats"); }
+    void ShowNewGameDialog(int32_t level) override {
+        calls.push_back("new game " + std::to_string(level));
+    }
+    void ShowVariantDialog() override { calls.push_back("variant"); }
     void PlaySound(GameSound sound) override {
         calls.push_back("sound " + std::to_string(static_cast<int>(sound)));
     }

@@ -60,7 +60,11 @@ public:
     void OnPadSelection(bool pencilPad) override {
         calls.push_back(pencilPad ? "pad pencil" : "pad value");
     }
-    void TierTick(int ticks) override { calls.push_back("tick " + std::to_string(ticks)); }
+    void TierTick(int ticks) override {
+        std::string call = "tick ";
+        call += std::to_string(ticks);
+        calls.push_back(call);
+    }
     void RefreshToolbar() override { ++toolbarRefreshes; }
     bool HistoryToggleChecked() override { return historyToggle; }
     bool SolveCellToggleChecked() override { return solveCellToggle; }
@@ -86,9 +90,14 @@ public:
 
 private:
     void Note(const char* what, int x, int y, int value, bool sound = false) {
-        std::string line = std::string(what) + " " + std::to_string(x) + "," + std::to_string(y);
+        std::string line = what;
+        line += ' ';
+        line += std::to_string(x);
+        line += ',';
+        line += std::to_string(y);
         if (value >= 0) {
-            line += " " + std::to_string(value);
+            line += ' ';
+            line += std::to_string(value);
         }
         if (sound) {
             line += " sound";

@@ -1,0 +1,85 @@
+// CVxFrameListitem: the selection flag and the row's painting.
+#include "framework/CVxFrameListitem.h"
+
+#include "framework/CVxTheme.h"
+#include "media/Image.h"
+
+namespace {
+
+// The text starts this far in from the row's left edge.
+constexpr int kTextInset = 2;
+
+} // namespace
+
+CVxFrameListitem::CVxFrameListitem(const CVxFrameListitemParams& params)
+    : CVxFrame(params), m_text(params.m_text), m_selected(params.m_selected) {
+    if (const CVxTheme* theme = CVxTheme::Instance()) {
+        m_style = theme->Listitem();
+    }
+    SetHeight(m_style.m_itemHeight);
+}
+
+CVxFrameListitem::~CVxFrameListitem() = default;
+
+bool CVxFrameListitem::Deselect() {
+    if (!m_selected) {
+        return false;
+    }
+    m_selected = false;
+    OnDeselected();
+    return true;
+}
+
+bool CVxFrameListitem::Select() {
+    if (m_selected) {
+        return false;
+    }
+    m_selected = true;
+    OnSelected();
+    return true;
+}
+
+bool CVxFrameListitem::Toggle() {
+    if (!Deselect()) {
+        Select();
+    }
+    return m_selected;
+}
+
+void CVxFrameListitem::OnSelected() {}
+
+void CVxFrameListitem::OnDeselected() {}
+
+void CVxFrameListitem::PaintSelf(Image* image, const Rect& clip, int alpha) {
+    PaintBackground(image, clip, alpha);
+    PaintBorder(image, clip, alpha);
+    PaintText(image, clip, alpha);
+}
+
+void CVxFrameListitem::PaintBorder(Image* image, const Rect& clip, int alpha) {
+    if (!m_style.m_borderShown) {
+        return;
+    }
+    const Rect& r = GetRect();
+    image->DrawRect(clip, Image::CombineOpacity(alpha, m_style.m_borderOpacity), r.left, r.top,
+                    r.right, r.bottom, m_style.m_borderColour);
+}
+
+void CVxFrameListitem::PaintText(Image* image, const Rect& clip, int alpha) {
+    CVxTheme* theme = CVxTheme::Instance();
+    const Rect& r = GetRect();
+    m_style.m_font.DrawText(m_text, clip, alpha, r.left + kTextInset, r.top, r.right, r.bottom, 0,
+                            0, theme != nullptr ? theme->ScratchTextImage() : nullptr, image, false,
+                            false);
+}
+
+void CVxFrameListitem::PaintBackground(Image* image, const Rect& clip, int alpha) {
+    if (!m_style.m_backgroundShown) {
+        return;
+    }
+    const Rect& r = GetRect();
+    const std::uint32_t colour = m_selected ? m_style.m_selectedColour : m_style.m_backgroundColour;
+    const int opacity = m_selected ? m_style.m_selectedOpacity : m_style.m_backgroundOpacity;
+    image->FillRect(clip, Image::CombineOpacity(alpha, opacity), r.left, r.top, r.right, r.bottom,
+                    colour);
+}

@@ -1,0 +1,94 @@
+// CVxFrameTabView: the pages, the strip and the page shown.
+#include "framework/CVxFrameTabView.h"
+
+#include "foundation/CallbackDelegate.h"
+#include "foundation/EventArgs.h"
+#include "foundation/Signal.h"
+#include "framework/CVxFrameTab.h"
+#include "framework/CVxFrameTabButton.h"
+#include "framework/CVxFrameTabStrip.h"
+#include "framework/CVxTheme.h"
+
+namespace {
+
+void CallTabChosen(void* view, const EventArgs& args) {
+    static_cast<CVxFrameTabView*>(view)->OnTabChosen(args);
+}
+
+} // namespace
+
+CVxFrameTabView::CVxFrameTabView(const CVxFrameParams& params)
+    : CVxFrame(params),
+      m_tabChosenHandler(CreateHandler(u"", u"", new CallbackDelegate(CallTabChosen, this))) {
+    if (const CVxTheme* theme = CVxTheme::Instance()) {
+        m_font.m_font.SetFromStyle(theme->TabbedView().m_font, false);
+        m_stripHeight = theme->TabbedView().m_stripHeight;
+        m_buttonBorderColour = theme->TabStrip().m_buttonBorderColour;
+        m_buttonBorderOpacity = theme->TabStrip().m_buttonBorderOpacity;
+    }
+    m_strip = CVxFrameTabView::CreateTabStrip();
+}
+
+// The client goes first, so that the base destructor does not touch a deleted page.
+CVxFrameTabView::~CVxFrameTabView() {
+    DetachClient();
+    m_pages.DeleteAll();
+}
+
+CVxFrameTabStrip* CVxFrameTabView::CreateTabStrip() {
+    CVxFrameParams record;
+    auto* strip = new CVxFrameTabStrip(record);
+    strip->SetButtonBorder(m_buttonBorderColour, m_buttonBorderOpacity);
+    AddChild(strip);
+    strip->TabChosenSignal()->Connect(m_tabChosenHandler);
+    return strip;
+}
+
+void CVxFrameTabView::AddPage(CVxFrame* page) {
+    page->SetParent(this);
+    m_pages.Add(page);
+    m_strip->AddTab(page);
+    if (GetClient() == nullptr) {
+        SelectPage(0);
+    }
+}
+
+CVxFrameTabButton* CVxFrameTabView::FirstTabButton() {
+    return m_strip->FirstTabButton();
+}
+
+int CVxFrameTabView::CurrentIndex() {
+    CVxFrame* client = GetClient();
+    return client != nullptr ? m_pages.IndexOf(client) : -1;
+}
+
+void CVxFrameTabView::OnTabChosen(const EventArgs& args) {
+    auto* page = reinterpret_cast<CVxFrame*>(args.Data());
+    if (m_pages.IndexOf(page) < 0) {
+        return;
+    }
+    SetClient(page);
+    Relayout();
+}
+
+void CVxFrameTabView::SelectPage(int index) {
+    SetClient(m_pages.GetAt(index));
+    Relayout();
+    m_strip->CheckTab(index);
+}
+
+int CVxFrameTabView::TabWidth(CVxFrame* page) {
+    auto* tab = dynamic_cast<CVxFrameTab*>(page);
+    return tab != nullptr ? m_font.m_font.TextWidth(tab->Title()) + 8 : 8;
+}
+
+void CVxFrameTabView::LayoutChildren(int left, int top, int right, int bottom) {
+    CVxFrame::LayoutChildren(left, top, right, bottom);
+    m_strip->SetBounds(left, bottom - m_stripHeight - 1, right, bottom);
+}
+
+void CVxFrameTabView::LayoutClient(int left, int top, int right, int bottom) {
+    if (CVxFrame* client = GetClient()) {
+        client->SetBounds(left, top, right, bottom - m_stripHeight);
+    }
+}

@@ -1,0 +1,137 @@
+// GameApp: construction, start-up and the game's frames.
+#include "game/GameApp.h"
+
+#include "engine/LogicSolver.h"
+#include "framework/CVxFrameRoot.h"
+#include "game/BackdropFrame.h"
+#include "game/GameSkin.h"
+#include "game/PlayState.h"
+#include "game/StaticObjects.h"
+#include "media/Graphics.h"
+#include "media/SoundManager.h"
+#include "platform/DeviceFiles.h"
+#include "platform/RegistryKey.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace {
+
+// The "HTML" value is read into a buffer of this size; only whether it exists matters.
+constexpr std::size_t kDailyValueBuffer = 512;
+
+// The skin opens the archives of the screen variant, so it is built once the window exists, and
+// lives until the program's globals go.
+std::unique_ptr<GameSkin> g_gameSkin;
+
+void LoadGameSkin() {
+    if (!g_gameSkin) {
+        g_gameSkin = std::make_unique<GameSkin>();
+    }
+    g_gameSkin->Load();
+}
+
+} // namespace
+
+GameApp::GameApp() {
+    RemoveObsoleteKeys();
+    RemoveHelpScreenshot();
+    SetTitle(kTitle);
+    OrientForScreen(Graphics::Instance().Screen(), Config());
+    SetFrameRate(kFrameRate);
+}
+
+void GameApp::OrientForScreen(const ScreenInfo& screen, GameConfig& config) {
+    if (!screen.IsLandscape()) {
+        return;
+    }
+    if (screen.Rotation() == 90) {
+        config.orientation = 1;
+    } else if (screen.Rotation() == 270) {
+        config.orientation = 3;
+    } else {
+        return;
+    }
+    std::swap(config.width, config.height);
+}
+
+bool GameApp::DailyBoardsOffered() {
+    RegistryKey key;
+    if (key.Create(RegistryRoot::LocalMachine, kKeyPath, RegistryKey::Access::Read) !=
+        RegistryKey::Result::Ok) {
+        return false;
+    }
+    std::array<std::uint8_t, kDailyValueBuffer> buffer;
+    std::uint32_t type = 0;
+    std::size_t size = 0;
+    const RegistryKey::Result read = key.Query(u"HTML", type, buffer, size);
+    // A value longer than the buffer exists as surely as a short one.
+    return read == RegistryKey::Result::Ok || read == RegistryKey::Result::MoreData;
+}
+
+void GameApp::ResetPlayState() {
+    const ScreenInfo& screen = Graphics::Instance().Screen();
+    PlayState::Instance().Reset(screen.IsSquare(), screen.IsLandscape());
+}
+
+bool GameApp::OnInit() {
+    // The effects load from the program's own resources, so there is no module to name.
+    SoundManager::Instance().Init(nullptr);
+    LoadGameSkin();
+    StaticObjects::Solver().Pool().Init();
+    ResetPlayState();
+    if (DailyBoardsOffered()) {
+        PlayState::Instance().m_dailyAvailable = 1;
+    }
+    const bool started = CVxApplication::OnInit();
+    SetWindowIcon(kIconResource);
+    return started;
+}
+
+void GameApp::OnEnd() {
+    CVxApplication::OnEnd();
+    // Before the resource set it unloads from is gone.
+    g_gameSkin.reset();
+}
+
+CVxFrame* GameApp::CreateRootFrame() {
+    CVxFrameParams params;
+    params.m_notStylusTarget = true;
+    CVxFrameRoot* root = new CVxFrameRoot(params);
+    root->CreateContent(0);
+    return root;
+}
+
+CVxFrame* GameApp::CreateTopFrame() {
+    CVxFrameParams params;
+    params.m_notStylusTarget = true;
+    BackdropFrame* top = new BackdropFrame(params, BackdropFrame::kPlateColour);
+    top->SetClient(Root());
+    return top;
+}
+
+bool GameApp::RemoveHelpScreenshot() {
+    // The module's name has no length limit; its folder is everything up to the last backslash.
+    std::u16string path = DeviceFiles::ModuleFileName();
+    path.erase(path.rfind(u'\\') + 1);
+    path += kHelpScreenshot;
+    return DeviceFiles::DeleteFile(path) || !DeviceFiles::Exists(path);
+}
+
+bool GameApp::RemoveObsoleteKeys() {
+    bool removed = true;
+    for (const char16_t* path : kObsoleteKeys) {
+        RegistryKey key;
+        if (key.Open(RegistryRoot::LocalMachine, path, RegistryKey::Access::ReadWrite) !=
+            RegistryKey::Result::Ok) {
+            continue;
+        }
+        key.Close();
+        removed =
+            RegistryKey::DeleteKey(RegistryRoot::LocalMachine, path) == RegistryKey::Result::Ok &&
+            removed;
+    }
+    return removed;
+}

@@ -1,0 +1,47 @@
+// GameApp: the game's application: the framework's application with the game's title, frame
+// rate and start-up. Building it clears away what older releases left behind (two registry keys
+// and a help screenshot beside the program), sets the title and, for a landscape screen turned
+// by 90 or 270 degrees, swaps the width and height and turns the kit a quarter turn. Starting
+// it prepares sound, the skins, the solver's step records and the play state before the frame
+// tree is built.
+//
+// One exists, on the entry function's stack, for the whole run.
+#pragma once
+
+#include "framework/CVxApplication.h"
+
+class ScreenInfo;
+
+class GameApp : public CVxApplication {
+public:
+    // The window title, which also names the single-instance lock.
+    static constexpr const char16_t* kTitle = u"Orvilane! V2.00";
+    static constexpr int kFrameRate = 30;
+    static constexpr int kIconResource = 103;
+    // Under HKEY_LOCAL_MACHINE.
+    static constexpr const char16_t* kKeyPath = u"SOFTWARE\\Tessandrel\\Orvilane";
+    static constexpr const char16_t* kObsoleteKeys[2] = {u"SOFTWARE\\Tessandrel\\Pellimor",
+                                                         u"SOFTWARE\\Tessandrel\\Orvilane!"};
+    static constexpr const char16_t* kHelpScreenshot = u"image001_sm.jpg";
+
+    GameApp();
+
+    // The kit's settings for the screen: a landscape screen at a rotation of 90 or 270 degrees
+    // swaps width and height and turns the kit to orientation 1 or 3; anything else is kept.
+    static void OrientForScreen(const ScreenInfo& screen, GameConfig& config);
+    // Whether the registry offers daily boards: the value "HTML" exists in the game's key, of
+    // whatever type and content.
+    static bool DailyBoardsOffered();
+    // The play state as a new run starts it.
+    static void ResetPlayState();
+
+    bool OnInit() override;
+    // Deleting the root frame deletes the game-play screen, which saves the game state.
+    void OnEnd() override;
+    CVxFrame* CreateRootFrame() override;
+    CVxFrame* CreateTopFrame() override;
+
+    // Both false when something could not be removed; nothing there to remove is no failure.
+    virtual bool RemoveHelpScreenshot();
+    virtual bool RemoveObsoleteKeys();
+};

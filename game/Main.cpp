@@ -1,0 +1,52 @@
+// The program's entry. The globals are already built (StaticObjects) when it runs. It checks the
+// command line before anything else, keeps the game to one running instance (a later start
+// raises the running game's window and ends), then runs the game until it ends. It returns 0 in
+// every case but a command-line error, which returns 2.
+#include "engine/LogicSolver.h"
+#include "game/CommandLine.h"
+#include "game/GameApp.h"
+#include "game/Options.h"
+#include "game/StaticObjects.h"
+#include "platform/InstanceLock.h"
+#include "platform/ProgramResources.h"
+#include "resources/EmbeddedResources.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    StaticObjects::TraceEntry();
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLine line =
+        CommandLine::Parse(args, std::getenv("ORVILANE_SCREEN"), std::getenv("ORVILANE_SCALE"));
+    switch (line.GetAction()) {
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "orvilane: %s\nTry \"orvilane --help\" for the options.\n",
+                     line.Problem().c_str());
+        return CommandLine::kErrorExitCode;
+    case CommandLine::Action::Help:
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::fputs(CommandLine::VersionText(), stdout);
+        return 0;
+    case CommandLine::Action::Run:
+        break;
+    }
+
+    // Held until the process ends. Without a lock (no data folder) the game still runs.
+    InstanceLock instance;
+    if (instance.Acquire(GameApp::kTitle) == InstanceLock::Result::HeldElsewhere) {
+        InstanceLock::AskToRaise(GameApp::kTitle);
+        return 0;
+    }
+
+    ProgramResources::Install(&EmbeddedResource);
+    StaticObjects::Solver().SetGreaterLessOption(&Options::Instance().m_greaterLess);
+    GameApp app;
+    app.SetInstanceLock(&instance);
+    app.Run();
+    return 0;
+}

@@ -1,0 +1,164 @@
+// InstanceLock: the named mutex and a Unix stream socket named "<lock name>.sock".
+//
+// A socket address holds at most 107 bytes of path, and the user's data folder may lie deeper
+// than that; the socket is therefore named through the folder's descriptor,
+// "/proc/self/fd/<n>/<name>", which is short whatever the folder's path.
+#include "platform/InstanceLock.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr char kRequest[] = "raise\n";
+
+// The socket's folder, open for naming paths through it.
+class FolderHandle {
+public:
+    explicit FolderHandle(const std::filesystem::path& folder)
+        : m_fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    ~FolderHandle() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+
+    int Fd() const { return m_fd; }
+    // False when the name does not fit an address.
+    bool Address(const std::string& name, sockaddr_un& address) const {
+        address = {};
+        address.sun_family = AF_UNIX;
+        const std::string path = "/proc/self/fd/" + std::to_string(m_fd) + "/" + name;
+        if (m_fd < 0 || path.size() >= sizeof address.sun_path) {
+            return false;
+        }
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        return true;
+    }
+
+private:
+    int m_fd;
+};
+
+bool FromThisUser(int connection) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::getuid();
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> InstanceLock::SocketPath(std::u16string_view name) {
+    std::optional<std::filesystem::path> path = NamedMutex::LockPath(name);
+    if (path) {
+        path->replace_extension(".sock");
+    }
+    return path;
+}
+
+InstanceLock::Result InstanceLock::Acquire(std::u16string_view name) {
+    Release();
+    switch (m_mutex.Create(name)) {
+    case NamedMutex::Result::AlreadyExists:
+        return Result::HeldElsewhere;
+    case NamedMutex::Result::Failed:
+        return Result::Failed;
+    case NamedMutex::Result::Created:
+        break;
+    }
+    const std::optional<std::filesystem::path> socket = SocketPath(name);
+    const FolderHandle folder(socket->parent_path());
+    const std::string file = socket->filename().string();
+    sockaddr_un address;
+    if (!folder.Address(file, address)) {
+        return Result::Acquired;
+    }
+    // Holding the lock, nothing else can be using a socket file of this name: it is a leftover.
+    ::unlinkat(folder.Fd(), file.c_str(), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listener < 0) {
+        return Result::Acquired;
+    }
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 8) != 0) {
+        ::close(listener);
+        return Result::Acquired;
+    }
+    m_listener = listener;
+    m_socket = *socket;
+    return Result::Acquired;
+}
+
+void InstanceLock::Release() {
+    if (m_listener >= 0) {
+        ::close(m_listener);
+        m_listener = -1;
+        // Removed while the lock is still held, so that it cannot be a newer holder's socket.
+        const FolderHandle folder(m_socket.parent_path());
+        ::unlinkat(folder.Fd(), m_socket.filename().c_str(), 0);
+        m_socket.clear();
+    }
+    m_mutex.Close();
+}
+
+bool InstanceLock::AskToRaise(std::u16string_view name, std::chrono::milliseconds patience) {
+    const std::optional<std::filesystem::path> socket = SocketPath(name);
+    if (!socket) {
+        return false;
+    }
+    const FolderHandle folder(socket->parent_path());
+    sockaddr_un address;
+    if (!folder.Address(socket->filename().string(), address)) {
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (connection < 0) {
+            return false;
+        }
+        if (::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+            0) {
+            const bool sent = ::send(connection, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) ==
+                              static_cast<ssize_t>(sizeof kRequest - 1);
+            ::close(connection);
+            return sent;
+        }
+        const int error = errno;
+        ::close(connection);
+        // A holder that has not begun to listen yet: no socket file, or no listener behind it.
+        if ((error != ENOENT && error != ECONNREFUSED) ||
+            std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool InstanceLock::TakeRaiseRequest() {
+    if (m_listener < 0) {
+        return false;
+    }
+    bool requested = false;
+    for (;;) {
+        const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            break;
+        }
+        // What the caller sent does not matter: connecting is the request.
+        requested = requested || FromThisUser(connection);
+        ::close(connection);
+    }
+    return requested;
+}

@@ -1,0 +1,52 @@
+// InstanceLock: the program's single running instance on the desktop. The first process to
+// acquire a name holds its named mutex (a lock file in the user's data folder) for as long as it
+// runs, and listens on a local socket beside the lock file; a later process finds the name held,
+// asks the holder over that socket to raise its window, and ends.
+//
+// A process that ends in any way, a crash included, drops the lock, so a lock file left behind
+// never blocks the next start; the holder replaces any socket file it finds. Requests are taken
+// without blocking by the thread that runs the message loop, and only from processes of the
+// same user.
+#pragma once
+
+#include "platform/NamedMutex.h"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+class InstanceLock {
+public:
+    enum class Result {
+        Acquired,
+        HeldElsewhere, // another instance runs
+        Failed,        // no lock could be made; the program runs without one
+    };
+
+    InstanceLock() = default;
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    ~InstanceLock() { Release(); }
+
+    // The socket file of a name, beside its lock file.
+    static std::optional<std::filesystem::path> SocketPath(std::u16string_view name);
+
+    // Takes the name and starts listening. A name held but without a socket (one that could not
+    // be made) still counts as acquired.
+    Result Acquire(std::u16string_view name);
+    void Release();
+    bool IsHeld() const { return m_mutex.IsHeld(); }
+
+    // Asks the holder of the name to raise its window, trying for up to patience while the
+    // holder is still starting; false when no holder answered.
+    static bool AskToRaise(std::u16string_view name,
+                           std::chrono::milliseconds patience = std::chrono::seconds(1));
+    // True when at least one raise request has arrived since the last call. Never blocks.
+    bool TakeRaiseRequest();
+
+private:
+    NamedMutex m_mutex;
+    int m_listener = -1;
+    std::filesystem::path m_socket;
+};

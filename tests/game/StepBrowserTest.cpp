@@ -1,0 +1,216 @@
+// The step browser over a solve-a-step request on a known board: it opens on the oldest step,
+// ">" walks towards the placement and stops there, "<" walks back, each step shows its hint's
+// text with its eliminations in the current red and the older steps' in the other red, and "OK"
+// brings back the marks of all hints. With one hint or none it shows no arrows and draws safely.
+#include "ScreenBench.h"
+
+#include "GameFlowTestSupport.h"
+#include "engine/BacktrackSolver.h"
+#include "engine/Board.h"
+#include "engine/CellState.h"
+#include "engine/HintList.h"
+#include "engine/HintSolver.h"
+#include "engine/IncorrectHint.h"
+#include "foundation/String.h"
+#include "framework/CVxFrameButton.h"
+#include "framework/CVxFrameSlider.h"
+#include "framework/CVxFrameText.h"
+#include "game/screens/StepBrowser.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gametest::FlowFixture;
+using gametest::ScreenBench;
+
+// Several techniques lead to its first placement.
+const std::string kTechniques =
+    "050083017000100400304005608000030009090824500006000070009000050007290086103607204";
+
+Board MakeBoard(const std::string& rows) {
+    Board board;
+    for (int i = 0; i < 81; ++i) {
+        const char c = rows[static_cast<std::size_t>(i)];
+        board.m_values[(i % 9) * 9 + i / 9] = static_cast<int16_t>(c - '0');
+    }
+    CandidateGrid grid{};
+    std::copy(board.m_values, board.m_values + 81, grid.m_values);
+    grid.RebuildMasks();
+    std::copy(grid.m_masks, grid.m_masks + 81, board.m_masks);
+    int count = 0;
+    BacktrackSolver::SolveGrid(board.m_solution, board.m_values, board.m_glKeys, board.m_glGroups,
+                               false, false, &count, 1);
+    return board;
+}
+
+std::u16string Source(CVxFrameText* text) {
+    const String& s = text->GetSourceText();
+    return s.Buffer() != nullptr ? std::u16string(s.Buffer()) : std::u16string();
+}
+
+struct Reds {
+    std::vector<uint16_t> current;
+    std::vector<uint16_t> other;
+    bool operator==(const Reds&) const = default;
+};
+
+Reds ReadReds() {
+    Reds reds;
+    for (const CellState& cell : g_cellStates) {
+        reds.current.push_back(cell.m_redCurrent);
+        reds.other.push_back(cell.m_redOther);
+    }
+    return reds;
+}
+
+bool Any(const std::vector<uint16_t>& masks) {
+    for (uint16_t mask : masks) {
+        if (mask != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class StepBrowserTest : public ScreenBench {
+public:
+    void SetUp() override {
+        ScreenBench::SetUp();
+        flow = std::make_unique<FlowFixture>();
+        Start([this] {
+            CVxFrameParams params;
+            params.m_notStylusTarget = true;
+            auto* root = new CVxFrame(params);
+            CVxFrameDialogParams record;
+            record.m_modal = true;
+            record.m_visible = false;
+            browser = new StepBrowser(record, flow->flow);
+            browser->DialogStyle().m_backgroundOpacity = 230;
+            root->AddChild(browser);
+            return root;
+        });
+        browser->SetBounds(0, 18, 241, 258);
+        Settle();
+    }
+    void TearDown() override {
+        ScreenBench::TearDown();
+        HintList::Instance().DeleteAll();
+        flow.reset();
+    }
+    // A solve-a-step request on the board: its chain of steps, newest first.
+    void Request(const std::string& rows) {
+        const Board board = MakeBoard(rows);
+        SolverContext context;
+        HintSolver solver(context);
+        ASSERT_TRUE(solver.RequestHint(4, board, nullptr));
+    }
+    // The marks the hint list gives with every hint applied, as after a change of the board.
+    static Reds AllHints() {
+        HintList::Instance().ApplyAll(true);
+        return ReadReds();
+    }
+    // The reds one hint makes alone, the current red for its eliminations.
+    static Reds Alone(int index) {
+        HintList::Instance().ClearCells(true);
+        Hint* hint = HintList::Instance().At(index);
+        hint->MarkEliminations(true);
+        hint->Show(nullptr);
+        return ReadReds();
+    }
+    void TapOn(CVxFrame* frame) {
+        const Rect& r = frame->GetRect();
+        Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    std::unique_ptr<FlowFixture> flow;
+    StepBrowser* browser = nullptr;
+};
+
+TEST_F(StepBrowserTest, WalksTheStepsWithTheirTextsAndMarks) {
+    Request(kTechniques);
+    HintList& hints = HintList::Instance();
+    const int count = hints.Count();
+    ASSERT_GE(count, 3) << "the board needs a chain of steps";
+
+    ASSERT_EQ(Hint::kCell, hints.At(0)->Type()) << "the placement is the newest step";
+    std::vector<std::u16string> texts;
+    std::vector<Reds> alone;
+    for (int i = 0; i < count; ++i) {
+        String text;
+        hints.At(i)->Show(&text);
+        texts.emplace_back(text.Buffer() != nullptr ? text.Buffer() : u"");
+        alone.push_back(Alone(i));
+    }
+    const Reds all = AllHints();
+
+    browser->SetSteps(count);
+    browser->SetVisible(true);
+    EXPECT_EQ(browser->OkButton(), CVxFrame::Focused());
+    // Forward from the oldest to the placement, then back again.
+    std::vector<int> walk;
+    for (int i = count - 1; i >= 0; --i) {
+        walk.push_back(i);
+    }
+    for (int i = 1; i < count; ++i) {
+        walk.push_back(i);
+    }
+    for (std::size_t step = 0; step < walk.size(); ++step) {
+        const int index = walk[step];
+        SCOPED_TRACE("step " + std::to_string(step) + ", hint " + std::to_string(index));
+        if (step > 0) {
+            TapOn(index < walk[step - 1] ? browser->NextButton() : browser->PreviousButton());
+        }
+        ASSERT_EQ(index, browser->Index());
+        EXPECT_EQ(texts[static_cast<std::size_t>(index)], Source(browser->TextFrame()));
+        const Reds shown = ReadReds();
+        if (index != 0) {
+            EXPECT_EQ(alone[static_cast<std::size_t>(index)].current, shown.current)
+                << "this step's eliminations in the current red";
+        }
+        EXPECT_EQ(index < count - 1, Any(shown.other)) << "the older steps in the other red";
+        EXPECT_EQ(index > 0, browser->NextButton()->IsVisible());
+        EXPECT_EQ(index < count - 1, browser->PreviousButton()->IsVisible());
+        EXPECT_EQ(static_cast<float>(count - 1 - index), browser->Slider()->Value());
+    }
+    for (int i = 0; i <= count; ++i) {
+        browser->StepDown();
+    }
+    ASSERT_EQ(0, browser->Index()) << "\">\" went past the placement";
+
+    flow->screen.m_repaints = 0;
+    TapOn(browser->OkButton());
+    EXPECT_FALSE(browser->IsVisible());
+    EXPECT_EQ(all, ReadReds()) << "closing did not bring back the marks of all hints";
+    EXPECT_GT(flow->screen.m_repaints, 0) << "the board view was not repainted";
+}
+
+TEST_F(StepBrowserTest, OneHintOrNoneShowsNoArrowsAndDrawsSafely) {
+    const struct {
+        const char* name;
+        int hints;
+    } cases[] = {{"one hint", 1}, {"no hint", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HintList::Instance().DeleteAll();
+        if (c.hints > 0) {
+            const Board& grid = flow->board.Grid();
+            HintList::Instance().Add(new IncorrectHint(grid.m_values, grid.m_masks, 2, 0));
+        }
+        browser->SetSteps(c.hints);
+        browser->SetVisible(true);
+        Settle();
+        EXPECT_FALSE(browser->NextButton()->IsVisible());
+        EXPECT_FALSE(browser->PreviousButton()->IsVisible());
+        EXPECT_EQ(c.hints == 0, Source(browser->TextFrame()).empty());
+        TapOn(browser->NextButton());
+        TapOn(browser->PreviousButton());
+        EXPECT_EQ(c.hints - 1, browser->Index());
+        browser->SetVisible(false);
+        Settle();
+    }
+}
+
+} // namespace

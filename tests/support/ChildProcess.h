@@ -1,0 +1,131 @@
+// ChildProcess: a program run by a test, with extra environment variables, its standard output
+// and error read back through pipes (merged or not), its exit code and a way to signal it. Lines
+// are read with a time limit, so that a child that hangs fails the test instead of stalling it.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+class ChildProcess {
+public:
+    // program and its arguments; env adds NAME=VALUE pairs to this process's environment (an
+    // empty value unsets the variable).
+    ChildProcess(const std::vector<std::string>& argv,
+                 const std::vector<std::pair<std::string, std::string>>& env = {}) {
+        int out[2], err[2];
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+            throw std::runtime_error("pipe");
+        }
+        m_pid = ::fork();
+        if (m_pid < 0) {
+            throw std::runtime_error("fork");
+        }
+        if (m_pid == 0) {
+            ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            for (const auto& [name, value] : env) {
+                if (value.empty()) {
+                    ::unsetenv(name.c_str());
+                } else {
+                    ::setenv(name.c_str(), value.c_str(), 1);
+                }
+            }
+            std::vector<char*> args;
+            for (const std::string& a : argv) {
+                args.push_back(const_cast<char*>(a.c_str()));
+            }
+            args.push_back(nullptr);
+            ::execv(args[0], args.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        m_out = out[0];
+        m_err = err[0];
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() {
+        if (!m_status) {
+            ::kill(m_pid, SIGKILL);
+            Wait();
+        }
+        ::close(m_out);
+        ::close(m_err);
+    }
+
+    // The next line of standard output without its newline; nullopt at its end or after the
+    // time limit.
+    std::optional<std::string>
+    ReadLine(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            const std::size_t newline = m_outBuffer.find('\n');
+            if (newline != std::string::npos) {
+                std::string line = m_outBuffer.substr(0, newline);
+                m_outBuffer.erase(0, newline + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !Fill(m_out, m_outBuffer, static_cast<int>(left.count()))) {
+                return std::nullopt;
+            }
+        }
+    }
+
+    void Signal(int signal) { ::kill(m_pid, signal); }
+
+    // Waits for the end; the exit code, or 128 + the signal that ended it.
+    int Wait() {
+        if (!m_status) {
+            int status = 0;
+            while (::waitpid(m_pid, &status, 0) < 0) {
+            }
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return *m_status;
+    }
+
+    // Everything still to come on standard output, or on standard error, until the child ends.
+    std::string RestOfOutput() { return Drain(m_out, m_outBuffer); }
+    std::string Errors() { return Drain(m_err, m_errBuffer); }
+
+private:
+    static bool Fill(int fd, std::string& buffer, int timeoutMs) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) <= 0) {
+            return false;
+        }
+        char chunk[4096];
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0) {
+            return false;
+        }
+        buffer.append(chunk, static_cast<std::size_t>(n));
+        return true;
+    }
+    static std::string Drain(int fd, std::string& buffer) {
+        while (Fill(fd, buffer, 20000)) {
+        }
+        return std::exchange(buffer, std::string());
+    }
+
+    pid_t m_pid = -1;
+    int m_out = -1;
+    int m_err = -1;
+    std::string m_outBuffer;
+    std::string m_errBuffer;
+    std::optional<int> m_status;
+};
