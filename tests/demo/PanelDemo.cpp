@@ -49,6 +49,7 @@ public:
     void PlaceScratchPad(int, int) override {}
     void ShowScratchPad() override {}
     void HideScratchPad() override {}
+    void CheckSolved() override {}
 };
 
 class QuietScreen : public PanelScreen {
