@@ -29,7 +29,7 @@ using enum PanelControl;
 enum Strip { kMenuStrip, kStateStrip, kTileStrip };
 
 // One button or toggle; a pressed cell of -1 draws the normal cell in both states.
-struct ButtonSpec {
+struct ButtonRow {
     PanelControl control;
     Strip strip;
     int32_t normalCell;
@@ -40,7 +40,7 @@ struct ButtonSpec {
 };
 
 // In paint order: the buttons before the pads, then the four toggles after them.
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonRow kButtons[] = {
     {pauseButton, kTileStrip, 4, 4, false, 125, 255},
     {stepsButton, kTileStrip, 6, 6, false, 125, 255},
     {fileButton, kMenuStrip, 0, 1, false, 255, 255},
@@ -132,6 +132,7 @@ ControlPanel::ControlPanel(const CVxFrameParams& params, GameFlow& flow, BoardAc
     CreateButtons(kButtonsBeforePads, kButtonCount);
     CreateLabels();
     m_pointsPopup = PointsPopup::Create(this);
+    LinkHandlers();
     if (m_flow.TheOptions().m_greaterLess != 0) {
         Control(clearButton)->SetVisible(false);
     }
@@ -140,8 +141,8 @@ ControlPanel::ControlPanel(const CVxFrameParams& params, GameFlow& flow, BoardAc
 ControlPanel::~ControlPanel() = default;
 
 CVxFrameButton* ControlPanel::Button(PanelControl control) const {
-    for (const ButtonSpec& spec : kButtons) {
-        if (spec.control == control) {
+    for (const ButtonRow& row : kButtons) {
+        if (row.control == control) {
             return static_cast<CVxFrameButton*>(Control(control));
         }
     }
@@ -193,16 +194,16 @@ void ControlPanel::CreateBackground() {
 
 void ControlPanel::CreateButtons(int first, int end) {
     for (int i = first; i < end; ++i) {
-        const ButtonSpec& spec = kButtons[i];
-        const bool tile = spec.strip == kTileStrip;
+        const ButtonRow& row = kButtons[i];
+        const bool tile = row.strip == kTileStrip;
         CVxFrameImageButton* button =
-            CreateImageButton(StripImage(spec.strip), spec.normalCell, spec.pressedCell,
+            CreateImageButton(StripImage(row.strip), row.normalCell, row.pressedCell,
                               (tile ? kTileHeight : kRowHeight) * m_scale,
-                              (tile ? kTileWidth : kButtonWidth) * m_scale, spec.toggle, this);
-        button->Style().m_normalOpacity = spec.normalOpacity;
-        button->Style().m_pressedOpacity = spec.pressedOpacity;
+                              (tile ? kTileWidth : kButtonWidth) * m_scale, row.toggle, this);
+        button->Style().m_normalOpacity = row.normalOpacity;
+        button->Style().m_pressedOpacity = row.pressedOpacity;
         button->Style().m_borderShown = false;
-        Hold(spec.control, button);
+        Hold(row.control, button);
     }
 }
 

@@ -6,7 +6,8 @@
 //
 // Children are added in paint order and each control keeps the place of its PanelControl in
 // m_controls, so the game flow reaches every member by name. Sizes are those of a 240 x 320
-// screen, doubled on hi-res.
+// screen, doubled on hi-res. Each button's click (a toggle's checked or unchecked signal) runs
+// one handler (ControlPanelHandlers.cpp), most of them one game-flow operation.
 #pragma once
 
 #include "framework/CVxFrame.h"
@@ -60,6 +61,37 @@ public:
     // The score label's text, "%d".
     void ShowScore(int32_t score);
 
+    // The handlers, each linked to its control's signal; the arguments are ignored.
+    virtual void OnPauseClicked(const EventArgs& args);
+    virtual void OnColourPadToggled(const EventArgs& args);
+    virtual void OnSketchToggled(const EventArgs& args);
+    virtual void OnStepsClicked(const EventArgs& args);
+    virtual void OnSolveCellToggled(const EventArgs& args);
+    virtual void OnHistoryToggled(const EventArgs& args);
+    virtual void OnNewGameClicked(const EventArgs& args);
+    virtual void OnFileClicked(const EventArgs& args);
+    virtual void OnVariantsClicked(const EventArgs& args);
+    virtual void OnPlayClicked(const EventArgs& args);
+    virtual void OnRestartClicked(const EventArgs& args);
+    virtual void OnSolutionClicked(const EventArgs& args);
+    virtual void OnCheckClicked(const EventArgs& args);
+    virtual void OnClearClicked(const EventArgs& args);
+    virtual void OnLeaveSolutionClicked(const EventArgs& args);
+    virtual void OnEasyClicked(const EventArgs& args);
+    virtual void OnRegularClicked(const EventArgs& args);
+    virtual void OnMediumClicked(const EventArgs& args);
+    virtual void OnHardClicked(const EventArgs& args);
+    virtual void OnExtremeClicked(const EventArgs& args);
+    virtual void OnCellHintClicked(const EventArgs& args);
+    virtual void OnNumberHintClicked(const EventArgs& args);
+    virtual void OnSolveStepClicked(const EventArgs& args);
+    virtual void OnBoxHintClicked(const EventArgs& args);
+    virtual void OnTechniqueHintsClicked(const EventArgs& args);
+    virtual void OnPencilHintClicked(const EventArgs& args);
+    // Linked to the pencil-hint button's double tap, which no input produces.
+    virtual void OnPencilHintDoubleTap(const EventArgs& args);
+    virtual void OnLoadClicked(const EventArgs& args);
+    virtual void OnSaveClicked(const EventArgs& args);
     virtual void ShowPoints(int32_t delta);
     virtual void UpdateButtons(bool timing, bool scoring, bool scramble, bool hasHints,
                                bool playing, bool hasMoves);
@@ -76,6 +108,8 @@ private:
     void CreatePads();
     void CreateLabels();
     void Hold(PanelControl control, CVxFrame* frame);
+    // One listener per handler, linked to the controls' signals.
+    void LinkHandlers();
     void LayoutPlaces(int left, int top, int right, int bottom, bool beside);
     void LayoutBeside(int left, int top, int right, int bottom);
     void LayoutBelow(int left, int top, int right, int bottom);
@@ -95,4 +129,6 @@ private:
     CVxFrameGameTimeLabel* m_gameTimeLabel = nullptr;
     PointsPopup* m_pointsPopup = nullptr;
     Rect m_places[kPlaces] = {};
+    // The colour pad showed already when sketching began, so it stays when sketching ends.
+    uint8_t m_colourPadBeforeSketch = 0;
 };

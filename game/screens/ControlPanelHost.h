@@ -19,4 +19,8 @@ public:
     // The step browser over the hint list's count steps, at the last one, its slider at 0.
     virtual void ResetStepBrowser(int count) = 0;
     virtual void ShowStepBrowser() = 0;
+    // The message box with OK only, whose OK ends the pause and starts the clock again.
+    virtual void ShowPauseMessage(int32_t colour, const String& text) = 0;
+    // The puzzle-file dialog over the game board, for loading or for saving.
+    virtual void OpenPuzzleFileDialog(bool load) = 0;
 };

@@ -81,6 +81,8 @@ public:
     void ClearHistoryMarks() override {}
     void ResetStepBrowser(int) override {}
     void ShowStepBrowser() override {}
+    void ShowPauseMessage(int32_t, const String&) override {}
+    void OpenPuzzleFileDialog(bool) override {}
 };
 
 struct DemoGame {

@@ -326,7 +326,8 @@ TEST(ControlPanel, ATapBetweenTheControlsReturnsTheBoardToPlainPlay) {
               bench.screen.calls.end());
 
     bench.panel->Values()->Button(3)->Check();
-    bench.TapCentreOf(fileButton);
+    bench.Control(stepsButton)->SetVisible(true);
+    bench.TapCentreOf(stepsButton);
     EXPECT_NE(0, bench.panel->Values()->Selection()) << "a tap on a control is the control's";
 }
 

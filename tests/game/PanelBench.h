@@ -3,6 +3,7 @@
 // PanelScreen whose other operations are recorded, and the panel's host is recorded too.
 #pragma once
 
+#include "framework/CVxFrameSketch.h"
 #include "game/GameFlow.h"
 #include "game/screens/ControlPanel.h"
 #include "game/screens/ControlPanelHost.h"
@@ -73,6 +74,12 @@ public:
     void ClearHistoryMarks() override { calls.push_back("history marks off"); }
     void ResetStepBrowser(int count) override { stepCount = count; }
     void ShowStepBrowser() override { calls.push_back("step browser"); }
+    void ShowPauseMessage(int32_t colour, const String& text) override {
+        calls.push_back("pause " + std::to_string(colour) + " " + Narrow(text));
+    }
+    void OpenPuzzleFileDialog(bool load) override {
+        calls.push_back(load ? "file load" : "file save");
+    }
 
     CVxFrameSketch* sketch = nullptr;
     std::vector<std::string> calls;
@@ -84,6 +91,9 @@ public:
     PanelBench(int width = 240, int height = 320, bool greaterLess = false) : bench(width, height) {
         bench.options.m_greaterLess = greaterLess ? 1 : 0;
         flow = std::make_unique<GameFlow>(bench.play, bench.board, bench.options, screen);
+        CVxFrameSketchParams sketchParams;
+        host.sketch = bench.Place(new CVxFrameSketch(sketchParams), {0, 0, width, height / 2});
+        host.sketch->SetVisible(false);
         CVxFrameParams params;
         params.m_notStylusTarget = true;
         panel = new ControlPanel(params, *flow, bench.actions, host);
