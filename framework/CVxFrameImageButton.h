@@ -17,6 +17,7 @@ public:
     ~CVxFrameImageButton() override;
 
     int32_t NormalCell() const { return m_normalCell; }
+    void SetNormalCell(int32_t cell) { m_normalCell = cell; }
     int32_t PressedCell() const { return m_pressedCell; }
     int32_t CellHeight() const { return m_cellHeight; }
     int32_t CellWidth() const { return m_cellWidth; }

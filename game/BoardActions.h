@@ -25,6 +25,9 @@ public:
     // Game flow: one step of the Scramble tier clock at ticks of 250 ms since the cells were
     // last scored.
     virtual void TierTick(int ticks) = 0;
+    // Game flow: after a cell entry of the pop-up pad, the display refreshed and the pad
+    // hidden (kept open for pencil marks when the options ask), and in Play the solved check.
+    virtual void CheckSolved() = 0;
 
     // Control panel: the history and solve-cell toggles unchecked (checked flags only), then
     // its buttons enabled by the play state.

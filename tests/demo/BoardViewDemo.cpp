@@ -53,6 +53,7 @@ public:
     void ShowSubtleHint(bool) override {}
     void OnPadSelection(bool) override {}
     void TierTick(int) override {}
+    void CheckSolved() override {}
     void RefreshToolbar() override {}
     bool HistoryToggleChecked() override { return false; }
     bool SolveCellToggleChecked() override { return false; }

@@ -66,6 +66,7 @@ public:
         call += std::to_string(ticks);
         calls.push_back(call);
     }
+    void CheckSolved() override { calls.push_back("solved check"); }
     void RefreshToolbar() override { ++toolbarRefreshes; }
     bool HistoryToggleChecked() override { return historyToggle; }
     bool SolveCellToggleChecked() override { return solveCellToggle; }
