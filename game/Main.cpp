@@ -1,12 +1,13 @@
 // The program's entry. The globals are already built (StaticObjects) when it runs. It checks the
 // command line before anything else, keeps the game to one running instance (a later start
 // raises the running game's window and ends), then runs the game until it ends. It returns 0 in
-// every case but a command-line error, which returns 2.
+// every case but a command-line error or a broken headless input script, which return 2.
 #include "engine/LogicSolver.h"
 #include "game/CommandLine.h"
 #include "game/GameApp.h"
 #include "game/Options.h"
 #include "game/StaticObjects.h"
+#include "platform/HeadlessRun.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramResources.h"
 #include "resources/EmbeddedResources.h"
@@ -34,6 +35,12 @@ int main(int argc, char** argv) {
         return 0;
     case CommandLine::Action::Run:
         break;
+    }
+    // A headless run's input script is read while the globals are built; a broken one ends the
+    // run here, before anything is shown.
+    if (const std::string& problem = HeadlessRun::ScriptProblem(); !problem.empty()) {
+        std::fprintf(stderr, "orvilane: %s\n", problem.c_str());
+        return CommandLine::kErrorExitCode;
     }
 
     // Held until the process ends. Without a lock (no data folder) the game still runs.

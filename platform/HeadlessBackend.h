@@ -44,6 +44,8 @@ public:
     int Presented() const { return m_presented; }
     // The last presented frame, row by row; empty before the first.
     const std::vector<std::uint16_t>& LastFrame() const { return m_frame; }
+    int FrameWidth() const { return m_frameWidth; }
+    int FrameHeight() const { return m_frameHeight; }
     std::uint16_t FramePixel(int x, int y) const;
     const std::vector<std::string>& FatalErrors() const { return m_fatalErrors; }
 

@@ -76,6 +76,7 @@ TEST(Program, RunsOnTheChosenScreenAndEndsWhenTheWindowCloses) {
     ScratchFolders folders;
     ChildProcess program(Program({"--screen", "320x240"}), Headless("3"));
     EXPECT_EQ("headless: window opened 320x240 Orvilane! V2.00", program.ReadLine());
+    EXPECT_EQ("headless: first frame presented", program.ReadLine());
     EXPECT_EQ("headless: frame limit reached", program.ReadLine());
     EXPECT_EQ("headless: window closed", program.ReadLine());
     EXPECT_EQ(0, program.Wait()) << program.Errors();
@@ -87,6 +88,7 @@ TEST(Program, ASecondStartRaisesTheFirstAndEndsWithoutAWindow) {
     ScratchFolders folders;
     ChildProcess first(Program(), Headless());
     ASSERT_EQ("headless: window opened 480x640 Orvilane! V2.00", first.ReadLine());
+    ASSERT_EQ("headless: first frame presented", first.ReadLine());
 
     ChildProcess second(Program({"--screen", "240x320"}), Headless());
     const std::string secondOut = second.RestOfOutput();
@@ -119,6 +121,7 @@ TEST(Program, SigintAndSigtermEndTheGameTheOrderlyWay) {
         SCOPED_TRACE(signal);
         ChildProcess program(Program(), Headless());
         ASSERT_EQ("headless: window opened 480x640 Orvilane! V2.00", program.ReadLine());
+        ASSERT_EQ("headless: first frame presented", program.ReadLine());
         program.Signal(signal);
         EXPECT_EQ("headless: window closed", program.ReadLine());
         EXPECT_EQ(0, program.Wait());
