@@ -1,5 +1,6 @@
-// The program's own resources, compiled into the executable: the sound effects, found by
-// the resource id the game loads them with (PCM WAVE or Ogg Vorbis bytes).
+// The program's own resources, compiled into the executable: the sound effects (PCM WAVE or Ogg
+// Vorbis bytes) and the window icon (103, a 24-bit BMP), found by the resource id the game
+// loads them with.
 #pragma once
 
 #include <cstdint>

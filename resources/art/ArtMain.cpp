@@ -6,6 +6,7 @@
 #include "resources/art/Mockup.h"
 #include "resources/art/Palette.h"
 #include "resources/art/SkinArt.h"
+#include "resources/art/WindowIcon.h"
 #include "tools/ArtOutput.h"
 
 #include <cstdio>
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
         MakeFonts(out);
         MakeSkins(out);
         MakeMockups(out);
+        out.Section("Window icon");
+        out.Preview("window icon (resource 103)", DrawWindowIcon());
         out.Write(argv[1], argv[2]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orv_art: %s\n", e.what());
