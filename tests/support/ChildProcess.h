@@ -86,6 +86,19 @@ public:
     }
 
     void Signal(int signal) { ::kill(m_pid, signal); }
+    pid_t Pid() const { return m_pid; }
+
+    // Whether the child has ended, without waiting; Wait() then answers at once.
+    bool HasEnded() {
+        if (!m_status) {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) != m_pid) {
+                return false;
+            }
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return true;
+    }
 
     // Waits for the end; the exit code, or 128 + the signal that ended it.
     int Wait() {
