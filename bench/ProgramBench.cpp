@@ -1,0 +1,163 @@
+// The whole program at 480x640: the time from its start to the first presented frame and its
+// resident memory after the start, both from the built program run headless as a child; and
+// its memory after an hour of scripted play, in this process on the headless backend, whose
+// virtual clock makes each frame step's sleep instant (an hour of 30 frames a second runs in
+// minutes). Figures are counters in kB; the times are manual (the child's start, not ours).
+#include "bench/BenchSupport.h"
+#include "game/GameApp.h"
+#include "media/Graphics.h"
+#include "platform/DeviceFiles.h"
+#include "platform/HardwareKeys.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/HeadlessRun.h"
+#include "platform/ProgramResources.h"
+#include "resources/EmbeddedResources.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchFolders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <random>
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+Env Headless(const std::filesystem::path& data, const std::filesystem::path& script = {}) {
+    return {{HeadlessRun::kVariable, "0"},
+            {HeadlessRun::kScriptVariable, script.string()},
+            {"ORVILANE_DATA_DIR", data.string()},
+            {"ORVILANE_SCREEN", "480x640"},
+            {"ORVILANE_SCALE", ""}};
+}
+
+bool ReadUntil(ChildProcess& child, const std::string& prefix, std::string* line = nullptr) {
+    while (std::optional<std::string> next = child.ReadLine(std::chrono::seconds(60))) {
+        if (next->rfind(prefix, 0) == 0) {
+            if (line != nullptr) {
+                *line = *next;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+long RssFrom(const std::string& line) {
+    long kb = -1;
+    return std::sscanf(line.c_str(), "headless: rss %ld kB", &kb) == 1 ? kb : -1;
+}
+
+// Each start in a fresh data folder, so that no saved game makes one start differ.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        ScratchFolders folders;
+        const auto start = std::chrono::steady_clock::now();
+        ChildProcess program({ORV_PROGRAM}, Headless(folders.Data()));
+        if (!ReadUntil(program, "headless: first frame presented")) {
+            state.SkipWithError("no frame presented");
+            break;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        program.Signal(SIGTERM);
+        program.RestOfOutput();
+        program.Wait();
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Memory once the window shows and once the splash is over (180 frame steps, over 5.9 s).
+void BM_ResidentAfterStart(benchmark::State& state) {
+    for (auto _ : state) {
+        ScratchFolders folders;
+        const std::filesystem::path script = folders.Data() / "script";
+        ScratchFolders::Write(script, "1 print-rss\n180 print-rss\n");
+        ChildProcess program({ORV_PROGRAM}, Headless(folders.Data(), script));
+        std::string first, afterSplash;
+        if (!ReadUntil(program, "headless: rss ", &first) ||
+            !ReadUntil(program, "headless: rss ", &afterSplash)) {
+            state.SkipWithError("no memory readings");
+            break;
+        }
+        state.counters["rss_first_frame_kB"] = static_cast<double>(RssFrom(first));
+        state.counters["rss_after_splash_kB"] = static_cast<double>(RssFrom(afterSplash));
+        program.Signal(SIGTERM);
+        program.RestOfOutput();
+        program.Wait();
+    }
+}
+BENCHMARK(BM_ResidentAfterStart)->Unit(benchmark::kSecond)->Iterations(1);
+
+long ResidentKb() {
+    return HeadlessRun::ResidentKilobytes();
+}
+
+// An hour of virtual time: a tap every 10 to 40 frame steps, mostly on the board and the panel,
+// and a hardware key now and then.
+void BM_ResidentAfterAnHourOfPlay(benchmark::State& state) {
+    constexpr std::uint32_t kHourMs = 3600u * 1000u;
+    for (auto _ : state) {
+        ScratchFolders folders;
+        DeviceFiles::SetProgramHostFolder(ORV_PROGRAM_DIR);
+        ProgramResources::Install(&EmbeddedResource);
+        HeadlessBackend backend(480, 640);
+        PlatformBackend::SetActive(&backend);
+        Graphics::Instance().DetectDisplay();
+        long startKb = 0, startHeap = 0, frames = 0;
+        {
+            GameApp app;
+            if (!app.Start()) {
+                state.SkipWithError("the game did not start");
+                break;
+            }
+            for (int i = 0; i < 200; ++i) {
+                app.Step();
+            }
+            startKb = ResidentKb();
+            startHeap = LiveHeapBytes();
+            std::mt19937 random(20240601);
+            const std::uint32_t begin = backend.TickCount();
+            int nextInput = 0;
+            while (app.IsRunning() && backend.TickCount() - begin < kHourMs) {
+                if (--nextInput <= 0) {
+                    const int roll = std::uniform_int_distribution<int>(0, 9)(random);
+                    if (roll < 8) {
+                        const int x = std::uniform_int_distribution<int>(0, 479)(random);
+                        const int y = std::uniform_int_distribution<int>(0, 639)(random);
+                        backend.StylusDown(x, y);
+                        backend.StylusUp(x, y);
+                    } else {
+                        const auto& keys = HardwareKeys::DefaultList();
+                        const int key =
+                            keys[std::uniform_int_distribution<std::size_t>(0, 7)(random)];
+                        backend.KeyDown(key);
+                        backend.KeyUp(key);
+                    }
+                    nextInput = std::uniform_int_distribution<int>(10, 40)(random);
+                }
+                if (backend.Minimised()) {
+                    backend.RaiseWindow();
+                    backend.Activate();
+                }
+                app.Step();
+                ++frames;
+            }
+            state.counters["rss_after_start_kB"] = static_cast<double>(startKb);
+            state.counters["rss_after_hour_kB"] = static_cast<double>(ResidentKb());
+            state.counters["heap_after_start_kB"] = static_cast<double>(startHeap / 1024);
+            state.counters["heap_after_hour_kB"] = static_cast<double>(LiveHeapBytes() / 1024);
+            state.counters["loop_turns"] = static_cast<double>(frames);
+            state.counters["virtual_minutes"] =
+                static_cast<double>(backend.TickCount() - begin) / 60000.0;
+            app.Shutdown();
+        }
+        PlatformBackend::SetActive(nullptr);
+        Graphics::Instance().DetectDisplay();
+        ProgramResources::Install(nullptr);
+    }
+}
+BENCHMARK(BM_ResidentAfterAnHourOfPlay)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
