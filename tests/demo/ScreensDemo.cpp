@@ -10,7 +10,6 @@
 #include "framework/CVxFrameMainWindow.h"
 #include "game/GameBoard.h"
 #include "game/GameFlow.h"
-#include "game/GameScreen.h"
 #include "game/GameSkin.h"
 #include "game/Options.h"
 #include "game/PlayState.h"
@@ -20,6 +19,8 @@
 #include "media/Graphics.h"
 #include "media/Image.h"
 #include "platform/HardwareKeys.h"
+#include "tests/support/DemoApplication.h"
+#include "tests/support/SilentScreen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,46 +31,12 @@ namespace {
 enum class Show { kSplash, kAbout, kVariant };
 
 // The screens the flow reaches, doing nothing: the demo shows one dialog alone.
-class QuietScreen : public GameScreen {
-public:
-    void SetControlVisible(PanelControl, bool) override {}
-    void LatchModeButton(PanelControl) override {}
-    void UncheckToggle(PanelControl) override {}
-    void ClearPadSelections() override {}
-    void UpdateButtons(bool, bool, bool, bool, bool, bool) override {}
-    void ShowScore(int32_t) override {}
-    void ShowPoints(int32_t) override {}
-    uint16_t PadSelection(PanelControl) override { return 0; }
-    void SelectOnly(PanelControl, int) override {}
-    void ClearPadSelection(PanelControl) override {}
-    void SetPencilSelectionFresh() override {}
-    void EnableBoardView(bool) override {}
-    void RepaintBoardView() override {}
-    void SetBoardTicking(bool) override {}
-    void ResetBoardTickCounter() override {}
-    void RefreshCells() override {}
-    void RefreshCell(int, int) override {}
-    void ShowCellColour(int, int, int16_t) override {}
-    void HideScratchPad() override {}
-    bool ScratchPadInPencilMode() override { return false; }
-    void ShowBoardInfo(const PuzzleDescriptor&) override {}
-    void ShowBoardStatsAfterGeneration(bool) override {}
-    void ShowMarkers() override {}
-    void RebuildBoardTile() override {}
-    void AskQuestion(Question, const String&) override {}
-    void ShowMessage(int32_t, const String&) override {}
-    void ShowBoardStats() override {}
-    void ShowNewGameDialog(int32_t) override {}
-    void ShowVariantDialog() override {}
-    void PlaySound(GameSound) override {}
-};
-
 struct QuietGame {
     QuietGame() : board(options, play), flow(play, board, options, screen) {}
     Options options;
     PlayState play;
     GameBoard board;
-    QuietScreen screen;
+    SilentScreen screen;
     GameFlow flow;
 };
 
@@ -112,13 +79,12 @@ private:
     CVxFrame* m_dialog = nullptr;
 };
 
-class DemoApplication : public CVxApplication {
+class ScreensDemo : public DemoApplication {
 public:
-    DemoApplication(GameSkin& skin, GameFlow& flow) : m_skin(skin), m_flow(flow) {
+    ScreensDemo(GameSkin& skin, GameFlow& flow) : m_skin(skin), m_flow(flow) {
         SetTitle(u"Orvilane screens demo");
     }
 
-    int m_framesLeft = -1;
     Show m_show = Show::kSplash;
 
     bool OnInit() override {
@@ -135,32 +101,6 @@ public:
             return new StandIn(record, show, flow);
         });
     }
-    // The main window with the demo as its whole content.
-    CVxFrame* CreateTopFrame() override {
-        CVxFrameMainWindowParams params;
-        params.m_notStylusTarget = true;
-        params.m_useContent = true;
-        params.m_content = Root();
-        return new CVxFrameMainWindow(params);
-    }
-    void OnKeyDown(int key) override {
-        if (key == HardwareKeys::kEscape) {
-            RequestQuit();
-            return;
-        }
-        CVxApplication::OnKeyDown(key);
-    }
-    void OnFrame() override {
-        if (m_framesLeft == 1) {
-            RequestScreenshot();
-        } else if (m_framesLeft == 0) {
-            RequestQuit();
-        }
-        if (m_framesLeft >= 0) {
-            --m_framesLeft;
-        }
-        CVxApplication::OnFrame();
-    }
 
 private:
     GameSkin& m_skin;
@@ -173,11 +113,10 @@ int main(int argc, char** argv) {
     GameSkin skin;
     QuietGame game;
     game.options.m_scramble = 1;
-    DemoApplication app(skin, game.flow);
+    ScreensDemo app(skin, game.flow);
+    app.ReadFrames(argc, argv);
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0) {
-            app.m_framesLeft = std::atoi(argv[i + 1]);
-        } else if (std::strcmp(argv[i], "--show") == 0) {
+        if (std::strcmp(argv[i], "--show") == 0) {
             if (std::strcmp(argv[i + 1], "about") == 0) {
                 app.m_show = Show::kAbout;
             } else if (std::strcmp(argv[i + 1], "variant") == 0) {
@@ -185,9 +124,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-    const int result = app.Run();
-    if (result == 0 && app.m_framesLeft < 0) {
-        std::printf("screenshot: %s.bmp\n", CVxApplication::ScreenshotHostPath().c_str());
-    }
-    return result;
+    return app.RunAndReport();
 }
