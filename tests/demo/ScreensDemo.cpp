@@ -1,8 +1,10 @@
 // A small program that shows one of the game's screens in a real window, over a plain stand-in
 // for the game-play screen: the splash screen as the game starts, or (without the splash) the
-// About dialog or the variant dialog over the board.
+// About dialog, the variant dialog, the puzzle file dialog (loading or saving) or the new-game
+// dialog over the board.
 //
-//   screens_demo [--show splash|about|variant] [--screen 240x320] [--scale N] [--frames N]
+//   screens_demo [--show splash|about|variant|load|save|newgame] [--screen 240x320] [--scale N]
+//                [--frames N]
 //
 // With --frames it takes the framework's own screenshot ("\sre.bmp" in the user's data folder)
 // on that frame and quits on the next. The splash lasts five seconds, about 150 frames.
@@ -15,6 +17,8 @@
 #include "game/PlayState.h"
 #include "game/screens/AboutDialog.h"
 #include "game/screens/AppFrame.h"
+#include "game/screens/NewGameDialog.h"
+#include "game/screens/PuzzleFileDialog.h"
 #include "game/screens/VariantDialog.h"
 #include "media/Graphics.h"
 #include "media/Image.h"
@@ -28,7 +32,7 @@
 
 namespace {
 
-enum class Show { kSplash, kAbout, kVariant };
+enum class Show { kSplash, kAbout, kVariant, kLoad, kSave, kNewGame };
 
 // The screens the flow reaches, doing nothing: the demo shows one dialog alone.
 struct QuietGame {
@@ -58,9 +62,21 @@ public:
             m_dialog = new AboutDialog(record);
         } else if (show == Show::kVariant) {
             m_dialog = new VariantDialog(record, flow);
+        } else if (show == Show::kLoad || show == Show::kSave) {
+            record.m_visible = false;
+            auto* files = new PuzzleFileDialog(record, flow);
+            files->Open(flow.TheBoard(), show == Show::kLoad);
+            m_dialog = files;
+        } else if (show == Show::kNewGame) {
+            record.m_visible = false;
+            auto* newGame = new NewGameDialog(record, flow);
+            newGame->SetSeed(4711);
+            newGame->ShowLevel(3);
+            m_dialog = newGame;
         }
         if (m_dialog != nullptr) {
             AddChild(m_dialog);
+            m_dialog->SetVisible(true);
         }
     }
     void LayoutChildren(int left, int top, int right, int bottom) override {
@@ -121,6 +137,12 @@ int main(int argc, char** argv) {
                 app.m_show = Show::kAbout;
             } else if (std::strcmp(argv[i + 1], "variant") == 0) {
                 app.m_show = Show::kVariant;
+            } else if (std::strcmp(argv[i + 1], "load") == 0) {
+                app.m_show = Show::kLoad;
+            } else if (std::strcmp(argv[i + 1], "save") == 0) {
+                app.m_show = Show::kSave;
+            } else if (std::strcmp(argv[i + 1], "newgame") == 0) {
+                app.m_show = Show::kNewGame;
             }
         }
     }
