@@ -16,6 +16,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -94,8 +95,16 @@ private:
         return std::uniform_int_distribution<int>(low, high)(m_random);
     }
 
+    // Never on the application bar's shutdown button, in the top right corner: a tap there
+    // would end the run before its frame limit.
     std::pair<int, int> Point(int left, int top, int right, int bottom) {
-        return {Uniform(left, right - 1), Uniform(top, bottom - 1)};
+        const int x = Uniform(left, right - 1);
+        int y = Uniform(top, bottom - 1);
+        const int button = m_screen.width >= 480 ? 36 : 18;
+        if (x >= m_screen.width - button && y < button) {
+            y += button;
+        }
+        return {x, y};
     }
 
     std::pair<int, int> PanelPoint(int side) {
@@ -112,8 +121,9 @@ private:
         auto [x, y] = Point(0, 0, m_screen.width, m_screen.height);
         out << frame << " down " << x << ' ' << y << '\n';
         for (int step = Uniform(1, 6); step > 0; --step) {
-            x = std::clamp(x + Uniform(-30, 30), 0, m_screen.width - 1);
-            y = std::clamp(y + Uniform(-30, 30), 0, m_screen.height - 1);
+            const int nx = std::clamp(x + Uniform(-30, 30), 0, m_screen.width - 1);
+            const int ny = std::clamp(y + Uniform(-30, 30), 0, m_screen.height - 1);
+            std::tie(x, y) = Point(nx, ny, nx + 1, ny + 1);
             out << ++frame << " move " << x << ' ' << y << '\n';
         }
         out << ++frame << " up " << x << ' ' << y << '\n';
