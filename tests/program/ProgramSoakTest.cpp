@@ -171,6 +171,8 @@ TEST(ProgramSoak, RandomPlayEndsByTheFrameLimitWithMemoryLevel) {
     const auto watchdog = std::chrono::seconds(seconds * 3 + 60);
     std::vector<std::pair<double, long>> samples; // seconds since start, kB
     std::vector<std::string> lines;
+    // Every 3 s, or more often in a short run, so that its second half still has samples.
+    const auto sampleEvery = std::chrono::milliseconds(std::clamp(seconds * 25u, 500u, 3000u));
     auto nextSample = start;
     while (!program.HasEnded()) {
         const auto now = std::chrono::steady_clock::now();
@@ -183,7 +185,7 @@ TEST(ProgramSoak, RandomPlayEndsByTheFrameLimitWithMemoryLevel) {
             if (kb > 0) {
                 samples.emplace_back(std::chrono::duration<double>(now - start).count(), kb);
             }
-            nextSample = now + std::chrono::seconds(3);
+            nextSample = now + sampleEvery;
         }
         if (std::optional<std::string> line = program.ReadLine(std::chrono::milliseconds(200))) {
             lines.push_back(*line);
