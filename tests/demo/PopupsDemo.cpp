@@ -13,6 +13,7 @@
 #include "framework/CVxFrameTabView.h"
 #include "game/GameSkin.h"
 #include "game/screens/AppFrame.h"
+#include "game/screens/BoardStatsLauncher.h"
 #include "game/screens/OptionsLauncher.h"
 #include "game/screens/OptionsScreen.h"
 #include "media/Graphics.h"
@@ -44,8 +45,12 @@ public:
         CVxFrameParams record;
         record.m_modal = true;
         record.m_notStylusTarget = true;
-        (void)show;
-        m_launcher = new OptionsLauncher(record, flow);
+        if (show == Show::kStats) {
+            m_launcher = new BoardStatsLauncher(record, flow);
+        } else {
+            m_options = new OptionsLauncher(record, flow);
+            m_launcher = m_options;
+        }
         AddChild(m_launcher);
         m_launcher->SetVisible(false);
         m_launcher->SetOkHandler(
@@ -58,7 +63,8 @@ public:
         if (!m_shown) {
             m_shown = true;
             m_launcher->SetVisible(true);
-            if (OptionsScreen* screen = m_launcher->ShownScreen()) {
+            OptionsScreen* screen = m_options != nullptr ? m_options->ShownScreen() : nullptr;
+            if (screen != nullptr) {
                 CVxFrameTabView* view = screen->TabView();
                 if (m_page >= 0 && m_page < view->PageCount()) {
                     view->SelectPage(m_page);
@@ -80,7 +86,8 @@ private:
         }
     }
 
-    OptionsLauncher* m_launcher = nullptr;
+    PopupLauncher* m_launcher = nullptr;
+    OptionsLauncher* m_options = nullptr;
     int m_page;
     bool m_shown = false;
 };
