@@ -365,6 +365,24 @@ TEST_F(OptionsScreenTest, AScreenStillShownOrWaitingGoesWithTheGame) {
     EXPECT_EQ(0, DeferredCalls().Count());
 }
 
+TEST_F(OptionsScreenTest, ClosingWhileAGenerationRunsLosesNothing) {
+    Options& o = game->options;
+    o.m_tintRegions = 0;
+    ASSERT_TRUE(game->flow.GenerateBoard(4711, PuzzleDescriptor::kEasy));
+    OptionsScreen* screen = Show();
+    Choose(OptionsScreen::kBoardPage);
+    TapOn(screen->BoxFor(&o.m_tintRegions)->Button());
+    Ok();
+    Settle();
+    EXPECT_EQ(1, o.m_tintRegions);
+    EXPECT_EQ(nullptr, StylusState::Instance().Capture()) << "the closed screen kept the stylus";
+    EXPECT_EQ(below, CVxFrame::Focused());
+    game->board.Job().WaitWhileBusy();
+    EXPECT_EQ(4711, game->board.Descriptor().m_seed) << "the generated board was lost";
+    EXPECT_EQ(1u, game->screen.m_stats.size()) << "the end of the generation was not shown";
+    EXPECT_EQ(1, o.m_tintRegions);
+}
+
 class OptionsRestartTest : public OptionsScreenTest {
 public:
     ScratchFolders folders;
