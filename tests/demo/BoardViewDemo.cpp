@@ -24,6 +24,7 @@
 #include "platform/HardwareKeys.h"
 #include "platform/ProgramResources.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/support/DemoApplication.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -94,12 +95,11 @@ public:
     BoardView* m_board = nullptr;
 };
 
-class DemoApplication : public CVxApplication {
+class BoardDemo : public DemoApplication {
 public:
-    int m_framesLeft = -1;
     bool m_signs = false;
 
-    DemoApplication() { SetTitle(u"Orvilane board demo"); }
+    BoardDemo() { SetTitle(u"Orvilane board demo"); }
 
     bool OnInit() override {
         m_skin.Load();
@@ -120,32 +120,6 @@ public:
         root->AddChild(m_view);
         root->m_board = m_view;
         return root;
-    }
-    // The main window with the demo as its whole content.
-    CVxFrame* CreateTopFrame() override {
-        CVxFrameMainWindowParams params;
-        params.m_notStylusTarget = true;
-        params.m_useContent = true;
-        params.m_content = Root();
-        return new CVxFrameMainWindow(params);
-    }
-    void OnKeyDown(int key) override {
-        if (key == HardwareKeys::kEscape) {
-            RequestQuit();
-            return;
-        }
-        CVxApplication::OnKeyDown(key);
-    }
-    void OnFrame() override {
-        if (m_framesLeft == 1) {
-            RequestScreenshot();
-        } else if (m_framesLeft == 0) {
-            RequestQuit();
-        }
-        if (m_framesLeft >= 0) {
-            --m_framesLeft;
-        }
-        CVxApplication::OnFrame();
     }
 
 private:
@@ -203,17 +177,12 @@ private:
 
 int main(int argc, char** argv) {
     ProgramResources::Install(&EmbeddedResource);
-    DemoApplication app;
+    BoardDemo app;
+    app.ReadFrames(argc, argv);
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            app.m_framesLeft = std::atoi(argv[i + 1]);
-        } else if (std::strcmp(argv[i], "--signs") == 0) {
+        if (std::strcmp(argv[i], "--signs") == 0) {
             app.m_signs = true;
         }
     }
-    const int result = app.Run();
-    if (result == 0 && app.m_framesLeft < 0) {
-        std::printf("screenshot: %s.bmp\n", CVxApplication::ScreenshotHostPath().c_str());
-    }
-    return result;
+    return app.RunAndReport();
 }

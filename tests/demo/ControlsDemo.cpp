@@ -42,6 +42,7 @@
 #include "media/Image.h"
 #include "media/ResourceSet.h"
 #include "platform/HardwareKeys.h"
+#include "tests/support/DemoApplication.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -335,13 +336,12 @@ private:
     CVxFrameAppBar* m_bar;
 };
 
-class DemoApplication : public CVxApplication {
+class ControlsDemo : public DemoApplication {
 public:
-    int m_framesLeft = -1;
     bool m_openDialog = false;
     bool m_keyboardShown = false;
 
-    DemoApplication() { SetTitle(u"Orvilane controls demo"); }
+    ControlsDemo() { SetTitle(u"Orvilane controls demo"); }
 
     bool OnInit() override {
         Theme().Load();
@@ -369,26 +369,11 @@ public:
         params.m_keyboardShown = m_keyboardShown;
         return new DemoWindow(params);
     }
-    void OnKeyDown(int key) override {
-        if (key == HardwareKeys::kEscape) {
-            RequestQuit();
-            return;
-        }
-        CVxApplication::OnKeyDown(key);
-    }
     void OnFrame() override {
         if (Demo()->QuitRequested()) {
             RequestQuit();
         }
-        if (m_framesLeft == 1) {
-            RequestScreenshot();
-        } else if (m_framesLeft == 0) {
-            RequestQuit();
-        }
-        if (m_framesLeft >= 0) {
-            --m_framesLeft;
-        }
-        CVxApplication::OnFrame();
+        DemoApplication::OnFrame();
     }
 
 private:
@@ -399,19 +384,14 @@ private:
 
 int main(int argc, char** argv) {
     CVxTheme theme;
-    DemoApplication app;
+    ControlsDemo app;
+    app.ReadFrames(argc, argv);
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            app.m_framesLeft = std::atoi(argv[i + 1]);
-        } else if (std::strcmp(argv[i], "--dialog") == 0) {
+        if (std::strcmp(argv[i], "--dialog") == 0) {
             app.m_openDialog = true;
         } else if (std::strcmp(argv[i], "--keyboard") == 0) {
             app.m_keyboardShown = true;
         }
     }
-    const int result = app.Run();
-    if (result == 0 && app.m_framesLeft >= 0) {
-        std::printf("screenshot: %s.bmp\n", CVxApplication::ScreenshotHostPath().c_str());
-    }
-    return result;
+    return app.RunAndReport();
 }

@@ -18,6 +18,7 @@
 #include "media/StylusState.h"
 #include "platform/HardwareKeys.h"
 #include "platform/ScreenVariant.h"
+#include "tests/support/DemoApplication.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -154,11 +155,9 @@ private:
     int m_count = 0;
 };
 
-class DemoApplication : public CVxApplication {
+class FrameworkDemo : public DemoApplication {
 public:
-    int m_framesLeft = -1;
-
-    DemoApplication() { SetTitle(u"Orvilane framework demo"); }
+    FrameworkDemo() { SetTitle(u"Orvilane framework demo"); }
 
     bool OnInit() override {
         Theme().Load();
@@ -173,32 +172,6 @@ public:
         root->CreateContent(0);
         return root;
     }
-    // The main window with the demo as its whole content.
-    CVxFrame* CreateTopFrame() override {
-        CVxFrameMainWindowParams params;
-        params.m_notStylusTarget = true;
-        params.m_useContent = true;
-        params.m_content = Root();
-        return new CVxFrameMainWindow(params);
-    }
-    void OnKeyDown(int key) override {
-        if (key == HardwareKeys::kEscape) {
-            RequestQuit();
-            return;
-        }
-        CVxApplication::OnKeyDown(key);
-    }
-    void OnFrame() override {
-        if (m_framesLeft == 1) {
-            RequestScreenshot();
-        } else if (m_framesLeft == 0) {
-            RequestQuit();
-        }
-        if (m_framesLeft >= 0) {
-            --m_framesLeft;
-        }
-        CVxApplication::OnFrame();
-    }
 };
 
 } // namespace
@@ -208,15 +181,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[0], problem.c_str());
     }
     CVxTheme theme;
-    DemoApplication app;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0) {
-            app.m_framesLeft = std::atoi(argv[i + 1]);
-        }
-    }
-    const int result = app.Run();
-    if (result == 0 && app.m_framesLeft < 0) {
-        std::printf("screenshot: %s.bmp\n", CVxApplication::ScreenshotHostPath().c_str());
-    }
-    return result;
+    FrameworkDemo app;
+    app.ReadFrames(argc, argv);
+    return app.RunAndReport();
 }

@@ -24,6 +24,7 @@
 #include "platform/HardwareKeys.h"
 #include "platform/ProgramResources.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/support/DemoApplication.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -160,12 +161,11 @@ private:
     Rect m_board;
 };
 
-class DemoApplication : public CVxApplication {
+class PanelDemo : public DemoApplication {
 public:
-    int m_framesLeft = -1;
     std::unique_ptr<DemoGame> m_game;
 
-    DemoApplication() { SetTitle(u"Orvilane control panel demo"); }
+    PanelDemo() { SetTitle(u"Orvilane control panel demo"); }
 
     bool OnInit() override {
         m_skin.Load();
@@ -177,24 +177,6 @@ public:
         params.m_notStylusTarget = true;
         return new DemoRoot(params, *m_game);
     }
-    void OnKeyDown(int key) override {
-        if (key == HardwareKeys::kEscape) {
-            RequestQuit();
-            return;
-        }
-        CVxApplication::OnKeyDown(key);
-    }
-    void OnFrame() override {
-        if (m_framesLeft == 1) {
-            RequestScreenshot();
-        } else if (m_framesLeft == 0) {
-            RequestQuit();
-        }
-        if (m_framesLeft >= 0) {
-            --m_framesLeft;
-        }
-        CVxApplication::OnFrame();
-    }
 
 private:
     GameSkin m_skin;
@@ -204,18 +186,14 @@ private:
 
 int main(int argc, char** argv) {
     ProgramResources::Install(&EmbeddedResource);
-    auto app = std::make_unique<DemoApplication>();
+    auto app = std::make_unique<PanelDemo>();
+    app->ReadFrames(argc, argv);
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0) {
-            app->m_framesLeft = std::atoi(argv[i + 1]);
-        } else if (std::strcmp(argv[i], "--mode") == 0) {
+        if (std::strcmp(argv[i], "--mode") == 0) {
             g_mode = argv[i + 1];
         }
     }
-    const int result = app->Run();
-    if (result == 0 && app->m_framesLeft < 0) {
-        std::printf("screenshot: %s.bmp\n", CVxApplication::ScreenshotHostPath().c_str());
-    }
+    const int result = app->RunAndReport();
     HintList::Instance().DeleteAll();
     return result;
 }

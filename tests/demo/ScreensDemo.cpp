@@ -1,8 +1,10 @@
 // A small program that shows one of the game's screens in a real window, over a plain stand-in
 // for the game-play screen: the splash screen as the game starts, or (without the splash) the
-// About dialog or the variant dialog over the board.
+// About dialog, the variant dialog, the puzzle file dialog (loading or saving) or the new-game
+// dialog over the board.
 //
-//   screens_demo [--show splash|about|variant] [--screen 240x320] [--scale N] [--frames N]
+//   screens_demo [--show splash|about|variant|load|save|newgame] [--screen 240x320] [--scale N]
+//                [--frames N]
 //
 // With --frames it takes the framework's own screenshot ("\sre.bmp" in the user's data folder)
 // on that frame and quits on the next. The splash lasts five seconds, about 150 frames.
@@ -10,16 +12,19 @@
 #include "framework/CVxFrameMainWindow.h"
 #include "game/GameBoard.h"
 #include "game/GameFlow.h"
-#include "game/GameScreen.h"
 #include "game/GameSkin.h"
 #include "game/Options.h"
 #include "game/PlayState.h"
 #include "game/screens/AboutDialog.h"
 #include "game/screens/AppFrame.h"
+#include "game/screens/NewGameDialog.h"
+#include "game/screens/PuzzleFileDialog.h"
 #include "game/screens/VariantDialog.h"
 #include "media/Graphics.h"
 #include "media/Image.h"
 #include "platform/HardwareKeys.h"
+#include "tests/support/DemoApplication.h"
+#include "tests/support/SilentScreen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,49 +32,15 @@
 
 namespace {
 
-enum class Show { kSplash, kAbout, kVariant };
+enum class Show { kSplash, kAbout, kVariant, kLoad, kSave, kNewGame };
 
 // The screens the flow reaches, doing nothing: the demo shows one dialog alone.
-class QuietScreen : public GameScreen {
-public:
-    void SetControlVisible(PanelControl, bool) override {}
-    void LatchModeButton(PanelControl) override {}
-    void UncheckToggle(PanelControl) override {}
-    void ClearPadSelections() override {}
-    void UpdateButtons(bool, bool, bool, bool, bool, bool) override {}
-    void ShowScore(int32_t) override {}
-    void ShowPoints(int32_t) override {}
-    uint16_t PadSelection(PanelControl) override { return 0; }
-    void SelectOnly(PanelControl, int) override {}
-    void ClearPadSelection(PanelControl) override {}
-    void SetPencilSelectionFresh() override {}
-    void EnableBoardView(bool) override {}
-    void RepaintBoardView() override {}
-    void SetBoardTicking(bool) override {}
-    void ResetBoardTickCounter() override {}
-    void RefreshCells() override {}
-    void RefreshCell(int, int) override {}
-    void ShowCellColour(int, int, int16_t) override {}
-    void HideScratchPad() override {}
-    bool ScratchPadInPencilMode() override { return false; }
-    void ShowBoardInfo(const PuzzleDescriptor&) override {}
-    void ShowBoardStatsAfterGeneration(bool) override {}
-    void ShowMarkers() override {}
-    void RebuildBoardTile() override {}
-    void AskQuestion(Question, const String&) override {}
-    void ShowMessage(int32_t, const String&) override {}
-    void ShowBoardStats() override {}
-    void ShowNewGameDialog(int32_t) override {}
-    void ShowVariantDialog() override {}
-    void PlaySound(GameSound) override {}
-};
-
 struct QuietGame {
     QuietGame() : board(options, play), flow(play, board, options, screen) {}
     Options options;
     PlayState play;
     GameBoard board;
-    QuietScreen screen;
+    SilentScreen screen;
     GameFlow flow;
 };
 
@@ -91,9 +62,21 @@ public:
             m_dialog = new AboutDialog(record);
         } else if (show == Show::kVariant) {
             m_dialog = new VariantDialog(record, flow);
+        } else if (show == Show::kLoad || show == Show::kSave) {
+            record.m_visible = false;
+            auto* files = new PuzzleFileDialog(record, flow);
+            files->Open(flow.TheBoard(), show == Show::kLoad);
+            m_dialog = files;
+        } else if (show == Show::kNewGame) {
+            record.m_visible = false;
+            auto* newGame = new NewGameDialog(record, flow);
+            newGame->SetSeed(4711);
+            newGame->ShowLevel(3);
+            m_dialog = newGame;
         }
         if (m_dialog != nullptr) {
             AddChild(m_dialog);
+            m_dialog->SetVisible(true);
         }
     }
     void LayoutChildren(int left, int top, int right, int bottom) override {
@@ -112,13 +95,12 @@ private:
     CVxFrame* m_dialog = nullptr;
 };
 
-class DemoApplication : public CVxApplication {
+class ScreensDemo : public DemoApplication {
 public:
-    DemoApplication(GameSkin& skin, GameFlow& flow) : m_skin(skin), m_flow(flow) {
+    ScreensDemo(GameSkin& skin, GameFlow& flow) : m_skin(skin), m_flow(flow) {
         SetTitle(u"Orvilane screens demo");
     }
 
-    int m_framesLeft = -1;
     Show m_show = Show::kSplash;
 
     bool OnInit() override {
@@ -135,32 +117,6 @@ public:
             return new StandIn(record, show, flow);
         });
     }
-    // The main window with the demo as its whole content.
-    CVxFrame* CreateTopFrame() override {
-        CVxFrameMainWindowParams params;
-        params.m_notStylusTarget = true;
-        params.m_useContent = true;
-        params.m_content = Root();
-        return new CVxFrameMainWindow(params);
-    }
-    void OnKeyDown(int key) override {
-        if (key == HardwareKeys::kEscape) {
-            RequestQuit();
-            return;
-        }
-        CVxApplication::OnKeyDown(key);
-    }
-    void OnFrame() override {
-        if (m_framesLeft == 1) {
-            RequestScreenshot();
-        } else if (m_framesLeft == 0) {
-            RequestQuit();
-        }
-        if (m_framesLeft >= 0) {
-            --m_framesLeft;
-        }
-        CVxApplication::OnFrame();
-    }
 
 private:
     GameSkin& m_skin;
@@ -173,21 +129,22 @@ int main(int argc, char** argv) {
     GameSkin skin;
     QuietGame game;
     game.options.m_scramble = 1;
-    DemoApplication app(skin, game.flow);
+    ScreensDemo app(skin, game.flow);
+    app.ReadFrames(argc, argv);
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0) {
-            app.m_framesLeft = std::atoi(argv[i + 1]);
-        } else if (std::strcmp(argv[i], "--show") == 0) {
+        if (std::strcmp(argv[i], "--show") == 0) {
             if (std::strcmp(argv[i + 1], "about") == 0) {
                 app.m_show = Show::kAbout;
             } else if (std::strcmp(argv[i + 1], "variant") == 0) {
                 app.m_show = Show::kVariant;
+            } else if (std::strcmp(argv[i + 1], "load") == 0) {
+                app.m_show = Show::kLoad;
+            } else if (std::strcmp(argv[i + 1], "save") == 0) {
+                app.m_show = Show::kSave;
+            } else if (std::strcmp(argv[i + 1], "newgame") == 0) {
+                app.m_show = Show::kNewGame;
             }
         }
     }
-    const int result = app.Run();
-    if (result == 0 && app.m_framesLeft < 0) {
-        std::printf("screenshot: %s.bmp\n", CVxApplication::ScreenshotHostPath().c_str());
-    }
-    return result;
+    return app.RunAndReport();
 }

@@ -9,49 +9,13 @@
 #include "foundation/MemoryArchive.h"
 #include "game/GameBoard.h"
 #include "game/GameFlow.h"
-#include "game/GameScreen.h"
 #include "game/GameState.h"
 #include "game/LevelStatsTable.h"
 #include "game/Options.h"
 #include "game/PlayState.h"
+#include "tests/support/SilentScreen.h"
 
-namespace {
-
-class SilentScreen : public GameScreen {
-public:
-    void SetControlVisible(PanelControl, bool) override {}
-    void LatchModeButton(PanelControl) override {}
-    void UncheckToggle(PanelControl) override {}
-    void ClearPadSelections() override {}
-    void UpdateButtons(bool, bool, bool, bool, bool, bool) override {}
-    void ShowScore(int32_t) override {}
-    void ShowPoints(int32_t) override {}
-    uint16_t PadSelection(PanelControl) override { return 0; }
-    void SelectOnly(PanelControl, int) override {}
-    void ClearPadSelection(PanelControl) override {}
-    void SetPencilSelectionFresh() override {}
-    void EnableBoardView(bool) override {}
-    void RepaintBoardView() override {}
-    void SetBoardTicking(bool) override {}
-    void ResetBoardTickCounter() override {}
-    void RefreshCells() override {}
-    void RefreshCell(int, int) override {}
-    void ShowCellColour(int, int, int16_t) override {}
-    void HideScratchPad() override {}
-    bool ScratchPadInPencilMode() override { return false; }
-    void ShowBoardInfo(const PuzzleDescriptor&) override {}
-    void ShowBoardStatsAfterGeneration(bool) override {}
-    void ShowMarkers() override {}
-    void RebuildBoardTile() override {}
-    void AskQuestion(Question, const String&) override {}
-    void ShowMessage(int32_t, const String&) override {}
-    void ShowBoardStats() override {}
-    void ShowNewGameDialog(int32_t) override {}
-    void ShowVariantDialog() override {}
-    void PlaySound(GameSound) override {}
-};
-
-} // namespace
+namespace {} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Options options;

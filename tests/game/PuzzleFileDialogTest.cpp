@@ -1,0 +1,475 @@
+// The puzzle file dialog over the board in a running application, with the real game flow and
+// a scratch user data folder: the save folder from the registry, the pattern and the file name
+// per variant, saving and loading through the dialog and back, the two error messages with the
+// dialog still open, refused names written nowhere, delete without a question, the keyboard
+// signals, the placeholder of the name field, modality, the focus and the action key.
+#include "ScreenBench.h"
+
+#include "GameFlowTestSupport.h"
+#include "foundation/EventOwner.h"
+#include "foundation/MemberDelegate.h"
+#include "framework/CVxFrameFileList.h"
+#include "framework/CVxFrameLabel.h"
+#include "framework/CVxFrameMessage.h"
+#include "framework/CVxFrameSkinButton.h"
+#include "framework/CVxFrameText.h"
+#include "game/GameState.h"
+#include "game/screens/PuzzleFileDialog.h"
+#include "platform/HardwareKeys.h"
+#include "platform/RegistryKey.h"
+#include "tests/support/ScratchFolders.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using gametest::GameFixture;
+using gametest::RecordingScreen;
+using gametest::ScreenBench;
+using gametest::TapCounter;
+
+constexpr Rect kBoard{0, 18, 241, 258};
+
+// Counts the fires of a signal and whether the dialog was shown at each.
+class SignalCounter {
+public:
+    SignalCounter(Signal* signal, CVxFrame*& dialog)
+        : m_dialog(dialog),
+          m_handler(u"", u"", new MemberDelegate<SignalCounter>(this, &SignalCounter::OnFire)) {
+        signal->Connect(&m_handler);
+    }
+    void OnFire(const EventArgs&) {
+        ++count;
+        shownAtFire.push_back(m_dialog->IsVisible());
+    }
+    int count = 0;
+    std::vector<bool> shownAtFire;
+
+private:
+    CVxFrame*& m_dialog;
+    Handler m_handler;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class PuzzleFileDialogTest : public ScreenBench {
+public:
+    void SetUp() override {
+        ScreenBench::SetUp();
+        flow = std::make_unique<GameFixture>();
+        Start([this] {
+            CVxFrameParams params;
+            params.m_notStylusTarget = true;
+            auto* root = new CVxFrame(params);
+            below = new TapCounter;
+            below->SetFocusable(true);
+            root->AddChild(below);
+            CVxFrameDialogParams record;
+            record.m_movable = false;
+            record.m_modal = true;
+            record.m_hasMessage = true;
+            record.m_visible = false;
+            dialog = new PuzzleFileDialog(record, flow->flow);
+            root->AddChild(dialog);
+            return root;
+        });
+        below->SetBounds(0, 0, 240, 320);
+        dialog->SetBounds(kBoard.left, kBoard.top, kBoard.right, kBoard.bottom);
+        frame = dialog;
+        wanted = std::make_unique<SignalCounter>(dialog->KeyboardWantedSignal(), frame);
+        done = std::make_unique<SignalCounter>(dialog->KeyboardDoneSignal(), frame);
+        below->SetFocus();
+        Settle();
+        flow->StartPuzzle();
+        flow->flow.OpenFileMode();
+        flow->screen.m_sounds.clear();
+    }
+    void TearDown() override {
+        ScreenBench::TearDown();
+        wanted.reset();
+        done.reset();
+        flow.reset();
+    }
+
+    void SetSaveValue(const std::u16string& value) {
+        RegistryKey key;
+        ASSERT_EQ(RegistryKey::Result::Ok,
+                  key.Create(RegistryRoot::LocalMachine, GameState::kKeyPath,
+                             RegistryKey::Access::ReadWrite));
+        ASSERT_EQ(RegistryKey::Result::Ok, key.SetString(u"Save", value));
+    }
+    fs::path Puzzles() const { return folders.Data() / "Puzzles"; }
+    void OpenFor(bool load) {
+        dialog->Open(flow->board, load);
+        dialog->SetVisible(true);
+        Settle();
+    }
+    void TapOn(CVxFrame* target) {
+        const Rect& r = target->GetRect();
+        Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    // Letters only, as key codes.
+    void Type(const std::string& letters) {
+        for (char c : letters) {
+            PressKey(c - 'a' + 'A');
+        }
+    }
+    void Name(const char16_t* name) { dialog->NameField()->SetText(String(name)); }
+    std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        for (int i = 0; i < dialog->FileList()->Count(); ++i) {
+            rows.push_back(RecordingScreen::Narrow(dialog->FileList()->Items().GetAt(i)->Text()));
+        }
+        return rows;
+    }
+    void Select(const std::string& row) {
+        const std::vector<std::string> rows = Rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i] == row) {
+                dialog->FileList()->SelectAt(static_cast<int>(i));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << row;
+    }
+    CVxFrameMessage* Box() { return static_cast<CVxFrameMessage*>(dialog->MessageChild()); }
+    std::string BoxText() {
+        return Box()->IsVisible() ? RecordingScreen::Narrow(Box()->TextFrame()->GetSourceText())
+                                  : std::string();
+    }
+    std::vector<std::string> Files(const fs::path& folder) {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ScratchFolders folders;
+    std::unique_ptr<GameFixture> flow;
+    TapCounter* below = nullptr;
+    PuzzleFileDialog* dialog = nullptr;
+    CVxFrame* frame = nullptr;
+    std::unique_ptr<SignalCounter> wanted;
+    std::unique_ptr<SignalCounter> done;
+};
+
+TEST_F(PuzzleFileDialogTest, TheSaveFolderComesFromTheRegistryEndingInOneSeparator) {
+    const struct {
+        const char* name;
+        bool set;
+        std::u16string value;
+        const char16_t* folder;
+        const char* created;
+    } cases[] = {
+        {"missing value", false, u"", u"\\Puzzles\\", "Puzzles"},
+        {"empty value", true, u"", u"\\Puzzles\\", "Puzzles"},
+        {"one backslash", true, u"\\Mine\\", u"\\Mine\\", "Mine"},
+        {"two backslashes", true, u"\\Twice\\\\", u"\\Twice\\", "Twice"},
+        {"no backslash", true, u"\\Bare", u"\\Bare\\", "Bare"},
+        {"deep and forward", true, u"Deep/Down/Here/", u"Deep/Down/Here\\", "Deep/Down/Here"},
+        {"longer than the buffer", true, std::u16string(200, u'x'), u"\\Puzzles\\", "Puzzles"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.set) {
+            SetSaveValue(c.value);
+        }
+        String folder;
+        dialog->SaveFolder(folder);
+        EXPECT_EQ(RecordingScreen::Narrow(String(c.folder)), RecordingScreen::Narrow(folder));
+        EXPECT_TRUE(fs::is_directory(folders.Data() / c.created)) << "the folder was not made";
+    }
+}
+
+// A value that fills the buffer has no terminator of its own: it is read up to the buffer.
+TEST_F(PuzzleFileDialogTest, AValueThatFillsItsBufferIsReadUpToIt) {
+    std::u16string value = u"\\" + std::u16string(126, u'f');
+    std::vector<std::uint8_t> bytes;
+    for (char16_t c : value) {
+        bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+    bytes.push_back('x');
+    ASSERT_EQ(std::size_t{PuzzleFileDialog::kSaveValueBytes}, bytes.size());
+    RegistryKey key;
+    key.Create(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::ReadWrite);
+    ASSERT_EQ(RegistryKey::Result::Ok, key.Set(u"Save", RegistryKey::kTypeString, bytes));
+    String folder;
+    dialog->SaveFolder(folder);
+    EXPECT_EQ(128, folder.Length());
+    EXPECT_TRUE(fs::is_directory(folders.Data() / std::string(126, 'f')));
+}
+
+TEST_F(PuzzleFileDialogTest, ListsAndSavesTheVariantsFilesUnderTheirPattern) {
+    ScratchFolders::Write(Puzzles() / "b.sdk", "x");
+    ScratchFolders::Write(Puzzles() / "a.mvn", "x");
+    ScratchFolders::Write(Puzzles() / "c.txt", "x");
+    ScratchFolders::Write(Puzzles() / "A.sdk", "x");
+    const struct {
+        const char* name;
+        uint8_t greaterLess;
+        uint8_t seedName;
+        const char16_t* typed;
+        std::vector<std::string> rows;
+        const char* saved;
+    } cases[] = {
+        {"plain", 0, 0, u"mine", {"A.sdk", "b.sdk"}, "mine.sdk"},
+        {"greater/less", 1, 0, u"mine", {"a.mvn"}, "mine.mvn"},
+        {"extension replaced", 0, 0, u"my.puzzle.txt", {"A.sdk", "b.sdk"}, "my.sdk"},
+        {"seed as name", 0, 1, nullptr, {"A.sdk", "b.sdk"}, "000042HSP.sdk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        flow->options.m_greaterLess = c.greaterLess;
+        flow->options.m_saveNameIsSeed = c.seedName;
+        PuzzleDescriptor& descriptor = flow->board.Descriptor();
+        descriptor = PuzzleDescriptor{};
+        descriptor.m_seed = 42;
+        descriptor.m_level = PuzzleDescriptor::kHard;
+        descriptor.m_point = 1;
+        descriptor.m_pure = 1;
+        OpenFor(false);
+        EXPECT_EQ(c.rows, Rows());
+        if (c.typed != nullptr) {
+            Name(c.typed);
+        } else {
+            EXPECT_EQ("000042HSP", RecordingScreen::Narrow(dialog->NameField()->GetText()));
+        }
+        TapOn(dialog->OkButton());
+        EXPECT_FALSE(dialog->IsVisible()) << BoxText();
+        EXPECT_TRUE(fs::is_regular_file(Puzzles() / c.saved));
+        EXPECT_NE(std::string::npos, ReadFile(Puzzles() / c.saved).find("000042HSP"));
+        fs::remove(Puzzles() / c.saved);
+        flow->flow.OpenFileMode();
+    }
+}
+
+TEST_F(PuzzleFileDialogTest, ARefusedNameShowsTheErrorAndWritesNothing) {
+    ScratchFolders::Write(Puzzles() / "kept.sdk", "old");
+    fs::create_directories(Puzzles() / "taken.sdk");
+    const struct {
+        const char* name;
+        const char16_t* typed;
+    } cases[] = {
+        {"empty", u""},
+        {"a folder of the name", u"taken"},
+        {"backslash", u"sub\\name"},
+        {"slash", u"../escape"},
+        {"dot dot", u".."},
+        {"colon", u"a:b"},
+        {"question mark", u"what?"},
+        {"control character", u"tab\tname"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFor(false);
+        Name(c.typed);
+        TapOn(dialog->OkButton());
+        EXPECT_EQ("\r\r\r\rError creating file.\rThe filename may be invalid.", BoxText());
+        EXPECT_TRUE(dialog->IsVisible());
+        EXPECT_EQ(0, done->count) << "the keyboard went away";
+        EXPECT_EQ(kFileMode, flow->play.m_mode);
+        EXPECT_EQ((std::vector<std::string>{"kept.sdk", "taken.sdk"}), Files(Puzzles()));
+        EXPECT_EQ("old", ReadFile(Puzzles() / "kept.sdk"));
+        TapOn(Box()->OkButton());
+        EXPECT_FALSE(Box()->IsVisible());
+        EXPECT_TRUE(dialog->IsVisible());
+        TapOn(dialog->CancelButton());
+        done->count = 0;
+    }
+    EXPECT_EQ((std::vector<std::string>{"data", "program"}), Files(folders.Data().parent_path()))
+        << "something was written outside the data folder";
+}
+
+TEST_F(PuzzleFileDialogTest, ASaveThenLoadThroughTheDialogRestoresTheBoard) {
+    ASSERT_EQ(1, flow->flow.PlaceNumber(2, 0, 4));
+    flow->board.Grid().m_pencil[1 * 9 + 1] = static_cast<uint16_t>(511 & ~(1 << 1));
+    const std::string values = gametest::Rows(flow->board.Grid().m_values);
+    flow->flow.OpenFileMode();
+    OpenFor(false);
+    EXPECT_EQ(1, wanted->count);
+    Name(u"trip");
+    TapOn(dialog->OkButton());
+    ASSERT_FALSE(dialog->IsVisible()) << BoxText();
+    EXPECT_EQ(1, done->count);
+    EXPECT_EQ(kPlayMode, flow->play.m_mode) << "saving did not leave File mode";
+
+    flow->flow.EnterSetupMode();
+    gametest::LoadPuzzle(flow->board.Grid());
+    flow->board.Grid().m_values[0] = 0;
+    flow->board.Grid().RebuildMasks();
+    flow->flow.OpenFileMode();
+    OpenFor(true);
+    EXPECT_EQ((std::vector<std::string>{"trip.sdk"}), Rows());
+    Select("trip.sdk");
+    flow->screen.m_sounds.clear();
+    TapOn(dialog->OkButton());
+    EXPECT_FALSE(dialog->IsVisible()) << BoxText();
+    EXPECT_EQ(values, gametest::Rows(flow->board.Grid().m_values));
+    EXPECT_EQ(511 & ~(1 << 1), flow->board.Grid().m_pencil[1 * 9 + 1]);
+    EXPECT_EQ(kPlayMode, flow->play.m_mode);
+    EXPECT_EQ(std::vector<GameSound>{GameSound::kClick}, flow->screen.m_sounds);
+}
+
+TEST_F(PuzzleFileDialogTest, AnInvalidFileLeavesTheDialogOpenWithItsListAndTheBoard) {
+    ScratchFolders::Write(Puzzles() / "bad.sdk", "123\r\n");
+    ScratchFolders::Write(Puzzles() / "other.sdk", "x");
+    const std::string values = gametest::Rows(flow->board.Grid().m_values);
+    OpenFor(true);
+    Select("bad.sdk");
+    TapOn(dialog->OkButton());
+    EXPECT_EQ("\r\r\r\rThe file is invalid.", BoxText());
+    EXPECT_TRUE(dialog->IsVisible());
+    EXPECT_EQ(values, gametest::Rows(flow->board.Grid().m_values));
+    TapOn(Box()->OkButton());
+    EXPECT_FALSE(Box()->IsVisible());
+    EXPECT_TRUE(dialog->IsVisible());
+    EXPECT_EQ((std::vector<std::string>{"bad.sdk", "other.sdk"}), Rows());
+    EXPECT_EQ(kFileMode, flow->play.m_mode);
+}
+
+TEST_F(PuzzleFileDialogTest, OkAndDeleteWithNoRowDoNothingAndDeleteAsksNothing) {
+    ScratchFolders::Write(Puzzles() / "a.sdk", "x");
+    ScratchFolders::Write(Puzzles() / "b.sdk", "x");
+    ScratchFolders::Write(Puzzles() / "c.sdk", "x");
+    OpenFor(true);
+    TapOn(dialog->OkButton());
+    TapOn(dialog->DeleteButton());
+    EXPECT_TRUE(dialog->IsVisible());
+    EXPECT_FALSE(Box()->IsVisible());
+    EXPECT_EQ(3, dialog->FileList()->Count());
+
+    Select("b.sdk");
+    TapOn(dialog->DeleteButton());
+    EXPECT_FALSE(Box()->IsVisible()) << "delete asked a question";
+    EXPECT_EQ((std::vector<std::string>{"a.sdk", "c.sdk"}), Rows());
+    EXPECT_EQ((std::vector<std::string>{"a.sdk", "c.sdk"}), Files(Puzzles()));
+    EXPECT_EQ(nullptr, dialog->FileList()->SelectedItem()) << "the next row was selected";
+}
+
+// As written, opening for saving began the edit over "Enter file name" and typing joined it.
+TEST_F(PuzzleFileDialogTest, TypingAfterOpeningReplacesThePlaceholder) {
+    flow->options.m_saveNameIsSeed = 0;
+    OpenFor(false);
+    EXPECT_EQ(CVxFrame::Focused(), dialog->CancelButton());
+    Type("ab");
+    dialog->NameField()->CommitText();
+    EXPECT_EQ("ab", RecordingScreen::Narrow(dialog->NameField()->GetSourceText()));
+    PressKey(HardwareKeys::kEnter);
+    EXPECT_FALSE(dialog->IsVisible()) << "Enter in the name field did not save";
+    EXPECT_TRUE(fs::is_regular_file(Puzzles() / "ab.sdk"));
+
+    flow->flow.OpenFileMode();
+    OpenFor(false);
+    EXPECT_EQ("ab", RecordingScreen::Narrow(dialog->NameField()->GetText()))
+        << "the last name was not kept";
+}
+
+TEST_F(PuzzleFileDialogTest, TheKeyboardIsWantedBeforeShowingAndDoneOnEveryClose) {
+    OpenFor(false);
+    EXPECT_EQ(std::vector<bool>{false}, wanted->shownAtFire);
+    TapOn(dialog->CancelButton());
+    EXPECT_EQ(1, done->count);
+    OpenFor(true);
+    EXPECT_EQ(1, wanted->count) << "loading asked for the keyboard";
+    TapOn(dialog->CancelButton());
+    EXPECT_EQ(2, done->count) << "cancelling a load did not give the keyboard back";
+}
+
+TEST_F(PuzzleFileDialogTest, IsModalAndGivesBackTheFocusAndTheKeys) {
+    for (bool load : {true, false}) {
+        SCOPED_TRACE(load ? "load" : "save");
+        OpenFor(load);
+        EXPECT_EQ(dialog->CancelButton(), CVxFrame::Focused());
+        Tap(120, 300);
+        EXPECT_EQ(0, below->m_downs) << "a tap reached the screen below the dialog";
+        if (load) {
+            PressKey(HardwareKeys::kEnter);
+            EXPECT_FALSE(dialog->IsVisible()) << "the action key did not press Cancel";
+        } else {
+            TapOn(dialog->CancelButton());
+        }
+        EXPECT_EQ(below, CVxFrame::Focused()) << "the focus did not come back";
+        EXPECT_EQ(nullptr, StylusState::Instance().ActiveText()) << "the name field still edits";
+        Tap(120, 300);
+        EXPECT_EQ(1, below->m_downs);
+        below->m_downs = 0;
+    }
+}
+
+TEST_F(PuzzleFileDialogTest, TheActionKeyAnswersAnErrorAndTheEditGoesOn) {
+    OpenFor(false);
+    Name(u"");
+    PressKey(HardwareKeys::kEnter);
+    ASSERT_TRUE(Box()->IsVisible());
+    PressKey(HardwareKeys::kEnter);
+    EXPECT_FALSE(Box()->IsVisible()) << "the action key did not answer the box";
+    EXPECT_TRUE(dialog->IsVisible());
+    Type("ok");
+    TapOn(dialog->OkButton());
+    EXPECT_TRUE(fs::is_regular_file(Puzzles() / "ok.sdk"));
+}
+
+TEST_F(PuzzleFileDialogTest, LaysOutForLoadingAndSaving) {
+    const struct {
+        const char* name;
+        bool load;
+        CVxFrame* (*frame)(PuzzleFileDialog&);
+        Rect rect;
+    } cases[] = {
+        {"title",
+         true,
+         [](PuzzleFileDialog& d) -> CVxFrame* { return d.TitleLabel(); },
+         {0, 20, 241, 37}},
+        {"list loading",
+         true,
+         [](PuzzleFileDialog& d) -> CVxFrame* { return d.FileList(); },
+         {10, 38, 231, 228}},
+        {"list saving",
+         false,
+         [](PuzzleFileDialog& d) -> CVxFrame* { return d.FileList(); },
+         {10, 38, 231, 211}},
+        {"name field",
+         false,
+         [](PuzzleFileDialog& d) -> CVxFrame* { return d.NameField(); },
+         {10, 211, 231, 228}},
+        {"Cancel",
+         true,
+         [](PuzzleFileDialog& d) -> CVxFrame* { return d.CancelButton(); },
+         {7, 228, 77, 253}},
+        {"Delete",
+         true,
+         [](PuzzleFileDialog& d) -> CVxFrame* { return d.DeleteButton(); },
+         {84, 228, 154, 253}},
+        {"OK",
+         true,
+         [](PuzzleFileDialog& d) -> CVxFrame* { return d.OkButton(); },
+         {161, 228, 231, 253}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFor(c.load);
+        EXPECT_EQ(c.rect, c.frame(*dialog)->GetRect());
+        EXPECT_EQ(c.load ? "Load Puzzle" : "Save Puzzle",
+                  RecordingScreen::Narrow(dialog->TitleLabel()->Text()));
+        EXPECT_EQ(!c.load, dialog->NameField()->IsVisible());
+        TapOn(dialog->CancelButton());
+    }
+}
+
+} // namespace

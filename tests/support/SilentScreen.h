@@ -1,0 +1,39 @@
+// A game screen that shows nothing: for programs and fuzzers that run the game flow without the
+// game-play screen.
+#pragma once
+
+#include "game/GameScreen.h"
+
+class SilentScreen : public GameScreen {
+public:
+    void SetControlVisible(PanelControl, bool) override {}
+    void LatchModeButton(PanelControl) override {}
+    void UncheckToggle(PanelControl) override {}
+    void ClearPadSelections() override {}
+    void UpdateButtons(bool, bool, bool, bool, bool, bool) override {}
+    void ShowScore(int32_t) override {}
+    void ShowPoints(int32_t) override {}
+    uint16_t PadSelection(PanelControl) override { return 0; }
+    void SelectOnly(PanelControl, int) override {}
+    void ClearPadSelection(PanelControl) override {}
+    void SetPencilSelectionFresh() override {}
+    void EnableBoardView(bool) override {}
+    void RepaintBoardView() override {}
+    void SetBoardTicking(bool) override {}
+    void ResetBoardTickCounter() override {}
+    void RefreshCells() override {}
+    void RefreshCell(int, int) override {}
+    void ShowCellColour(int, int, int16_t) override {}
+    void HideScratchPad() override {}
+    bool ScratchPadInPencilMode() override { return false; }
+    void ShowBoardInfo(const PuzzleDescriptor&) override {}
+    void ShowBoardStatsAfterGeneration(bool) override {}
+    void ShowMarkers() override {}
+    void RebuildBoardTile() override {}
+    void AskQuestion(Question, const String&) override {}
+    void ShowMessage(int32_t, const String&) override {}
+    void ShowBoardStats() override {}
+    void ShowNewGameDialog(int32_t) override {}
+    void ShowVariantDialog() override {}
+    void PlaySound(GameSound) override {}
+};
