@@ -16,6 +16,7 @@
 #include "framework/CVxFrameImageButton.h"
 #include "framework/CVxFrameKeyboard.h"
 #include "framework/CVxFrameLabel.h"
+#include "framework/CVxFrameSkinButton.h"
 #include "framework/CVxMessageBox.h"
 #include "game/GameBoard.h"
 #include "game/GameFlow.h"
@@ -29,6 +30,8 @@
 #include "game/screens/BoardView.h"
 #include "game/screens/ControlPanel.h"
 #include "game/screens/GamePlayScreen.h"
+#include "game/screens/NewGameDialog.h"
+#include "game/screens/PuzzleFileDialog.h"
 #include "game/screens/ScratchPad.h"
 #include "game/screens/StepBrowser.h"
 #include "game/screens/VariantDialog.h"
@@ -118,7 +121,8 @@ GamePlay::GamePlay(const CVxFrameParams& params) : CVxFrame(params) {
     ReleasePress();
     m_flow->EnterSetupMode();
     ShowBoardInfo(m_flow->TheBoard().Descriptor());
-    m_nextLevel = 1;
+    m_newGameDialog->SetSeed(static_cast<uint32_t>(m_flow->TheBoard().Descriptor().m_seed));
+    m_newGameDialog->ShowLevel(1);
     RebuildBoardTile();
     GameState(*m_flow, LevelStatsTable::Instance(), GameClock::Instance()).Load();
     m_optionsLauncher = CreateOptionsLauncher();
@@ -203,6 +207,10 @@ void GamePlay::LinkChildren() {
     if (CVxMessageBox* box = MessageBox()) {
         box->OkSignal()->Connect(m_listeners[kMessageClosed]);
     }
+    m_newGameDialog->OkButton()->ClickSignal()->Connect(m_listeners[kNewGameOk]);
+    m_newGameDialog->GlButton()->ClickSignal()->Connect(m_listeners[kNewGameGL]);
+    m_puzzleFileDialog->KeyboardWantedSignal()->Connect(m_listeners[kShowKeyboard]);
+    m_puzzleFileDialog->KeyboardDoneSignal()->Connect(m_listeners[kHideKeyboard]);
     for (CVxFrameLabel* marker : m_markers) {
         marker->StylusDownSignal()->Connect(m_listeners[kMarkerDown]);
         marker->StylusUpSignal()->Connect(m_listeners[kMarkerUp]);
@@ -256,20 +264,15 @@ ScratchPad* GamePlay::CreateScratchPad() {
     return pad;
 }
 
-// Until the dialog of its own exists: an empty dialog that stays hidden.
-CVxFrameDialog* GamePlay::CreateDialogStandIn() {
+NewGameDialog* GamePlay::CreateNewGameDialog() {
     CVxFrameDialogParams params;
     params.m_movable = false;
     params.m_modal = true;
     params.m_hasMessage = true;
-    auto* dialog = new CVxFrameDialog(params);
+    auto* dialog = new ::NewGameDialog(params, *m_flow);
     AddChild(dialog);
     dialog->SetVisible(false);
     return dialog;
-}
-
-CVxFrameDialog* GamePlay::CreateNewGameDialog() {
-    return CreateDialogStandIn();
 }
 
 AboutDialog* GamePlay::CreateAboutDialog() {
@@ -283,8 +286,15 @@ AboutDialog* GamePlay::CreateAboutDialog() {
     return dialog;
 }
 
-CVxFrameDialog* GamePlay::CreatePuzzleFileDialog() {
-    return CreateDialogStandIn();
+PuzzleFileDialog* GamePlay::CreatePuzzleFileDialog() {
+    CVxFrameDialogParams params;
+    params.m_movable = false;
+    params.m_modal = true;
+    params.m_hasMessage = true;
+    auto* dialog = new ::PuzzleFileDialog(params, *m_flow);
+    AddChild(dialog);
+    dialog->SetVisible(false);
+    return dialog;
 }
 
 CVxFrameLabel* GamePlay::CreateMarker() {
@@ -532,8 +542,10 @@ void GamePlay::ShowBoardStats() {
 }
 
 void GamePlay::ShowBoardInfo(const PuzzleDescriptor& descriptor) {
-    m_nextSeed = descriptor.m_seed;
-    m_nextLevel = descriptor.m_level;
+    if (m_newGameDialog != nullptr) {
+        m_newGameDialog->SetSeed(static_cast<uint32_t>(descriptor.m_seed));
+        m_newGameDialog->ShowLevel(descriptor.m_level);
+    }
 }
 
 void GamePlay::FocusBoard() {

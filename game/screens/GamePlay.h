@@ -36,7 +36,9 @@ class CVxFrameKeyboard;
 class CVxFrameLabel;
 class GameFlow;
 class GamePlayScreen;
+class NewGameDialog;
 class PuzzleDescriptor;
+class PuzzleFileDialog;
 class ScratchPad;
 class StepBrowser;
 class VariantDialog;
@@ -66,9 +68,9 @@ public:
     CVxFrameImageButton* AboutButton() const { return m_aboutButton; }
     CVxFrameImageButton* OptionsButton() const { return m_optionsButton; }
     CVxFrameKeyboard* Keyboard() const { return m_keyboard; }
-    CVxFrameDialog* NewGameDialog() const { return m_newGameDialog; }
+    ::NewGameDialog* NewGame() const { return m_newGameDialog; }
     AboutDialog* About() const { return m_aboutDialog; }
-    CVxFrameDialog* PuzzleFileDialog() const { return m_puzzleFileDialog; }
+    ::PuzzleFileDialog* PuzzleFile() const { return m_puzzleFileDialog; }
     VariantDialog* Variants() const { return m_variantDialog; }
     StepBrowser* Steps() const { return m_stepBrowser; }
     CVxFrame* OptionsLauncher() const { return m_optionsLauncher; }
@@ -108,9 +110,9 @@ public:
     virtual CVxFrameAppBar* CreateAppBar();
     virtual CVxFrame* CreateOptionsLauncher();
     virtual CVxFrame* CreateBoardStatsLauncher();
-    virtual CVxFrameDialog* CreateNewGameDialog();
+    virtual ::NewGameDialog* CreateNewGameDialog();
     virtual AboutDialog* CreateAboutDialog();
-    virtual CVxFrameDialog* CreatePuzzleFileDialog();
+    virtual ::PuzzleFileDialog* CreatePuzzleFileDialog();
     virtual VariantDialog* CreateVariantDialog();
     virtual StepBrowser* CreateStepBrowser();
     virtual int BoardLeft();
@@ -207,7 +209,6 @@ private:
     void CreateChildren();
     void LinkChildren();
     CVxFrameImageButton* CreateTaskButton(int normalCell, int pressedCell);
-    CVxFrameDialog* CreateDialogStandIn();
     // Both listeners of the question's pair off both of the message box's signals.
     void DetachAnswers(Question question);
     // The game clock stopped and zeroed, timing and scoring off and their controls hidden.
@@ -233,9 +234,9 @@ private:
     CVxFrameImageButton* m_optionsButton = nullptr;
     ControlPanel* m_panel = nullptr;
     CVxFrameKeyboard* m_keyboard = nullptr;
-    CVxFrameDialog* m_newGameDialog = nullptr;
+    ::NewGameDialog* m_newGameDialog = nullptr;
     AboutDialog* m_aboutDialog = nullptr;
-    CVxFrameDialog* m_puzzleFileDialog = nullptr;
+    ::PuzzleFileDialog* m_puzzleFileDialog = nullptr;
     VariantDialog* m_variantDialog = nullptr;
     StepBrowser* m_stepBrowser = nullptr;
     int32_t m_scratchLeft = 0;
@@ -247,9 +248,6 @@ private:
     uint8_t m_releasePending = 0;
     CVxFrame* m_optionsLauncher = nullptr;
     CVxFrame* m_boardStatsLauncher = nullptr;
-    // The seed and level the new-game dialog shows, until it exists.
-    int32_t m_nextSeed = 0;
-    int32_t m_nextLevel = 1;
     // 1, or 2 on hi-res screens.
     int m_scale = 1;
 };

@@ -23,17 +23,16 @@
 #include "game/screens/AboutDialog.h"
 #include "game/screens/BoardView.h"
 #include "game/screens/ControlPanel.h"
+#include "game/screens/NewGameDialog.h"
+#include "game/screens/PuzzleFileDialog.h"
 #include "game/screens/ScratchPad.h"
 #include "game/screens/StepBrowser.h"
 #include "game/screens/VariantDialog.h"
 #include "media/Graphics.h"
 #include "media/ScreenInfo.h"
-#include "platform/System.h"
 
 namespace {
 
-// Seeds are six decimal digits.
-constexpr uint32_t kSeedRange = 1000000;
 // The pad's shadow at its right and bottom, on a 240 x 320 screen.
 constexpr int kScratchBorder = 16;
 
@@ -130,11 +129,8 @@ void GamePlay::OnBoardStatsClosed(const EventArgs&) {
 
 void GamePlay::ShowNewGameDialog(int32_t level) {
     PlaceMarkers();
-    // Until the dialog exists: a fresh seed rolled as its Random button does, at once.
-    const uint32_t state = System::TickCount() * 1103515245u + 12345u;
-    m_nextSeed = static_cast<int32_t>(state % kSeedRange);
-    m_nextLevel = level;
-    OnNewGameOk(EventArgs::Empty());
+    m_newGameDialog->ShowLevel(level);
+    m_newGameDialog->SetVisible(true);
 }
 
 void GamePlay::ShowVariantDialog() {
@@ -153,8 +149,8 @@ void GamePlay::OnNewGameGL(const EventArgs&) {
 
 // A request while a generation runs is dropped; the dialog closes all the same.
 void GamePlay::StartNewGame() {
-    const int32_t seed = m_nextSeed;
-    const int32_t level = m_nextLevel;
+    const int32_t seed = m_newGameDialog->Seed();
+    const int32_t level = m_newGameDialog->Level();
     ReleasePress();
     m_newGameDialog->SetVisible(false);
     m_flow->GenerateBoard(seed, level);
@@ -357,7 +353,7 @@ void GamePlay::ShowPauseMessage(int32_t colour, const String& text) {
     }
 }
 
-// Until the puzzle-file dialog exists, loading and saving leave the board as it is.
 void GamePlay::OpenPuzzleFileDialog(bool load) {
-    static_cast<void>(load);
+    m_puzzleFileDialog->Open(m_flow->TheBoard(), load);
+    m_puzzleFileDialog->SetVisible(true);
 }

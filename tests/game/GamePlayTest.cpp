@@ -28,6 +28,8 @@
 #include "game/screens/BoardCell.h"
 #include "game/screens/BoardView.h"
 #include "game/screens/ControlPanel.h"
+#include "game/screens/NewGameDialog.h"
+#include "game/screens/PuzzleFileDialog.h"
 #include "game/screens/ScratchPad.h"
 #include "game/screens/VariantDialog.h"
 #include "media/Graphic.h"
@@ -166,6 +168,28 @@ public:
         }
         ASSERT_EQ(kPlayMode, Play().m_mode);
         ASSERT_EQ(1, Play().m_timingActive);
+        Settle();
+    }
+
+    // The same through the Easy button and the new-game dialog's OK.
+    void StartEasyGameByTaps(uint32_t seed) {
+        Flow().EnterSetupMode();
+        Settle();
+        TapCentreOf(Screen().Panel()->Control(easyButton));
+        NewGameDialog* dialog = Screen().NewGame();
+        ASSERT_TRUE(dialog->IsVisible());
+        EXPECT_EQ(1, dialog->Level());
+        dialog->SetSeed(seed);
+        TapCentreOf(dialog->OkButton());
+        EXPECT_FALSE(dialog->IsVisible());
+        const auto until = Clock::now() + std::chrono::seconds(60);
+        while ((GameBoard::Instance().Job().IsBusy() || Play().m_mode != kPlayMode) &&
+               Clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            app->Step();
+        }
+        ASSERT_EQ(kPlayMode, Play().m_mode);
+        EXPECT_EQ(static_cast<int32_t>(seed), GameBoard::Instance().Descriptor().m_seed);
         Settle();
     }
 
@@ -550,6 +574,19 @@ TEST_F(GamePlayTest, ThePopUpPadSitsBesideTheChosenCell) {
     }
 }
 
+TEST_F(GamePlayTest, SavingAPuzzleShowsTheKeyboardExceptOverTheOverlay) {
+    for (const bool square : {false, true}) {
+        SCOPED_TRACE(square ? "240x240" : "240x320");
+        Start(240, square ? 240 : 320);
+        Screen().PuzzleFile()->KeyboardWantedSignal()->FireEmpty();
+        EXPECT_EQ(!square, Screen().Keyboard()->IsVisible());
+        Screen().PuzzleFile()->KeyboardDoneSignal()->FireEmpty();
+        EXPECT_FALSE(Screen().Keyboard()->IsVisible());
+        End();
+        ResetGlobals();
+    }
+}
+
 TEST_F(GamePlayTest, TheOverlayKeysShowAndHideThePanelOnASquareScreen) {
     Start(240, 240);
     GamePlay& s = Screen();
@@ -611,7 +648,7 @@ TEST_F(GamePlayTest, TheBoardTileComesFromItsPlaceInTheStrip) {
 // data folder finds the statistics, the options and, for a game left running, the game.
 TEST_F(GamePlayTest, AWholeGameThroughTapsAndTheNextRunRestoresIt) {
     Start();
-    StartEasyGame(123456);
+    StartEasyGameByTaps(123456);
     GamePlay& s = Screen();
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
