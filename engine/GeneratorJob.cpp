@@ -116,3 +116,16 @@ void GeneratorJob::WaitWhileBusy() {
 void GeneratorJob::Cancel() {
     m_cancel.store(true, std::memory_order_release);
 }
+
+void GeneratorJob::Stop() {
+    Cancel();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_mailbox.clear();
+        m_busy = false;
+    }
+    m_cancel.store(false, std::memory_order_release);
+}

@@ -55,6 +55,9 @@ public:
     void WaitWhileBusy();
     // Stops a running worker at its next poll and drops every later request.
     void Cancel();
+    // Stops a running worker and waits for it; whatever was posted is dropped, so nothing is
+    // handed over afterwards. Later requests run as usual.
+    void Stop();
 
     // The request of the generation running or last started.
     const GeneratorTask& Task() const { return m_task; }

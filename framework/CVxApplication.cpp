@@ -114,8 +114,8 @@ void CVxApplication::OnEnd() {
     TearDown();
 }
 
-// The queued calls are dropped rather than run: the frames they name are gone, and those that
-// were destroyed took their calls with them already.
+// The calls still queued run last: a frame destroyed with the tree took its calls along, so
+// what remains names frames outside the tree, such as a closed screen waiting for deletion.
 void CVxApplication::TearDown() {
     delete m_root;
     m_root = nullptr;
@@ -134,7 +134,7 @@ void CVxApplication::TearDown() {
         signals.RemoveAt(signals.IndexOf(m_timerSignal));
         m_timerSignal = nullptr;
     }
-    DeferredCalls().DeleteAll();
+    RunDeferredDeletes();
     if (GetDisplay() != nullptr &&
         Graphics::Instance().GetRasterizer() == &GetDisplay()->GetRasterizer()) {
         Graphics::Instance().SetRasterizer(nullptr);

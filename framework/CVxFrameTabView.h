@@ -33,6 +33,8 @@ public:
     CVxFrame* Page(int index) { return m_pages.GetAt(index); }
     CVxFrameTabStrip* Strip() const { return m_strip; }
     int StripHeight() const { return m_stripHeight; }
+    // Pixels; read at the next layout.
+    void SetStripHeight(int height) { m_stripHeight = height; }
 
     void LayoutChildren(int left, int top, int right, int bottom) override;
     void LayoutClient(int left, int top, int right, int bottom) override;

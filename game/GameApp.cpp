@@ -2,11 +2,12 @@
 #include "game/GameApp.h"
 
 #include "engine/LogicSolver.h"
-#include "framework/CVxFrameRoot.h"
-#include "game/BackdropFrame.h"
+#include "framework/CVxFrameMainWindow.h"
 #include "game/GameSkin.h"
 #include "game/PlayState.h"
 #include "game/StaticObjects.h"
+#include "game/screens/AppFrame.h"
+#include "game/screens/GamePlay.h"
 #include "media/Graphics.h"
 #include "media/SoundManager.h"
 #include "platform/DeviceFiles.h"
@@ -96,20 +97,36 @@ void GameApp::OnEnd() {
     g_gameSkin.reset();
 }
 
+void GameApp::OnFrame() {
+    if (GamePlay* screen = Screen()) {
+        screen->StepGeneration();
+    }
+    CVxApplication::OnFrame();
+}
+
+GamePlay* GameApp::Screen() const {
+    auto* root = dynamic_cast<AppFrame*>(Root());
+    return root != nullptr ? dynamic_cast<GamePlay*>(root->GamePlay()) : nullptr;
+}
+
 CVxFrame* GameApp::CreateRootFrame() {
     CVxFrameParams params;
     params.m_notStylusTarget = true;
-    CVxFrameRoot* root = new CVxFrameRoot(params);
+    auto* root = new AppFrame(
+        params, [](const CVxFrameParams& record) -> CVxFrame* { return new GamePlay(record); });
     root->CreateContent(0);
     return root;
 }
 
+// The game draws its own application bar: the main window shows no bars and no keyboard.
 CVxFrame* GameApp::CreateTopFrame() {
-    CVxFrameParams params;
-    params.m_notStylusTarget = true;
-    BackdropFrame* top = new BackdropFrame(params, BackdropFrame::kPlateColour);
-    top->SetClient(Root());
-    return top;
+    CVxFrameMainWindowParams params;
+    params.m_useContent = true;
+    params.m_showBars = false;
+    params.m_hasKeyboard = false;
+    params.m_keyboardShown = false;
+    params.m_content = Root();
+    return new CVxFrameMainWindow(params);
 }
 
 bool GameApp::RemoveHelpScreenshot() {

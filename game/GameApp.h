@@ -10,6 +10,7 @@
 
 #include "framework/CVxApplication.h"
 
+class GamePlay;
 class ScreenInfo;
 
 class GameApp : public CVxApplication {
@@ -39,8 +40,12 @@ public:
     bool OnInit() override;
     // Deleting the root frame deletes the game-play screen, which saves the game state.
     void OnEnd() override;
+    // The generator's hand-over comes first, outside every walk of the frame tree.
+    void OnFrame() override;
     CVxFrame* CreateRootFrame() override;
     CVxFrame* CreateTopFrame() override;
+    // The game-play screen; null before the frames are built and after they are gone.
+    GamePlay* Screen() const;
 
     // Both false when something could not be removed; nothing there to remove is no failure.
     virtual bool RemoveHelpScreenshot();

@@ -112,6 +112,11 @@ bool GameBoard::StartGeneration(const PuzzleDescriptor& request, bool quiet) {
     return true;
 }
 
+void GameBoard::StopGeneration() {
+    m_job.Stop();
+    CVxApplication::SetFrameRate(kIdleFrameRate);
+}
+
 void GameBoard::AcceptGenerated(const GeneratorTask& task) {
     CVxApplication::SetFrameRate(kIdleFrameRate);
     if (task.m_quiet) {

@@ -52,6 +52,9 @@ public:
     // the daily batch) shows nothing and leaves the board alone. Dropped, changing nothing,
     // while a generation runs; false when it did not start.
     bool StartGeneration(const PuzzleDescriptor& request, bool quiet);
+    // Stops a running generation before anything it would reach goes; nothing of it is handed
+    // over, and the frame rate is the idle one again.
+    void StopGeneration();
 
     // 1 when the cell changed (or, erasing in Scramble while scoring, when it may not), 0 when
     // nothing changed; a rejected number leaves an incorrect-number hint in the HintList.

@@ -146,6 +146,7 @@ void GameFlow::StartGame() {
     ApplySoundOption();
     RefreshBoard();
     RefreshToolbar();
+    m_screen.SaveRunningGame();
 }
 
 void GameFlow::ConfirmShowSolution() {

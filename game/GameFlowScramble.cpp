@@ -210,4 +210,5 @@ void GameFlow::ShowSolvedMessage() {
     m_screen.ShowMessage(kSolvedColour, text);
     // Timing and scoring are off now: this asks nothing and ends the game in Solution.
     ConfirmShowSolution();
+    m_screen.SaveRunningGame();
 }

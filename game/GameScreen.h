@@ -120,4 +120,7 @@ public:
     virtual void ShowVariantDialog() = 0;
 
     virtual void PlaySound(GameSound sound) = 0;
+    // A game started or ended: the game state is written as it stands, the running mode left
+    // alone. Screens that keep no state ignore it.
+    virtual void SaveRunningGame() {}
 };

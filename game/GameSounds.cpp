@@ -35,3 +35,29 @@ void PlayTierExpiredSound() {
 void PlayErrorSound() {
     PlayEffect(GameSkin::kErrorSound, 1);
 }
+
+void PlayGameSound(GameSound sound) {
+    switch (sound) {
+    case GameSound::kClick:
+        PlayEffect(GameSkin::kClickSound, 1);
+        break;
+    case GameSound::kChime:
+        PlayEffect(GameSkin::kChimeSound, 1);
+        break;
+    case GameSound::kEntry:
+        PlayEffect(GameSkin::kEntrySound, 2);
+        break;
+    case GameSound::kGameStart:
+        PlayEffect(GameSkin::kGameStartSound, 1);
+        break;
+    case GameSound::kTierHighlight:
+        PlayEffect(GameSkin::kTierHighlightSound, 1);
+        break;
+    case GameSound::kTierExpired:
+        PlayEffect(GameSkin::kTierExpiredSound, 2);
+        break;
+    case GameSound::kError:
+        PlayEffect(GameSkin::kErrorSound, 1);
+        break;
+    }
+}

@@ -3,7 +3,11 @@
 // and tier-expired effects start twice in immediate succession, which makes them louder.
 #pragma once
 
+#include "game/GameScreen.h"
+
 void PlayClickSound();
 void PlayEntrySound();
 void PlayTierExpiredSound();
 void PlayErrorSound();
+// The effect of the role, as the four functions above play theirs.
+void PlayGameSound(GameSound sound);

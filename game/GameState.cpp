@@ -134,10 +134,18 @@ GameState::LoadResult GameState::Load() {
 }
 
 bool GameState::Save() {
+    return Store(true);
+}
+
+bool GameState::SaveWithoutLeaving() {
+    return Store(false);
+}
+
+bool GameState::Store(bool leave) {
     std::vector<uint8_t> buffer(kSaveCapacity, 0);
     MemoryArchive archive;
     archive.BeginSave(buffer.data(), buffer.size());
-    if (!Transfer(archive) || !WriteStateBlob(buffer.data(), archive.Size())) {
+    if (!Write(archive, leave) || !WriteStateBlob(buffer.data(), archive.Size())) {
         std::fprintf(stderr, "orvilane: the game could not be saved\n");
         return false;
     }
@@ -145,12 +153,20 @@ bool GameState::Save() {
 }
 
 bool GameState::Transfer(MemoryArchive& archive) {
-    return archive.IsLoading() ? Read(archive) : Write(archive);
+    return archive.IsLoading() ? Read(archive) : Write(archive, true);
 }
 
-bool GameState::Write(MemoryArchive& archive) {
-    m_flow.BackOut();
+bool GameState::Write(MemoryArchive& archive, bool leave) {
     PlayState& play = m_flow.Play();
+    if (leave) {
+        m_flow.BackOut();
+    }
+    // Without leaving, File and Solution are stored as the back-out would leave them: in the
+    // mode before them, Solution with the player's grid from the backup.
+    int32_t mode = play.m_mode;
+    if (mode == kFileMode || mode == kSolutionMode) {
+        mode = play.m_previousMode == kPlayMode ? kPlayMode : kSetupMode;
+    }
     archive.Write16(kVersion);
     m_flow.TheOptions().Serialize(archive);
     archive.Write32(static_cast<uint32_t>(play.m_score));
@@ -159,13 +175,30 @@ bool GameState::Write(MemoryArchive& archive) {
     archive.Write8(play.m_scoringActive);
     archive.Write8(play.m_scrambleActive);
     // A game saved while paused comes back running.
+    const bool running = m_clock.IsRunning();
     if (play.m_paused != 0) {
         m_clock.SetRunning(true);
     }
     m_clock.Serialize(archive);
-    archive.Write16(static_cast<uint16_t>(ValidateGameMode(play.m_mode)));
+    if (!leave) {
+        m_clock.SetRunning(running);
+    }
+    archive.Write16(static_cast<uint16_t>(ValidateGameMode(mode)));
     m_stats.Serialize(archive);
-    m_flow.TheBoard().Serialize(archive);
+    GameBoard& board = m_flow.TheBoard();
+    if (leave) {
+        board.Serialize(archive);
+    } else {
+        // Writing makes the backup a copy of the grid; both are put back as they were.
+        const auto grid = std::make_unique<Board>(board.Grid());
+        const auto backup = std::make_unique<Board>(board.BackupGrid());
+        if (play.m_mode == kSolutionMode) {
+            board.Grid() = *backup;
+        }
+        board.Serialize(archive);
+        board.Grid() = *grid;
+        board.BackupGrid() = *backup;
+    }
     return !archive.Failed();
 }
 

@@ -44,13 +44,19 @@ public:
     // Writes the current state; false, reported on stderr, when the registry refused it (the
     // value stored before stays whole).
     bool Save();
+    // Writes what Save would write without changing the running game: a File or Solution mode
+    // is stored as the mode leaving it would reach, with the player's grid, and a paused clock
+    // as running; false, reported on stderr, when the registry refused it.
+    bool SaveWithoutLeaving();
     // Saving writes version 11, leaving File or Solution first as the game flow does. Loading
     // applies the state only when all of it was read and accepted; otherwise it changes
     // nothing and returns false.
     bool Transfer(MemoryArchive& archive);
 
 private:
-    bool Write(MemoryArchive& archive);
+    // Leaving: the flow backs out of File or Solution first, as the shut-down save does.
+    bool Write(MemoryArchive& archive, bool leave);
+    bool Store(bool leave);
     bool Read(MemoryArchive& archive);
 
     GameFlow& m_flow;

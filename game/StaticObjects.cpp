@@ -19,6 +19,7 @@
 #include "foundation/StateMachine.h"
 #include "framework/CVxDirtyList.h"
 #include "framework/CVxFrame.h"
+#include "game/GameBoard.h"
 #include "game/LevelStatsTable.h"
 #include "game/Options.h"
 #include "media/GameResourceSet.h"
@@ -76,7 +77,8 @@ constexpr Global kGlobals[] = {
     {"Object", BuildPlainObjects},
     {"LayerManager", [] { LayerManager::Instance(); }},
     {"LevelStatsTable", [] { LevelStatsTable::Instance(); }},
-    // TODO(game board): the game board goes here, once it exists.
+    // After the registries at exit: it finds them empty and deletes only its own references.
+    {"GameBoard", [] { GameBoard::Instance(); }},
     {"LogicSolver", BuildSolver},
     {"Keyboard", [] { Keyboard::Instance(); }},
     {"SoundManager", [] { SoundManager::Instance(); }},

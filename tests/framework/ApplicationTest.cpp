@@ -463,6 +463,18 @@ TEST_F(ApplicationTest, AQuitEndsTheLoopOnceAndDropsTheQueuedCalls) {
     EXPECT_EQ(1, backend.WindowsClosed());
 }
 
+TEST_F(ApplicationTest, AFrameQueuedForDeletionWhenTheWindowClosesIsDeleted) {
+    auto* loose = new FrameProbe(journal, "loose");
+    loose->DeleteLater(nullptr, loose);
+    journal.events.clear();
+    backend.CloseRequest();
+    app->Step();
+    EXPECT_FALSE(app->IsRunning());
+    EXPECT_EQ(1, std::count(journal.events.begin(), journal.events.end(), "delete loose"))
+        << "the frame was dropped with its call";
+    EXPECT_EQ(0, DeferredCalls().Count());
+}
+
 TEST_F(ApplicationTest, ClosingTheWindowShutsDownOnce) {
     app->RequestQuit();
     backend.CloseRequest();

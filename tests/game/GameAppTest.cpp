@@ -4,8 +4,10 @@
 
 #include "foundation/HandlerRegistry.h"
 #include "foundation/SignalRegistry.h"
-#include "game/BackdropFrame.h"
+#include "framework/CVxFrameMainWindow.h"
 #include "game/PlayState.h"
+#include "game/screens/AppFrame.h"
+#include "game/screens/GamePlay.h"
 #include "media/Graphics.h"
 #include "media/Image.h"
 #include "media/ScreenInfo.h"
@@ -182,12 +184,19 @@ TEST_F(GameAppTest, StartsWithTheGamesFramesAndEndsWithoutThem) {
     GameApp app;
     ASSERT_TRUE(app.Start());
     EXPECT_EQ("Orvilane! V2.00", backend.LastWindow().title);
-    ASSERT_NE(nullptr, dynamic_cast<BackdropFrame*>(app.Top()));
-    EXPECT_EQ(app.Root(), app.Top()->GetClient());
+    auto* top = dynamic_cast<CVxFrameMainWindow*>(app.Top());
+    ASSERT_NE(nullptr, top);
+    EXPECT_EQ(app.Root(), top->GetClient());
+    EXPECT_FALSE(top->ShowsBars());
+    EXPECT_EQ(nullptr, top->Keyboard());
+    auto* root = dynamic_cast<AppFrame*>(app.Root());
+    ASSERT_NE(nullptr, root);
+    EXPECT_EQ(app.Screen(), root->GamePlay());
+    ASSERT_NE(nullptr, app.Screen());
     EXPECT_NE(nullptr, HandlerRegistry::FindApplicationHandler(u"Shutdown"));
     EXPECT_NE(nullptr, HandlerRegistry::FindApplicationHandler(u"Minimise"));
     app.OnFrame();
-    EXPECT_EQ(Image::ToRgb565(BackdropFrame::kPlateColour), backend.FramePixel(10, 10));
+    EXPECT_EQ(app.Screen()->GetRect(), (Rect{0, 0, 480, 640})) << "no bar covers the game";
 
     app.Shutdown();
     EXPECT_EQ(nullptr, app.Top());

@@ -4,6 +4,7 @@
 
 #include "foundation/HandlerRegistry.h"
 #include "foundation/SignalRegistry.h"
+#include "game/GameBoard.h"
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,11 @@ namespace {
 
 // The order the program depends on: the registries last, so that they are emptied first.
 const std::vector<std::string> kBuildOrder = {
-    "Platform",     "ScreenInfo",    "ResourceSet",  "Options",         "HintList",
-    "StateMachine", "Object",        "LayerManager", "LevelStatsTable", "LogicSolver",
-    "Keyboard",     "SoundManager",  "GameClock",    "StylusState",     "FileSearch",
-    "FrameLists",   "ResourceSlots", "RandomSource", "SignalRegistry",  "HandlerRegistry",
-    "EventArgs",
+    "Platform",        "ScreenInfo", "ResourceSet",   "Options",         "HintList",
+    "StateMachine",    "Object",     "LayerManager",  "LevelStatsTable", "GameBoard",
+    "LogicSolver",     "Keyboard",   "SoundManager",  "GameClock",       "StylusState",
+    "FileSearch",      "FrameLists", "ResourceSlots", "RandomSource",    "SignalRegistry",
+    "HandlerRegistry", "EventArgs",
 };
 
 std::vector<std::string> ExpectedTrace() {
@@ -60,6 +61,10 @@ TEST(StaticObjectsTest, BuiltInOrderBeforeEntryAndDestroyedInReverseAtExit) {
         const bool empty = SignalRegistry::FindSignal(u"Application", u"Timer") == nullptr &&
                            HandlerRegistry::FindApplicationHandler(u"Shutdown") == nullptr &&
                            HandlerRegistry::FindApplicationHandler(u"Minimise") == nullptr;
+        // The game board is destroyed after the registries: it must not delete again what they
+        // deleted already.
+        GameBoard::Instance().CreateSignal(u"Board", u"Test");
+        GameBoard::Instance().CreateHandler(u"Board", u"Test", nullptr);
         std::exit(empty ? 0 : 3);
     }
     ChildProcess child({"/proc/self/exe", "--gtest_filter=StaticObjectsTest."

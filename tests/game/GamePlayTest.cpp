@@ -1,0 +1,755 @@
+// The game-play screen inside the real program (GameApp on the headless backend, the built
+// archives, a scratch data folder): its layout on every screen, the generation markers and their
+// press, the handlers and answers, the pop-up pad's place, the overlay keys, the end while a
+// board is generated, and a whole game played through taps and restored by the next run.
+#include "game/screens/GamePlay.h"
+#include "engine/GeneratorJob.h"
+#include "engine/HintList.h"
+#include "foundation/GameClock.h"
+#include "foundation/Signal.h"
+#include "framework/CVxFrameAppBar.h"
+#include "framework/CVxFrameBatteryLabel.h"
+#include "framework/CVxFrameButton.h"
+#include "framework/CVxFrameClockLabel.h"
+#include "framework/CVxFrameImageButton.h"
+#include "framework/CVxFrameKeyboard.h"
+#include "framework/CVxFrameLabel.h"
+#include "framework/CVxFrameMessage.h"
+#include "framework/CVxFrameSkinButton.h"
+#include "game/GameApp.h"
+#include "game/GameBoard.h"
+#include "game/GameFlow.h"
+#include "game/GameSkin.h"
+#include "game/GameState.h"
+#include "game/LevelStatsTable.h"
+#include "game/Options.h"
+#include "game/PlayState.h"
+#include "game/screens/AboutDialog.h"
+#include "game/screens/BoardCell.h"
+#include "game/screens/BoardView.h"
+#include "game/screens/ControlPanel.h"
+#include "game/screens/NewGameDialog.h"
+#include "game/screens/PuzzleFileDialog.h"
+#include "game/screens/ScratchPad.h"
+#include "game/screens/VariantDialog.h"
+#include "media/Graphic.h"
+#include "media/Graphics.h"
+#include "media/Keyboard.h"
+#include "media/StylusState.h"
+#include "platform/DeviceFiles.h"
+#include "platform/HardwareKeys.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/ProgramResources.h"
+#include "platform/RegistryKey.h"
+#include "resources/EmbeddedResources.h"
+#include "tests/support/ScratchFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using enum PanelControl;
+using Clock = std::chrono::steady_clock;
+
+std::string Show(const Rect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
+// The program's globals as a first run finds them.
+void ResetGlobals() {
+    Options::Instance().SetDefaults();
+    Options::Instance().m_showSplash = 0;
+    g_skipSplash = true;
+    for (int level = 1; level <= 6; ++level) {
+        LevelStatsTable::Instance().ForLevel(level).Reset();
+    }
+    GameBoard& board = GameBoard::Instance();
+    board.StopGeneration();
+    board.Grid().Clear();
+    board.History().Clear();
+    HintList::Instance().DeleteAll();
+    GameClock::Instance().SetRunning(false);
+    GameClock::Instance().SetElapsed(0);
+    GameClock::Instance().SetResumeAfterSplash(false);
+}
+
+// One run of the program at a screen size; several runs share the scratch data folder.
+class GamePlayTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        DeviceFiles::SetProgramHostFolder(ORV_PROGRAM_DIR);
+        ProgramResources::Install(&EmbeddedResource);
+        ResetGlobals();
+    }
+    void TearDown() override {
+        End();
+        GameBoard::Instance().Job().SetTimeLimit(GeneratorJob::kTimeLimit);
+        ResetGlobals();
+        Keyboard::Instance().Reset();
+        StylusState::Instance().RecordUp(0, 0);
+        StylusState::Instance().ReleaseCapture();
+        ProgramResources::Install(nullptr);
+        PlatformBackend::SetActive(nullptr);
+        Graphics::Instance().DetectDisplay();
+    }
+
+    void Start(int width = 240, int height = 320) {
+        backend.SetScreenSize(width, height);
+        PlatformBackend::SetActive(&backend);
+        Graphics::Instance().DetectDisplay();
+        Keyboard::Instance().Reset();
+        app = std::make_unique<GameApp>();
+        ASSERT_TRUE(app->Start());
+        Settle();
+    }
+    void End() {
+        if (app) {
+            app->Shutdown();
+            app.reset();
+        }
+    }
+
+    GamePlay& Screen() { return *app->Screen(); }
+    GameFlow& Flow() { return Screen().Flow(); }
+    PlayState& Play() { return Flow().Play(); }
+    Board& Grid() { return GameBoard::Instance().Grid(); }
+
+    void Deliver() {
+        while (backend.PendingEvents() > 0) {
+            app->Step();
+        }
+    }
+    void Settle() {
+        app->Step();
+        app->Step();
+    }
+    void Tap(int x, int y) {
+        backend.StylusDown(x, y);
+        Deliver();
+        backend.StylusUp(x, y);
+        Deliver();
+        Settle();
+    }
+    void TapCentreOf(CVxFrame* frame) {
+        const Rect& r = frame->GetRect();
+        Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    void PressKey(int key) {
+        backend.KeyDown(key);
+        backend.KeyUp(key);
+        Deliver();
+    }
+    CVxFrameMessage* Box() { return dynamic_cast<CVxFrameMessage*>(Screen().MessageChild()); }
+    void Answer(bool ok) {
+        ASSERT_TRUE(Box()->IsVisible());
+        TapCentreOf(ok ? static_cast<CVxFrame*>(Box()->OkButton())
+                       : static_cast<CVxFrame*>(Box()->CancelButton()));
+    }
+
+    // A generated Easy board, handed over on the frame step and started.
+    void StartEasyGame(int32_t seed = 4711) {
+        Flow().EnterSetupMode();
+        ASSERT_TRUE(Flow().GenerateBoard(seed, 1));
+        const auto until = Clock::now() + std::chrono::seconds(60);
+        while ((GameBoard::Instance().Job().IsBusy() || Play().m_mode != kPlayMode) &&
+               Clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            app->Step();
+        }
+        ASSERT_EQ(kPlayMode, Play().m_mode);
+        ASSERT_EQ(1, Play().m_timingActive);
+        Settle();
+    }
+
+    // The same through the Easy button and the new-game dialog's OK.
+    void StartEasyGameByTaps(uint32_t seed) {
+        Flow().EnterSetupMode();
+        Settle();
+        TapCentreOf(Screen().Panel()->Control(easyButton));
+        NewGameDialog* dialog = Screen().NewGame();
+        ASSERT_TRUE(dialog->IsVisible());
+        EXPECT_EQ(1, dialog->Level());
+        dialog->SetSeed(seed);
+        TapCentreOf(dialog->OkButton());
+        EXPECT_FALSE(dialog->IsVisible());
+        const auto until = Clock::now() + std::chrono::seconds(60);
+        while ((GameBoard::Instance().Job().IsBusy() || Play().m_mode != kPlayMode) &&
+               Clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            app->Step();
+        }
+        ASSERT_EQ(kPlayMode, Play().m_mode);
+        EXPECT_EQ(static_cast<int32_t>(seed), GameBoard::Instance().Descriptor().m_seed);
+        Settle();
+    }
+
+    // A generation that finds nothing for as long as the job allows.
+    void StartEndlessGeneration(std::chrono::milliseconds limit) {
+        Options& options = Flow().TheOptions();
+        std::fill(std::begin(options.m_minimumCounts), std::end(options.m_minimumCounts), 9);
+        GameBoard::Instance().Job().SetTimeLimit(limit);
+        ASSERT_TRUE(Flow().GenerateBoard(1, 5));
+        ASSERT_TRUE(GameBoard::Instance().Job().IsBusy());
+    }
+
+    ScratchFolders folders;
+    HeadlessBackend backend;
+    std::unique_ptr<GameApp> app;
+};
+
+TEST_F(GamePlayTest, LayoutOnEveryScreen) {
+    struct Case {
+        int width, height;
+        Rect board, panel, about, options, battery, clock, bar;
+    };
+    const Case cases[] = {
+        {240,
+         320,
+         {0, 18, 241, 258},
+         {0, 258, 240, 320},
+         {0, 0, 18, 18},
+         {18, 0, 36, 18},
+         {50, 0, 110, 15},
+         {136, 0, 185, 15},
+         {0, 0, 240, 18}},
+        {320,
+         240,
+         {-1, 0, 240, 240},
+         {240, 18, 320, 240},
+         {240, 0, 258, 18},
+         {258, 0, 276, 18},
+         {76, 0, 136, 15},
+         {189, 0, 238, 15},
+         {0, 0, 320, 18}},
+        {240,
+         240,
+         {0, 0, 241, 240},
+         {0, 178, 240, 240},
+         {0, 0, 18, 18},
+         {18, 0, 36, 18},
+         {50, 0, 110, 15},
+         {136, 0, 185, 15},
+         {0, 0, 240, 18}},
+        {320,
+         320,
+         {39, 18, 280, 258},
+         {0, 258, 320, 320},
+         {0, 0, 18, 18},
+         {18, 0, 36, 18},
+         {76, 0, 136, 15},
+         {189, 0, 238, 15},
+         {0, 0, 320, 18}},
+        {480,
+         640,
+         {0, 36, 481, 516},
+         {0, 516, 480, 640},
+         {0, 0, 36, 36},
+         {36, 0, 72, 36},
+         {100, 0, 220, 30},
+         {271, 0, 369, 30},
+         {0, 0, 480, 36}},
+        {640,
+         480,
+         {-1, 0, 480, 480},
+         {480, 36, 640, 480},
+         {480, 0, 516, 36},
+         {516, 0, 552, 36},
+         {153, 0, 273, 30},
+         {377, 0, 475, 30},
+         {0, 0, 640, 36}},
+        {480,
+         480,
+         {0, 0, 481, 480},
+         {0, 356, 480, 480},
+         {0, 0, 36, 36},
+         {36, 0, 72, 36},
+         {100, 0, 220, 30},
+         {271, 0, 369, 30},
+         {0, 0, 480, 36}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Start(c.width, c.height);
+        GamePlay& s = Screen();
+        EXPECT_EQ(Show(c.board), Show(s.Board()->GetRect()));
+        EXPECT_EQ(Show(c.panel), Show(s.Panel()->GetRect()));
+        EXPECT_EQ(Show(c.panel), Show(s.Keyboard()->GetRect())) << "the keyboard takes the panel's";
+        EXPECT_EQ(Show(c.about), Show(s.AboutButton()->GetRect()));
+        EXPECT_EQ(Show(c.options), Show(s.OptionsButton()->GetRect()));
+        EXPECT_EQ(Show(c.battery), Show(s.BatteryLabel()->GetRect()));
+        EXPECT_EQ(Show(c.clock), Show(s.ClockLabel()->GetRect()));
+        EXPECT_EQ(Show(c.bar), Show(s.AppBar()->GetRect()));
+        EXPECT_EQ(Show(c.board), Show(s.MessageChild()->GetRect()));
+        EXPECT_EQ(Show(c.board), Show(s.Variants()->GetRect()));
+        EXPECT_EQ(Show(c.board), Show(s.About()->GetRect()));
+        const Rect screen{0, 0, c.width, c.height};
+        auto inside = [&screen](const Rect& r) {
+            return r.left >= screen.left && r.top >= screen.top && r.right <= screen.right &&
+                   r.bottom <= screen.bottom;
+        };
+        for (CVxFrame* frame : s.Children()) {
+            if (frame->IsVisible() && frame != s.Board()) {
+                EXPECT_TRUE(inside(frame->GetRect())) << Show(frame->GetRect());
+            }
+        }
+        for (CVxFrame* control : s.Panel()->Children()) {
+            if (control->IsVisible()) {
+                EXPECT_TRUE(inside(control->GetRect())) << Show(control->GetRect());
+            }
+        }
+        End();
+        ResetGlobals();
+    }
+}
+
+TEST_F(GamePlayTest, MarkersSitOnTheCellsOfTheSymmetry) {
+    struct Case {
+        const char* symmetry;
+        uint8_t point, vertical, horizontal, quad;
+        Rect markers[GamePlay::kMarkers];
+    };
+    const Rect centre{107, 125, 133, 151};
+    const Case cases[] = {
+        {"point", 1, 0, 0, 0, {centre, centre, centre, centre}},
+        {"vertical",
+         0,
+         1,
+         0,
+         0,
+         {{107, 18, 133, 44}, {107, 18, 133, 44}, {107, 232, 133, 258}, {107, 232, 133, 258}}},
+        {"horizontal",
+         0,
+         0,
+         1,
+         0,
+         {{0, 125, 26, 151}, {0, 125, 26, 151}, {214, 125, 240, 151}, {214, 125, 240, 151}}},
+        {"quad",
+         0,
+         0,
+         0,
+         1,
+         {{0, 18, 26, 44}, {214, 18, 240, 44}, {0, 232, 26, 258}, {214, 232, 240, 258}}},
+    };
+    Start();
+    Options& options = Flow().TheOptions();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symmetry);
+        options.m_pointSymmetry = c.point;
+        options.m_verticalSymmetry = c.vertical;
+        options.m_horizontalSymmetry = c.horizontal;
+        options.m_quadSymmetry = c.quad;
+        Screen().PlaceMarkers();
+        for (int k = 0; k < GamePlay::kMarkers; ++k) {
+            EXPECT_EQ(Show(c.markers[k]), Show(Screen().Marker(k)->GetRect())) << k;
+        }
+    }
+    options.m_pointSymmetry = 0;
+    options.m_verticalSymmetry = 0;
+    options.m_horizontalSymmetry = 0;
+    options.m_quadSymmetry = 0;
+    Screen().PlaceMarkers();
+    for (int k = 0; k < GamePlay::kMarkers; ++k) {
+        EXPECT_GE(Screen().Marker(k)->GetRect().left, 240) << "none: off the screen";
+        EXPECT_GE(Screen().Marker(k)->GetRect().top, 320);
+    }
+}
+
+TEST_F(GamePlayTest, ATapOnTheBlockedBoardDuringAGenerationDoesNothing) {
+    Start();
+    StartEndlessGeneration(std::chrono::milliseconds(20000));
+    Settle();
+    for (int k = 0; k < GamePlay::kMarkers; ++k) {
+        EXPECT_TRUE(Screen().Marker(k)->IsVisible());
+    }
+    const Board before = Grid();
+    int cx = 0;
+    int cy = 0;
+    Screen().Board()->CellCentre(1, 0, cx, cy);
+    Tap(cx, cy);
+    EXPECT_FALSE(Screen().Scratch()->IsVisible()) << "no pad for the cell";
+    TapCentreOf(Screen().Panel()->Control(easyButton));
+    EXPECT_EQ(kSetupMode, Play().m_mode);
+    EXPECT_TRUE(std::equal(before.m_values, before.m_values + 81, Grid().m_values));
+    EXPECT_FALSE(Screen().MarkerPressed()) << "a short tap leaves nothing pressed";
+}
+
+// The release of a press held over two paints waits for the hand-over, and the UI thread does
+// not wait with it.
+TEST_F(GamePlayTest, AHeldPressTakesEffectAfterTheHandOverWithoutBlocking) {
+    Start();
+    StartEndlessGeneration(std::chrono::milliseconds(1500));
+    Settle();
+    const Rect marker = Screen().Marker(0)->GetRect();
+    const int x = (marker.left + marker.right) / 2;
+    const int y = (marker.top + marker.bottom) / 2;
+    backend.StylusDown(x, y);
+    Deliver();
+    for (int paint = 0; paint < 2; ++paint) {
+        Screen().Invalidate();
+        Settle();
+    }
+    ASSERT_TRUE(Screen().PressHeld());
+    const auto before = Clock::now();
+    backend.StylusUp(x, y);
+    Deliver();
+    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(500)) << "the up did not wait";
+    ASSERT_TRUE(GameBoard::Instance().Job().IsBusy());
+    EXPECT_TRUE(Screen().MarkerPressed()) << "still held while the generation runs";
+
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (GameBoard::Instance().Job().IsBusy() && Clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    app->Step();
+    EXPECT_FALSE(Screen().MarkerPressed());
+    EXPECT_FALSE(Screen().PressPainted());
+    EXPECT_FALSE(Screen().PressHeld());
+}
+
+// Quitting while a board is generated: the worker is stopped and joined before the screen goes,
+// nothing is handed over afterwards, and the next run generates again.
+TEST_F(GamePlayTest, EndingDuringAGenerationStopsItAndHandsNothingOver) {
+    Start();
+    StartEndlessGeneration(std::chrono::milliseconds(30000));
+    const auto before = Clock::now();
+    End();
+    EXPECT_LT(Clock::now() - before, std::chrono::seconds(5)) << "not the generation's limit";
+    GeneratorJob& job = GameBoard::Instance().Job();
+    EXPECT_FALSE(job.IsBusy());
+    EXPECT_EQ(0, job.Drain()) << "nothing handed over after the stop";
+
+    ResetGlobals();
+    Start();
+    StartEasyGame();
+}
+
+TEST_F(GamePlayTest, TheAnswersOfEveryQuestionDetachTheirPairOnce) {
+    struct Case {
+        const char* name;
+        bool ok;
+        std::function<void(GamePlayTest&)> ask;
+        std::function<void(GamePlayTest&)> check;
+    };
+    auto filled = [](GamePlayTest& t) {
+        return std::count_if(t.Grid().m_values, t.Grid().m_values + 81,
+                             [](int16_t v) { return v != 0; });
+    };
+    auto toggle = [](GamePlayTest& t) { return t.Screen().Panel()->Button(solveCellToggle); };
+    long filledBefore = 0;
+    const Case cases[] = {
+        {"solve a cell, OK", true, [&](GamePlayTest& t) { toggle(t)->Click(); },
+         [&](GamePlayTest& t) {
+             EXPECT_EQ(0, t.Play().m_timingActive);
+             EXPECT_FALSE(GameClock::Instance().IsRunning());
+             EXPECT_TRUE(toggle(t)->IsPressed()) << "the next tap solves a cell";
+         }},
+        {"solve a cell, Cancel", false, [&](GamePlayTest& t) { toggle(t)->Click(); },
+         [&](GamePlayTest& t) {
+             EXPECT_EQ(1, t.Play().m_timingActive);
+             EXPECT_FALSE(toggle(t)->IsPressed());
+         }},
+        {"new game, OK", true, [](GamePlayTest& t) { t.Flow().ConfirmNewGame(); },
+         [](GamePlayTest& t) {
+             EXPECT_EQ(kSetupMode, t.Play().m_mode);
+             EXPECT_EQ(0u, GameClock::Instance().Elapsed());
+         }},
+        {"new game, Cancel", false, [](GamePlayTest& t) { t.Flow().ConfirmNewGame(); },
+         [](GamePlayTest& t) { EXPECT_EQ(kPlayMode, t.Play().m_mode); }},
+        {"restart, OK", true, [](GamePlayTest& t) { t.Flow().ConfirmRestart(); },
+         [](GamePlayTest& t) {
+             EXPECT_EQ(kPlayMode, t.Play().m_mode);
+             EXPECT_EQ(t.Screen().Board()->Cell(4, 4), CVxFrame::Focused()) << "centre cell";
+         }},
+        {"restart, Cancel", false, [](GamePlayTest& t) { t.Flow().ConfirmRestart(); },
+         [](GamePlayTest& t) { EXPECT_EQ(kPlayMode, t.Play().m_mode); }},
+        {"show the solution, OK", true, [](GamePlayTest& t) { t.Flow().ConfirmShowSolution(); },
+         [](GamePlayTest& t) { EXPECT_EQ(kSolutionMode, t.Play().m_mode); }},
+        {"show the solution, Cancel", false,
+         [](GamePlayTest& t) { t.Flow().ConfirmShowSolution(); },
+         [](GamePlayTest& t) { EXPECT_EQ(kPlayMode, t.Play().m_mode); }},
+        {"solve a step, OK", true,
+         [&](GamePlayTest& t) {
+             filledBefore = filled(t);
+             t.Flow().SolveStep();
+         },
+         [&](GamePlayTest& t) {
+             EXPECT_EQ(filledBefore + 1, filled(t));
+             EXPECT_EQ(0, t.Play().m_timingActive);
+         }},
+        {"solve a step, Cancel", false,
+         [&](GamePlayTest& t) {
+             filledBefore = filled(t);
+             t.Flow().SolveStep();
+         },
+         [&](GamePlayTest& t) {
+             EXPECT_EQ(filledBefore, filled(t));
+             EXPECT_EQ(1, t.Play().m_timingActive);
+         }},
+    };
+    Start();
+    StartEasyGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Flow().StartGame();
+        Screen().Panel()->UncheckToggle(solveCellToggle);
+        Settle();
+        c.ask(*this);
+        Settle();
+        ASSERT_EQ(2, Box()->OkSignal()->LinkCount()) << "the screen's own and the question's";
+        ASSERT_EQ(1, Box()->CancelSignal()->LinkCount());
+        Answer(c.ok);
+        c.check(*this);
+        EXPECT_FALSE(Box()->IsVisible());
+        EXPECT_EQ(1, Box()->OkSignal()->LinkCount()) << "only the screen's own stays";
+        EXPECT_EQ(0, Box()->CancelSignal()->LinkCount());
+    }
+}
+
+TEST_F(GamePlayTest, ScreenshotOnHelpTakesAPictureInsteadOfTheAboutDialog) {
+    const std::filesystem::path shot = CVxApplication::ScreenshotHostPath() + ".bmp";
+    for (const bool screenshot : {true, false}) {
+        SCOPED_TRACE(screenshot ? "on" : "off");
+        std::filesystem::remove(shot);
+        Start();
+        Flow().TheOptions().m_screenshotOnHelp = screenshot ? 1 : 0;
+        TapCentreOf(Screen().AboutButton());
+        EXPECT_EQ(!screenshot, Screen().About()->IsVisible());
+        EXPECT_EQ(screenshot, std::filesystem::exists(shot));
+        End();
+        ResetGlobals();
+    }
+}
+
+TEST_F(GamePlayTest, APauseDoesNotAdvanceTheClock) {
+    Start();
+    StartEasyGame();
+    backend.Advance(2000);
+    Settle();
+    TapCentreOf(Screen().Panel()->Control(pauseButton));
+    ASSERT_EQ(1, Play().m_paused);
+    const uint32_t paused = GameClock::Instance().Elapsed();
+    for (int i = 0; i < 20; ++i) {
+        backend.Advance(1000);
+        Settle();
+    }
+    EXPECT_EQ(paused, GameClock::Instance().Elapsed());
+    Answer(true);
+    EXPECT_EQ(0, Play().m_paused);
+    EXPECT_TRUE(GameClock::Instance().IsRunning());
+    backend.Advance(1000);
+    Settle();
+    EXPECT_LT(GameClock::Instance().Elapsed(), paused + 2000) << "the pause's 20 s not counted";
+    EXPECT_GE(GameClock::Instance().Elapsed(), paused + 1000);
+}
+
+TEST_F(GamePlayTest, ThePopUpPadSitsBesideTheChosenCell) {
+    struct Case {
+        int x, y;
+        Rect pad;
+    };
+    const Case cases[] = {
+        {4, 4, {90, 98, 166, 194}},   // inner area centred on the cell's centre (120, 138)
+        {0, 0, {4, 23, 80, 119}},     // pulled 20 % across and 30 % down back to the centre
+        {8, 8, {175, 172, 251, 268}}, // the same from the other corner
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        Screen().PlaceScratchPad(c.x, c.y);
+        EXPECT_EQ(Show(c.pad), Show(Screen().Scratch()->GetRect()));
+        EXPECT_EQ(c.x, Screen().Scratch()->TargetX());
+        EXPECT_EQ(c.y, Screen().Scratch()->TargetY());
+        EXPECT_EQ(c.pad.left, Screen().ScratchLeft());
+        EXPECT_EQ(c.pad.top, Screen().ScratchTop());
+    }
+}
+
+TEST_F(GamePlayTest, SavingAPuzzleShowsTheKeyboardExceptOverTheOverlay) {
+    for (const bool square : {false, true}) {
+        SCOPED_TRACE(square ? "240x240" : "240x320");
+        Start(240, square ? 240 : 320);
+        Screen().PuzzleFile()->KeyboardWantedSignal()->FireEmpty();
+        EXPECT_EQ(!square, Screen().Keyboard()->IsVisible());
+        Screen().PuzzleFile()->KeyboardDoneSignal()->FireEmpty();
+        EXPECT_FALSE(Screen().Keyboard()->IsVisible());
+        End();
+        ResetGlobals();
+    }
+}
+
+TEST_F(GamePlayTest, TheOverlayKeysShowAndHideThePanelOnASquareScreen) {
+    Start(240, 240);
+    GamePlay& s = Screen();
+    CVxFrame* overlay[] = {s.Panel(),  s.AboutButton(), s.OptionsButton(),
+                           s.AppBar(), s.ClockLabel(),  s.BatteryLabel()};
+    ASSERT_EQ(1, Play().m_overlayShown);
+    struct Step {
+        int key;
+        bool shown;
+    };
+    for (const Step step : {Step{HardwareKeys::kDown, false}, Step{HardwareKeys::kUp, true},
+                            Step{HardwareKeys::kDown, false}}) {
+        PressKey(step.key);
+        EXPECT_EQ(step.shown ? 1 : 0, Play().m_overlayShown);
+        for (CVxFrame* frame : overlay) {
+            EXPECT_EQ(step.shown, frame->IsVisible());
+        }
+    }
+}
+
+// The tile is copied from the strip at its own size, doubled on hi-res, and a stored index past
+// the strip's end shows its last tile.
+TEST_F(GamePlayTest, TheBoardTileComesFromItsPlaceInTheStrip) {
+    struct Case {
+        int width, height, tile, sourceTile;
+    };
+    const Case cases[] = {
+        {240, 320, 1, 1},    {480, 640, 1, 1},    {480, 640, 2, 2},
+        {240, 320, 999, -1}, {480, 640, 999, -1}, {240, 320, -5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " tile " + std::to_string(c.tile));
+        Start(c.width, c.height);
+        GameSkin& skin = *GameSkin::Instance();
+        Graphic* strip = skin.BoardTiles().Get();
+        Graphic* tile = skin.BoardTileImage().Get();
+        ASSERT_NE(nullptr, strip);
+        ASSERT_NE(nullptr, tile);
+        const int size = c.width >= 480 ? 156 : 78;
+        ASSERT_EQ(size, tile->GetWidth());
+        const int tiles = strip->GetWidth() / size;
+        ASSERT_GE(tiles, 3);
+        const int source = c.sourceTile < 0 ? tiles - 1 : c.sourceTile;
+        Flow().TheOptions().m_boardTile = c.tile;
+        Screen().RebuildBoardTile();
+        int differing = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                differing += tile->GetPixel(x, y) != strip->GetPixel(source * size + x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(0, differing);
+        End();
+        ResetGlobals();
+    }
+}
+
+// A whole Easy game through taps on the cells and the pop-up pad; then the next run in the same
+// data folder finds the statistics, the options and, for a game left running, the game.
+TEST_F(GamePlayTest, AWholeGameThroughTapsAndTheNextRunRestoresIt) {
+    Start();
+    StartEasyGameByTaps(123456);
+    GamePlay& s = Screen();
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const int i = x * 9 + y;
+            if (Grid().m_values[i] != 0) {
+                continue;
+            }
+            int cx = 0;
+            int cy = 0;
+            s.Board()->CellCentre(x, y, cx, cy);
+            Tap(cx, cy);
+            ASSERT_TRUE(s.Scratch()->IsVisible()) << x << "," << y;
+            const int d = Grid().m_solution[i];
+            TapCentreOf(s.Scratch()->ButtonAt((d - 1) % 3, (d - 1) / 3));
+            ASSERT_EQ(d, Grid().m_values[i]) << x << "," << y;
+            backend.Advance(500);
+        }
+    }
+    ASSERT_TRUE(Box()->IsVisible()) << "the solved message";
+    EXPECT_EQ(kSolutionMode, Play().m_mode) << "the game ends showing its solution";
+    EXPECT_EQ(1, LevelStatsTable::Instance().ForLevel(1).GamesPlayed());
+    const uint32_t best = LevelStatsTable::Instance().ForLevel(1).Best();
+    EXPECT_GT(best, 0u);
+    Answer(true);
+    Flow().TheOptions().m_boardTile = 2;
+    Flow().TheOptions().m_tintRegions = 0;
+    End();
+
+    ResetGlobals();
+    Start();
+    EXPECT_EQ(1, LevelStatsTable::Instance().ForLevel(1).GamesPlayed());
+    EXPECT_EQ(best, LevelStatsTable::Instance().ForLevel(1).Best());
+    EXPECT_EQ(2, Flow().TheOptions().m_boardTile);
+    EXPECT_EQ(0, Flow().TheOptions().m_tintRegions);
+
+    // A game left running: its board, pencil marks and clock come back.
+    StartEasyGame(654321);
+    int cx = 0;
+    int cy = 0;
+    int empty = 0;
+    while (Grid().m_values[empty] != 0) {
+        ++empty;
+    }
+    Screen().Board()->CellCentre(empty / 9, empty % 9, cx, cy);
+    Tap(cx, cy);
+    TapCentreOf(Screen().Scratch()->ModeButton());
+    TapCentreOf(Screen().Scratch()->ButtonAt(1, 1));
+    backend.Advance(3000);
+    Settle();
+    const Board running = Grid();
+    const uint32_t elapsed = GameClock::Instance().Elapsed();
+    ASSERT_GE(elapsed, 3000u);
+    ASSERT_NE(511, running.m_pencil[empty]) << "a pencil mark was made";
+    End();
+
+    ResetGlobals();
+    Start();
+    EXPECT_EQ(kPlayMode, Play().m_mode);
+    EXPECT_TRUE(std::equal(running.m_values, running.m_values + 81, Grid().m_values));
+    EXPECT_TRUE(std::equal(running.m_pencil, running.m_pencil + 81, Grid().m_pencil));
+    // The clock runs on from what was saved: the last frames before the end and the first after
+    // the start add a little.
+    EXPECT_GE(GameClock::Instance().Elapsed(), elapsed);
+    EXPECT_LT(GameClock::Instance().Elapsed(), elapsed + 500);
+    EXPECT_TRUE(GameClock::Instance().IsRunning());
+}
+
+// The mode stored in the saved game (at byte 106 of the value).
+int StoredMode() {
+    RegistryKey key;
+    if (key.Open(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::Read) !=
+        RegistryKey::Result::Ok) {
+        return -1;
+    }
+    std::vector<std::uint8_t> bytes(GameState::kMaxLength);
+    std::uint32_t type = 0;
+    std::size_t size = 0;
+    if (key.Query(GameState::kValueName, type, bytes, size) != RegistryKey::Result::Ok ||
+        size < 108) {
+        return -1;
+    }
+    return bytes[106] | bytes[107] << 8;
+}
+
+// Each game started or ended is written at once, the running game left as it is.
+TEST_F(GamePlayTest, GamesAreWrittenAsTheyStartAndEndWithoutLeavingTheRunningMode) {
+    Start();
+    EXPECT_EQ(kSetupMode, StoredMode()) << "the first run writes its defaults";
+    StartEasyGame(777);
+    EXPECT_EQ(kPlayMode, StoredMode()) << "written as the game started";
+
+    const Board player = Grid();
+    Flow().ShowSolution();
+    ASSERT_EQ(kSolutionMode, Play().m_mode);
+    EXPECT_TRUE(Screen().SaveRunningGame());
+    EXPECT_EQ(kPlayMode, StoredMode()) << "the mode leaving Solution would reach";
+    EXPECT_EQ(kSolutionMode, Play().m_mode) << "the running game stays in Solution";
+    EXPECT_TRUE(std::equal(Grid().m_solution, Grid().m_solution + 81, Grid().m_values));
+    EXPECT_TRUE(std::equal(player.m_values, player.m_values + 81,
+                           GameBoard::Instance().BackupGrid().m_values))
+        << "the player's grid is still kept for leaving Solution";
+}
+
+} // namespace
