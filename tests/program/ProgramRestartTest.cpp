@@ -1,0 +1,241 @@
+// End to end, in one scratch data folder: a game started by taps survives a SIGTERM in the
+// middle of play (the next start shows the same board, and the stored state holds the board and
+// the running clock), and a game played to its end survives a kill -9 right after it (the game
+// state is written as a game ends, so its statistics are kept).
+//
+// Where to tap comes from the same program laid out in this process on the headless backend,
+// on the same screen; the solution comes from the saved state.
+#include "foundation/GameClock.h"
+#include "framework/CVxFrameSkinButton.h"
+#include "game/GameApp.h"
+#include "game/GameBoard.h"
+#include "game/GameState.h"
+#include "game/LevelStatsTable.h"
+#include "game/Options.h"
+#include "game/screens/BoardCell.h"
+#include "game/screens/BoardView.h"
+#include "game/screens/ControlPanel.h"
+#include "game/screens/GamePlay.h"
+#include "game/screens/NewGameDialog.h"
+#include "game/screens/ScratchPad.h"
+#include "media/Graphics.h"
+#include "platform/DeviceFiles.h"
+#include "platform/ProgramResources.h"
+#include "resources/EmbeddedResources.h"
+#include "tests/game/GameFlowTestSupport.h"
+#include "tests/program/ProgramRun.h"
+#include "tests/support/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using namespace program_run;
+
+constexpr int kWidth = 240;
+constexpr int kHeight = 320;
+// Past the splash's 5000 ms whatever the frame rate (each step lasts 33 ms or more).
+constexpr int kAfterSplash = 180;
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+Point Centre(const Rect& r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+std::string Tap(int frame, Point p) {
+    return std::to_string(frame) + " tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+}
+
+// Where the program puts what the test taps, read from the program laid out in this process
+// with a data folder of its own.
+struct Layout {
+    Point easyButton;
+    Point newGameOk;
+    Point cells[81];      // x*9 + y
+    Point digits[81][10]; // the pop-up pad's digit 1 to 9 beside each cell
+    Rect board;
+
+    static Layout Read(const std::filesystem::path& data) {
+        Layout layout;
+        const std::string previous = std::getenv(UserDataFolder::kVariable);
+        ::setenv(UserDataFolder::kVariable, data.c_str(), 1);
+        DeviceFiles::SetProgramHostFolder(ORV_PROGRAM_DIR);
+        ProgramResources::Install(&EmbeddedResource);
+        HeadlessBackend backend(kWidth, kHeight);
+        PlatformBackend::SetActive(&backend);
+        Graphics::Instance().DetectDisplay();
+        // No splash here: it would take the taps.
+        Options::Instance().m_showSplash = 0;
+        g_skipSplash = true;
+        {
+            GameApp app;
+            EXPECT_TRUE(app.Start());
+            app.Step();
+            GamePlay& screen = *app.Screen();
+            layout.board = screen.Board()->GetRect();
+            layout.easyButton =
+                Centre(screen.Panel()->Control(PanelControl::easyButton)->GetRect());
+            backend.StylusDown(layout.easyButton.x, layout.easyButton.y);
+            backend.StylusUp(layout.easyButton.x, layout.easyButton.y);
+            while (backend.PendingEvents() > 0) {
+                app.Step();
+            }
+            EXPECT_TRUE(screen.NewGame()->IsVisible());
+            layout.newGameOk = Centre(screen.NewGame()->OkButton()->GetRect());
+            for (int x = 0; x < 9; ++x) {
+                for (int y = 0; y < 9; ++y) {
+                    screen.Board()->CellCentre(x, y, layout.cells[x * 9 + y].x,
+                                               layout.cells[x * 9 + y].y);
+                    screen.PlaceScratchPad(x, y);
+                    for (int d = 1; d <= 9; ++d) {
+                        layout.digits[x * 9 + y][d] =
+                            Centre(screen.Scratch()->ButtonAt((d - 1) % 3, (d - 1) / 3)->GetRect());
+                    }
+                }
+            }
+            app.Shutdown();
+        }
+        PlatformBackend::SetActive(nullptr);
+        Graphics::Instance().DetectDisplay();
+        ProgramResources::Install(nullptr);
+        ::setenv(UserDataFolder::kVariable, previous.c_str(), 1);
+        GameBoard::Instance().Grid().Clear();
+        Options::Instance().SetDefaults();
+        g_skipSplash = false;
+        return layout;
+    }
+};
+
+// The game state stored in the data folder named by ORVILANE_DATA_DIR, read as the program
+// reads it.
+struct StoredGame {
+    GameState::LoadResult result = GameState::LoadResult::kRejected;
+    int mode = 0;
+    Board board;
+    uint32_t elapsed = 0;
+    bool running = false;
+    int easyGames = 0;
+
+    static StoredGame Read() {
+        gametest::FlowFixture game;
+        LevelStatsTable stats;
+        GameClock clock;
+        GameState state(game.flow, stats, clock);
+        StoredGame stored;
+        stored.result = state.Load();
+        stored.mode = game.play.m_mode;
+        stored.board = game.board.Grid();
+        stored.elapsed = clock.Elapsed();
+        stored.running = clock.IsRunning() || clock.ResumeAfterSplash();
+        stored.easyGames = stats.ForLevel(1).GamesPlayed();
+        return stored;
+    }
+};
+
+bool SameArea(const Picture& a, const Picture& b, const Rect& area) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = std::max(0, area.left); x < std::min(area.right, a.width); ++x) {
+            if (a.At(x, y) != b.At(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> Args() {
+    return {"--screen", std::to_string(kWidth) + "x" + std::to_string(kHeight)};
+}
+
+TEST(ProgramRestart, AGameSurvivesSigtermAndACompletedGameSurvivesKill9) {
+    ScratchFolders folders;
+    const Layout layout = Layout::Read(folders.Program() / "layout-data");
+    const std::filesystem::path data = folders.Data();
+
+    // A game started by taps, ended by SIGTERM while it runs.
+    const std::filesystem::path during = data / "during.bmp";
+    {
+        const std::filesystem::path script = WriteScript(
+            data / "start.txt",
+            Tap(kAfterSplash, layout.easyButton) + Tap(kAfterSplash + 10, layout.newGameOk) +
+                std::to_string(kAfterSplash + 100) + " screenshot " + during.string() + "\n");
+        ChildProcess program(Program(Args()), Headless(0, data, script));
+        std::vector<std::string> seen;
+        ASSERT_TRUE(ReadUntil(program, "headless: screenshot " + during.string(), seen))
+            << program.Errors();
+        EXPECT_EQ(kPlayMode, StoredGame::Read().mode) << "written as the game started";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        program.Signal(SIGTERM);
+        EXPECT_TRUE(ReadUntil(program, "headless: window closed", seen));
+        ASSERT_EQ(0, program.Wait()) << program.Errors();
+    }
+    const StoredGame interrupted = StoredGame::Read();
+    ASSERT_EQ(GameState::LoadResult::kRestored, interrupted.result);
+    EXPECT_EQ(kPlayMode, interrupted.mode);
+    EXPECT_GE(interrupted.elapsed, 1000u) << "the clock ran until the end";
+    EXPECT_TRUE(interrupted.running);
+    int empty = 0;
+    for (int i = 0; i < 81; ++i) {
+        empty += interrupted.board.m_values[i] == 0 ? 1 : 0;
+        ASSERT_NE(0, interrupted.board.m_solution[i]) << "a board with its solution";
+    }
+    ASSERT_GT(empty, 20) << "an Easy game just begun";
+
+    // The next start shows the same board; then the game is played to its end and the
+    // program killed at once.
+    const std::filesystem::path restored = data / "restored.bmp";
+    {
+        std::string text = std::to_string(kAfterSplash) + " screenshot " + restored.string() + "\n";
+        int frame = kAfterSplash + 5;
+        for (int i = 0; i < 81; ++i) {
+            if (interrupted.board.m_values[i] == 0) {
+                text += Tap(frame, layout.cells[i]);
+                text += Tap(frame + 3, layout.digits[i][interrupted.board.m_solution[i]]);
+                frame += 6;
+            }
+        }
+        const std::filesystem::path script = WriteScript(data / "finish.txt", text);
+        ChildProcess program(Program(Args()), Headless(0, data, script));
+        std::vector<std::string> seen;
+        ASSERT_TRUE(ReadUntil(program, "headless: screenshot " + restored.string(), seen))
+            << program.Errors();
+        const std::optional<Picture> before = ReadPicture(during);
+        const std::optional<Picture> after = ReadPicture(restored);
+        ASSERT_TRUE(before && after);
+        std::filesystem::create_directories(ORV_ARTEFACTS_DIR);
+        PngFile::Write(std::string(ORV_ARTEFACTS_DIR) + "/restart-before.png", before->width,
+                       before->height, before->pixels);
+        PngFile::Write(std::string(ORV_ARTEFACTS_DIR) + "/restart-after.png", after->width,
+                       after->height, after->pixels);
+        EXPECT_TRUE(SameArea(*before, *after, layout.board)) << "the restored board is the same";
+
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (StoredGame::Read().easyGames == 0 && std::chrono::steady_clock::now() < until &&
+               !program.HasEnded()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        program.Signal(SIGKILL);
+        EXPECT_EQ(128 + SIGKILL, program.Wait());
+    }
+    const StoredGame completed = StoredGame::Read();
+    ASSERT_EQ(GameState::LoadResult::kRestored, completed.result);
+    EXPECT_EQ(1, completed.easyGames) << "the completed game's statistics were written at once";
+    EXPECT_TRUE(std::equal(completed.board.m_solution, completed.board.m_solution + 81,
+                           completed.board.m_values));
+
+    // And a later run keeps them.
+    {
+        ChildProcess program(Program(Args()), Headless(3, data));
+        program.RestOfOutput();
+        ASSERT_EQ(0, program.Wait()) << program.Errors();
+    }
+    EXPECT_EQ(1, StoredGame::Read().easyGames);
+}
+
+} // namespace
