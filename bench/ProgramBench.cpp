@@ -94,8 +94,8 @@ long ResidentKb() {
     return HeadlessRun::ResidentKilobytes();
 }
 
-// An hour of virtual time: a tap every 10 to 40 frame steps, mostly on the board and the panel,
-// and a hardware key now and then.
+// An hour of virtual time: a tap anywhere but on the shutdown button every 10 to 40 frame
+// steps, and now and then one of the hardware keys up, down, left, right, A, B, C and D.
 void BM_ResidentAfterAnHourOfPlay(benchmark::State& state) {
     constexpr std::uint32_t kHourMs = 3600u * 1000u;
     for (auto _ : state) {
@@ -125,7 +125,11 @@ void BM_ResidentAfterAnHourOfPlay(benchmark::State& state) {
                     const int roll = std::uniform_int_distribution<int>(0, 9)(random);
                     if (roll < 8) {
                         const int x = std::uniform_int_distribution<int>(0, 479)(random);
-                        const int y = std::uniform_int_distribution<int>(0, 639)(random);
+                        int y = std::uniform_int_distribution<int>(0, 639)(random);
+                        // Never on the application bar's shutdown button.
+                        if (x >= 480 - 36 && y < 36) {
+                            y += 36;
+                        }
                         backend.StylusDown(x, y);
                         backend.StylusUp(x, y);
                     } else {
