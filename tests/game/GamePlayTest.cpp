@@ -10,12 +10,17 @@
 #include "framework/CVxFrameAppBar.h"
 #include "framework/CVxFrameBatteryLabel.h"
 #include "framework/CVxFrameButton.h"
+#include "framework/CVxFrameCheckbox.h"
 #include "framework/CVxFrameClockLabel.h"
 #include "framework/CVxFrameImageButton.h"
+#include "framework/CVxFrameImageView.h"
 #include "framework/CVxFrameKeyboard.h"
 #include "framework/CVxFrameLabel.h"
 #include "framework/CVxFrameMessage.h"
 #include "framework/CVxFrameSkinButton.h"
+#include "framework/CVxFrameTabButton.h"
+#include "framework/CVxFrameTabStrip.h"
+#include "framework/CVxFrameTabView.h"
 #include "game/GameApp.h"
 #include "game/GameBoard.h"
 #include "game/GameFlow.h"
@@ -26,9 +31,13 @@
 #include "game/PlayState.h"
 #include "game/screens/AboutDialog.h"
 #include "game/screens/BoardCell.h"
+#include "game/screens/BoardStatsLauncher.h"
+#include "game/screens/BoardStatsScreen.h"
 #include "game/screens/BoardView.h"
 #include "game/screens/ControlPanel.h"
 #include "game/screens/NewGameDialog.h"
+#include "game/screens/OptionsLauncher.h"
+#include "game/screens/OptionsScreen.h"
 #include "game/screens/PuzzleFileDialog.h"
 #include "game/screens/ScratchPad.h"
 #include "game/screens/VariantDialog.h"
@@ -156,16 +165,28 @@ public:
                        : static_cast<CVxFrame*>(Box()->CancelButton()));
     }
 
+    // Frame steps until the generation's board is handed over; the statistics it shows, when
+    // "Show stats after generation" is on, are closed with their OK, which starts the game.
+    void AwaitHandOver() {
+        BoardStatsLauncher* stats = Screen().BoardStatsLauncher();
+        const auto until = Clock::now() + std::chrono::seconds(60);
+        while ((GameBoard::Instance().Job().IsBusy() || Play().m_deferredStart == 0) &&
+               Play().m_mode != kPlayMode && Clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            app->Step();
+        }
+        Settle();
+        if (stats->IsVisible()) {
+            ASSERT_NE(nullptr, stats->OkButton());
+            TapCentreOf(stats->OkButton());
+        }
+    }
+
     // A generated Easy board, handed over on the frame step and started.
     void StartEasyGame(int32_t seed = 4711) {
         Flow().EnterSetupMode();
         ASSERT_TRUE(Flow().GenerateBoard(seed, 1));
-        const auto until = Clock::now() + std::chrono::seconds(60);
-        while ((GameBoard::Instance().Job().IsBusy() || Play().m_mode != kPlayMode) &&
-               Clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            app->Step();
-        }
+        AwaitHandOver();
         ASSERT_EQ(kPlayMode, Play().m_mode);
         ASSERT_EQ(1, Play().m_timingActive);
         Settle();
@@ -182,12 +203,7 @@ public:
         dialog->SetSeed(seed);
         TapCentreOf(dialog->OkButton());
         EXPECT_FALSE(dialog->IsVisible());
-        const auto until = Clock::now() + std::chrono::seconds(60);
-        while ((GameBoard::Instance().Job().IsBusy() || Play().m_mode != kPlayMode) &&
-               Clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            app->Step();
-        }
+        AwaitHandOver();
         ASSERT_EQ(kPlayMode, Play().m_mode);
         EXPECT_EQ(static_cast<int32_t>(seed), GameBoard::Instance().Descriptor().m_seed);
         Settle();
@@ -639,6 +655,104 @@ TEST_F(GamePlayTest, TheBoardTileComesFromItsPlaceInTheStrip) {
             }
         }
         EXPECT_EQ(0, differing);
+        End();
+        ResetGlobals();
+    }
+}
+
+// The pixels of the board background that differ from the strip's tile t.
+int TileDifference(int t) {
+    GameSkin& skin = *GameSkin::Instance();
+    Graphic* strip = skin.BoardTiles().Get();
+    Graphic* tile = skin.BoardTileImage().Get();
+    const int size = tile->GetWidth();
+    int differing = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            differing += tile->GetPixel(x, y) != strip->GetPixel(t * size + x, y) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+// The Options button shows a fresh Options screen over the board; what is ticked is written at
+// once, the board tile follows only on OK, and OK closes the screen and deletes it.
+TEST_F(GamePlayTest, TheOptionsButtonShowsTheScreenAndItsOkAppliesTheTile) {
+    Start();
+    Options& options = Flow().TheOptions();
+    options.m_boardTile = 0;
+    options.m_tintRegions = 1;
+    Screen().RebuildBoardTile();
+    ::OptionsLauncher* launcher = Screen().OptionsLauncher();
+    ASSERT_FALSE(launcher->IsVisible());
+    TapCentreOf(Screen().OptionsButton());
+    ASSERT_TRUE(launcher->IsVisible());
+    OptionsScreen* options1 = launcher->ShownScreen();
+    ASSERT_NE(nullptr, options1);
+    EXPECT_TRUE(options1->IsVisible());
+    EXPECT_EQ(Show(Screen().Board()->GetRect()), Show(options1->GetRect())) << "over the board";
+
+    TapCentreOf(options1->TabView()->Strip()->TabButton(OptionsScreen::kBoardPage));
+    ASSERT_EQ(OptionsScreen::kBoardPage, options1->TabView()->CurrentIndex());
+    TapCentreOf(options1->BoxFor(&options.m_tintRegions)->Button());
+    EXPECT_EQ(0, options.m_tintRegions) << "the box writes its byte as it is ticked";
+    TapCentreOf(options1->TileView()->NextButton());
+    EXPECT_EQ(1, options.m_boardTile);
+    EXPECT_EQ(0, TileDifference(0)) << "the board keeps its tile until OK";
+
+    TapCentreOf(options1->OkButton());
+    EXPECT_FALSE(launcher->IsVisible());
+    EXPECT_EQ(nullptr, launcher->ShownScreen()) << "the screen is handed to the deletion";
+    EXPECT_EQ(0, TileDifference(1)) << "OK did not rebuild the board tile";
+    EXPECT_EQ(0, options.m_tintRegions);
+
+    // Shown again: a new screen that starts from what the first one stored.
+    TapCentreOf(Screen().OptionsButton());
+    ASSERT_NE(nullptr, launcher->ShownScreen());
+    EXPECT_FALSE(launcher->ShownScreen()->BoxFor(&options.m_tintRegions)->GetValue());
+    EXPECT_EQ(1, launcher->ShownScreen()->TileView()->Cell());
+    TapCentreOf(launcher->OkButton());
+    EXPECT_FALSE(launcher->IsVisible());
+}
+
+// "Show stats after generation" on: the new board's statistics stay up and the game starts on
+// their OK; off: they are created and closed in the hand-over and the game starts at once.
+TEST_F(GamePlayTest, TheStatisticsAfterAGenerationStayUntilOkOnlyWhenAskedFor) {
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "stats after generation on" : "off");
+        Start();
+        Flow().TheOptions().m_statsAfterGeneration = shown ? 1 : 0;
+        Flow().EnterSetupMode();
+        ASSERT_TRUE(Flow().GenerateBoard(4711, 1));
+        const auto until = Clock::now() + std::chrono::seconds(60);
+        while (GameBoard::Instance().Job().IsBusy() && Clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        app->Step();
+        BoardStatsLauncher* stats = Screen().BoardStatsLauncher();
+        for (int k = 0; k < GamePlay::kMarkers; ++k) {
+            EXPECT_FALSE(Screen().Marker(k)->IsVisible()) << k;
+        }
+        EXPECT_EQ(shown, stats->IsVisible());
+        EXPECT_EQ(shown, stats->ShownScreen() != nullptr);
+        EXPECT_EQ(shown ? kSetupMode : kPlayMode, Play().m_mode);
+        EXPECT_EQ(shown ? 1 : 0, Play().m_deferredStart);
+        if (shown) {
+            Settle();
+            EXPECT_TRUE(stats->ShownScreen()->IsVisible());
+            EXPECT_EQ(Show(Screen().Board()->GetRect()), Show(stats->ShownScreen()->GetRect()));
+            TapCentreOf(Screen().Board()->Cell(0, 0));
+            EXPECT_TRUE(stats->IsVisible()) << "a tap beside OK closed the statistics";
+            EXPECT_EQ(kSetupMode, Play().m_mode);
+            TapCentreOf(stats->OkButton());
+            EXPECT_FALSE(stats->IsVisible());
+            EXPECT_EQ(kPlayMode, Play().m_mode) << "OK did not start the game";
+            EXPECT_EQ(0, Play().m_deferredStart);
+        }
+        EXPECT_EQ(1, Play().m_timingActive);
+        EXPECT_EQ(Screen().Board()->Cell(4, 4), CVxFrame::Focused()) << "the centre cell";
+        Settle();
+        EXPECT_EQ(nullptr, stats->ShownScreen());
         End();
         ResetGlobals();
     }
