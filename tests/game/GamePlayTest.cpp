@@ -830,6 +830,74 @@ TEST_F(GamePlayTest, AWholeGameThroughTapsAndTheNextRunRestoresIt) {
     EXPECT_TRUE(GameClock::Instance().IsRunning());
 }
 
+// A game quit during its pause comes back at the time of the pause and runs on; one quit while
+// it ran comes back at the time of the quit. The next run may be on another screen, with or
+// without its splash screen, which holds the clock while it shows.
+TEST_F(GamePlayTest, TheClockOfAGameQuitDuringAPauseComesBackAtThePause) {
+    struct Case {
+        const char* name;
+        bool pause;
+        bool splash;
+    };
+    const Case cases[] = {
+        {"paused, then quit", true, false},
+        {"paused, then quit, splash on the next run", true, true},
+        {"quit while running", false, false},
+        {"quit while running, splash on the next run", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(480, 640);
+        StartEasyGame();
+        for (int i = 0; i < 10; ++i) {
+            backend.Advance(300);
+            Settle();
+        }
+        if (c.pause) {
+            TapCentreOf(Screen().Panel()->Control(pauseButton));
+            ASSERT_EQ(1, Play().m_paused);
+        }
+        const uint32_t atPause = GameClock::Instance().Elapsed();
+        for (int i = 0; i < 13; ++i) {
+            backend.Advance(1000);
+            Settle();
+        }
+        const uint32_t expected = c.pause ? atPause : GameClock::Instance().Elapsed();
+        Flow().TheOptions().m_showSplash = c.splash ? 1 : 0;
+        End();
+
+        ResetGlobals();
+        Start(240, 320);
+        EXPECT_EQ(kPlayMode, Play().m_mode);
+        const uint32_t restored = GameClock::Instance().Elapsed();
+        EXPECT_GE(restored, expected);
+        EXPECT_LT(restored, expected + 500) << "restored " << restored << ", not " << expected;
+        if (c.splash) {
+            for (int i = 0; i < 4; ++i) {
+                backend.Advance(1000);
+                Settle();
+            }
+            EXPECT_LT(GameClock::Instance().Elapsed(), restored + 500) << "ran under the splash";
+            for (int i = 0; i < 2; ++i) {
+                backend.Advance(1000);
+                Settle();
+            }
+        }
+        const uint32_t shown = GameClock::Instance().Elapsed();
+        for (int i = 0; i < 8; ++i) {
+            backend.Advance(1000);
+            Settle();
+        }
+        const uint32_t ran = GameClock::Instance().Elapsed() - shown;
+        EXPECT_TRUE(GameClock::Instance().IsRunning());
+        EXPECT_GE(ran, 8000u) << "the clock does not run on";
+        EXPECT_LT(ran, 8500u);
+        Flow().TheOptions().m_showSplash = 0;
+        End();
+        ResetGlobals();
+    }
+}
+
 // The mode stored in the saved game (at byte 106 of the value).
 int StoredMode() {
     RegistryKey key;
