@@ -898,6 +898,36 @@ TEST_F(GamePlayTest, TheClockOfAGameQuitDuringAPauseComesBackAtThePause) {
     }
 }
 
+// Minimised, the game sleeps with its clock held; a window manager that ignores the request
+// leaves the window in front, and the next tap or key on it wakes the game with its clock.
+TEST_F(GamePlayTest, ATapOrKeyOnAMinimisedWindowWakesTheGame) {
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "key" : "tap");
+        Start();
+        StartEasyGame();
+        TapCentreOf(Screen().AppBar()->MinimiseButton());
+        ASSERT_TRUE(app->IsSuspended());
+        EXPECT_FALSE(GameClock::Instance().IsRunning());
+        const uint32_t held = GameClock::Instance().Elapsed();
+        backend.Advance(5000);
+        Settle();
+        EXPECT_EQ(held, GameClock::Instance().Elapsed());
+        if (key) {
+            PressKey(HardwareKeys::kLeft);
+        } else {
+            TapCentreOf(Screen().Board()->Cell(4, 4));
+        }
+        EXPECT_FALSE(app->IsSuspended());
+        EXPECT_TRUE(GameClock::Instance().IsRunning());
+        backend.Advance(1000);
+        Settle();
+        EXPECT_GE(GameClock::Instance().Elapsed(), held + 1000);
+        EXPECT_LT(GameClock::Instance().Elapsed(), held + 1500) << "the sleep was counted";
+        End();
+        ResetGlobals();
+    }
+}
+
 // The mode stored in the saved game (at byte 106 of the value).
 int StoredMode() {
     RegistryKey key;
