@@ -176,6 +176,14 @@ void Game::Minimise() {
     }
 }
 
+// A press that reaches the window shows it is in front and in use: a window manager that
+// ignores the request to minimise sends no restore, and the game would stay frozen.
+void Game::ResumeOnInput() {
+    if (m_suspended) {
+        OnResume();
+    }
+}
+
 void Game::ShowFatalError(std::string_view text) {
     PlatformBackend::Active().ShowFatalError("Fatal Error", text);
 }
@@ -209,6 +217,7 @@ void Game::Dispatch(const PlatformEvent& event) {
         }
         break;
     case PlatformEvent::Kind::StylusDown:
+        ResumeOnInput();
         if (!m_stylusDown) {
             m_stylusDown = true;
             OnStylusDown(x, y);
@@ -226,6 +235,7 @@ void Game::Dispatch(const PlatformEvent& event) {
         }
         break;
     case PlatformEvent::Kind::KeyDown:
+        ResumeOnInput();
         OnKeyDown(event.key);
         break;
     case PlatformEvent::Kind::KeyUp:

@@ -77,6 +77,7 @@ public:
 private:
     bool PollEvent(struct PlatformEvent& event);
     void Dispatch(const struct PlatformEvent& event);
+    void ResumeOnInput();
     void ClampToScreen(int& x, int& y) const;
 
     GameConfig m_config;

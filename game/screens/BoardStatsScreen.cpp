@@ -90,9 +90,9 @@ CVxFrameGrid* BoardStatsScreen::CreateGrid() {
     params.m_showLines = false;
     auto* grid = new CVxFrameGrid(params);
     for (int row = 0; row < kRows; ++row) {
-        AddGridLabel(grid, 0, row, kLeftNames[row]);
+        m_names[row] = AddGridLabel(grid, 0, row, kLeftNames[row]);
         m_leftValues[row] = AddGridLabel(grid, 1, row, u"0");
-        AddGridLabel(grid, 3, row, kRightNames[row]);
+        m_names[kRows + row] = AddGridLabel(grid, 3, row, kRightNames[row]);
         m_rightValues[row] = AddGridLabel(grid, 4, row, row == 0 ? u"How hard?" : u"0");
     }
     return grid;
@@ -222,4 +222,23 @@ void BoardStatsScreen::LayoutChildren(int left, int top, int right, int bottom) 
                              view.top + (hiRes ? 59 : 30));
     const int band = 30 * s;
     m_grid->SetBounds(left + 2 * m, top + 2 * m + band, right - 2 * m, d - m - strip);
+    FitNames();
+}
+
+// "Eliminations" is wider than its cell in the label font on 240 x 320; a name that does not
+// fit drops to the theme's small font rather than lose its first and last letters.
+void BoardStatsScreen::FitNames() {
+    const CVxTheme* theme = CVxTheme::Instance();
+    if (theme == nullptr) {
+        return;
+    }
+    for (CVxFrameLabel* name : m_names) {
+        if (name == nullptr) {
+            continue;
+        }
+        const Rect& cell = name->GetRect();
+        if (name->Style().m_font.TextWidth(name->Text()) > cell.right - cell.left) {
+            name->Style().m_font.SetFont(theme->SmallBlackFont());
+        }
+    }
 }

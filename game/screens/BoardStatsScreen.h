@@ -52,11 +52,15 @@ public:
     CVxFrameLabel* Description() const { return m_description; }
     // The value cells: column 1 (left) or 4 (right), row 0 to 7.
     CVxFrameLabel* Value(int column, int row) const;
+    // The technique names: 0 to 7 the left column, 8 to 15 the right.
+    CVxFrameLabel* Name(int index) const { return m_names[index]; }
 
     int OnVisibleChange(bool visible) override;
     void LayoutChildren(int left, int top, int right, int bottom) override;
 
 private:
+    void FitNames();
+
     GameFlow& m_flow;
     CVxFrameSkinButton* m_ok = nullptr;
     CVxFrameTabView* m_tabView = nullptr;
@@ -65,4 +69,6 @@ private:
     CVxFrameLabel* m_description = nullptr;
     std::array<CVxFrameLabel*, kRows> m_leftValues{};
     std::array<CVxFrameLabel*, kRows> m_rightValues{};
+    // The technique names, left column then right.
+    std::array<CVxFrameLabel*, 2 * kRows> m_names{};
 };

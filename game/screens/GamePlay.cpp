@@ -27,10 +27,12 @@
 #include "game/PlayState.h"
 #include "game/screens/AboutDialog.h"
 #include "game/screens/BoardCell.h"
+#include "game/screens/BoardStatsLauncher.h"
 #include "game/screens/BoardView.h"
 #include "game/screens/ControlPanel.h"
 #include "game/screens/GamePlayScreen.h"
 #include "game/screens/NewGameDialog.h"
+#include "game/screens/OptionsLauncher.h"
 #include "game/screens/PuzzleFileDialog.h"
 #include "game/screens/ScratchPad.h"
 #include "game/screens/StepBrowser.h"
@@ -319,25 +321,25 @@ CVxFrameKeyboard* GamePlay::CreateKeyboard() {
     return keyboard;
 }
 
-// Until the Options screen exists the launcher is an empty frame that stays hidden.
-CVxFrame* GamePlay::CreateOptionsLauncher() {
+OptionsLauncher* GamePlay::CreateOptionsLauncher() {
     CVxFrameParams params;
     params.m_modal = true;
     params.m_notStylusTarget = true;
-    auto* launcher = new CVxFrame(params);
+    auto* launcher = new ::OptionsLauncher(params, *m_flow);
     AddChild(launcher);
     launcher->SetVisible(false);
+    launcher->SetOkHandler(m_listeners[kOptionsClosed]);
     return launcher;
 }
 
-// Until the board-statistics screen exists the launcher is an empty frame that stays hidden.
-CVxFrame* GamePlay::CreateBoardStatsLauncher() {
+BoardStatsLauncher* GamePlay::CreateBoardStatsLauncher() {
     CVxFrameParams params;
     params.m_modal = true;
     params.m_notStylusTarget = true;
-    auto* launcher = new CVxFrame(params);
+    auto* launcher = new ::BoardStatsLauncher(params, *m_flow);
     AddChild(launcher);
     launcher->SetVisible(false);
+    launcher->SetOkHandler(m_listeners[kBoardStatsClosed]);
     return launcher;
 }
 
@@ -525,6 +527,8 @@ void GamePlay::RebuildBoardTile() {
     }
 }
 
+// Pressing "OK" from code runs the statistics' own handler and then OnBoardStatsClosed, which
+// starts the new board at once.
 void GamePlay::ShowBoardStatsAfterGeneration(bool closeAtOnce) {
     for (CVxFrameLabel* marker : m_markers) {
         marker->SetVisible(false);
@@ -532,9 +536,11 @@ void GamePlay::ShowBoardStatsAfterGeneration(bool closeAtOnce) {
     FocusBoard();
     m_boardView->Invalidate();
     ShowBoardStats();
-    // Until the statistics screen exists nothing stays on the screen to be closed later.
-    static_cast<void>(closeAtOnce);
-    OnBoardStatsClosed(EventArgs::Empty());
+    if (closeAtOnce) {
+        if (CVxFrameSkinButton* ok = m_boardStatsLauncher->OkButton()) {
+            ok->OnClicked();
+        }
+    }
 }
 
 void GamePlay::ShowBoardStats() {

@@ -25,6 +25,7 @@
 #include <memory>
 
 class AboutDialog;
+class BoardStatsLauncher;
 class BoardView;
 class ControlPanel;
 class CVxFrameAppBar;
@@ -37,6 +38,7 @@ class CVxFrameLabel;
 class GameFlow;
 class GamePlayScreen;
 class NewGameDialog;
+class OptionsLauncher;
 class PuzzleDescriptor;
 class PuzzleFileDialog;
 class ScratchPad;
@@ -73,8 +75,8 @@ public:
     ::PuzzleFileDialog* PuzzleFile() const { return m_puzzleFileDialog; }
     VariantDialog* Variants() const { return m_variantDialog; }
     StepBrowser* Steps() const { return m_stepBrowser; }
-    CVxFrame* OptionsLauncher() const { return m_optionsLauncher; }
-    CVxFrame* BoardStatsLauncher() const { return m_boardStatsLauncher; }
+    ::OptionsLauncher* OptionsLauncher() const { return m_optionsLauncher; }
+    ::BoardStatsLauncher* BoardStatsLauncher() const { return m_boardStatsLauncher; }
     int ScratchLeft() const { return m_scratchLeft; }
     int ScratchTop() const { return m_scratchTop; }
     bool MarkerPressed() const { return m_markerPressed != 0; }
@@ -108,8 +110,8 @@ public:
     virtual ScratchPad* CreateScratchPad();
     virtual CVxFrameKeyboard* CreateKeyboard();
     virtual CVxFrameAppBar* CreateAppBar();
-    virtual CVxFrame* CreateOptionsLauncher();
-    virtual CVxFrame* CreateBoardStatsLauncher();
+    virtual ::OptionsLauncher* CreateOptionsLauncher();
+    virtual ::BoardStatsLauncher* CreateBoardStatsLauncher();
     virtual ::NewGameDialog* CreateNewGameDialog();
     virtual AboutDialog* CreateAboutDialog();
     virtual ::PuzzleFileDialog* CreatePuzzleFileDialog();
@@ -246,8 +248,8 @@ private:
     uint8_t m_pressHeld = 0;
     // A held press was released while the generation still ran.
     uint8_t m_releasePending = 0;
-    CVxFrame* m_optionsLauncher = nullptr;
-    CVxFrame* m_boardStatsLauncher = nullptr;
+    ::OptionsLauncher* m_optionsLauncher = nullptr;
+    ::BoardStatsLauncher* m_boardStatsLauncher = nullptr;
     // 1, or 2 on hi-res screens.
     int m_scale = 1;
 };

@@ -21,9 +21,11 @@
 #include "game/Options.h"
 #include "game/PlayState.h"
 #include "game/screens/AboutDialog.h"
+#include "game/screens/BoardStatsLauncher.h"
 #include "game/screens/BoardView.h"
 #include "game/screens/ControlPanel.h"
 #include "game/screens/NewGameDialog.h"
+#include "game/screens/OptionsLauncher.h"
 #include "game/screens/PuzzleFileDialog.h"
 #include "game/screens/ScratchPad.h"
 #include "game/screens/StepBrowser.h"
@@ -113,9 +115,9 @@ void GamePlay::OnAboutClicked(const EventArgs&) {
     m_aboutDialog->SetVisible(true);
 }
 
-// The launcher stays hidden until it can show the Options screen: an empty modal frame would
-// take every tap.
-void GamePlay::OnOptionsClicked(const EventArgs&) {}
+void GamePlay::OnOptionsClicked(const EventArgs&) {
+    m_optionsLauncher->SetVisible(true);
+}
 
 void GamePlay::OnOptionsClosed(const EventArgs&) {
     RebuildBoardTile();

@@ -31,6 +31,9 @@ constexpr int kTileSize = 78;
 constexpr int kRowPitch = 19;
 constexpr int kRowHeight = 17;
 constexpr int kStripHeight = 17;
+// The tabs' fill behind the white captions: the application bar's blue, brighter when chosen.
+constexpr uint32_t kTabColour = 0x5E3C26;
+constexpr uint32_t kChosenTabColour = 0x9A6A40;
 
 constexpr const char16_t* kTechniqueNames[Options::kTechniques] = {
     u"Triples", u"Quads+", u"XWings", u"XYWings", u"Swordfish", u"Jellyfish", u"Colours"};
@@ -69,6 +72,7 @@ OptionsScreen::OptionsScreen(const CVxFrameDialogParams& params, GameFlow& flow)
             m_tabView->AddPage(page);
         }
     }
+    StyleTabs();
 
     CreateCheckboxes();
     for (int i = 0; i < 4; ++i) {
@@ -144,6 +148,23 @@ void OptionsScreen::CreateCheckboxes() {
     }
 }
 
+// The six captions in the text font are wider than the strip on every screen (293 pixels of
+// 231 on 240 x 320); the theme's white font, its narrowest, fits them.
+void OptionsScreen::StyleTabs() {
+    const CVxTheme* theme = CVxTheme::Instance();
+    if (theme == nullptr) {
+        return;
+    }
+    for (int i = 0; CVxFrameTabButton* tab = m_tabView->Strip()->TabButton(i); ++i) {
+        tab->Style().m_font.SetFont(theme->WhiteFont());
+        CVxTabButtonStyle& style = tab->TabStyle();
+        style.m_normalColour = kTabColour;
+        style.m_normalOpacity = 255;
+        style.m_checkedColour = kChosenTabColour;
+        style.m_checkedOpacity = 255;
+    }
+}
+
 void OptionsScreen::CreateExtremeControls() {
     CVxFrameTab* page = m_pages[kExtremePage];
     m_minLabel = CreateLabel(u"Min", true);
@@ -173,8 +194,10 @@ CVxFrameCheckbox* OptionsScreen::CreateCheckbox(const char16_t* caption, uint8_t
     params.m_caption.Set(caption);
     params.m_value = &binding.m_value;
     auto* box = new CVxFrameCheckbox(params);
+    // The text font runs "Default save name to board seed" under its box; the theme's small
+    // font fits every caption beside it.
     if (const CVxTheme* theme = CVxTheme::Instance()) {
-        box->Label()->Style().m_font.SetFont(theme->TextFont());
+        box->Label()->Style().m_font.SetFont(theme->SmallBlackFont());
     }
     box->ChangedSignal()->Connect(m_boxHandler);
     binding.m_box = box;

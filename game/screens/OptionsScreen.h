@@ -82,6 +82,7 @@ private:
         int m_row = 0;
     };
 
+    void StyleTabs();
     void CreateCheckboxes();
     void CreateExtremeControls();
     void OnBoxChanged(const EventArgs& args);

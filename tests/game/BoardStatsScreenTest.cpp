@@ -92,6 +92,17 @@ public:
     std::vector<bool> closes;
 };
 
+TEST_F(BoardStatsTest, EveryTechniqueNameFitsItsCell) {
+    BoardStatsScreen* screen = Show();
+    for (int i = 0; i < 2 * BoardStatsScreen::kRows; ++i) {
+        CVxFrameLabel* name = screen->Name(i);
+        const Rect& cell = name->GetRect();
+        const int width = name->Style().m_font.TextWidth(name->Text());
+        EXPECT_GT(width, 0);
+        EXPECT_LE(width, cell.right - cell.left) << Narrow(name->Text()) << " is clipped";
+    }
+}
+
 TEST_F(BoardStatsTest, EachCountShowsInItsCell) {
     BoardStatsScreen* screen = Show();
     RatingRecord rating;

@@ -10,12 +10,17 @@
 #include "framework/CVxFrameAppBar.h"
 #include "framework/CVxFrameBatteryLabel.h"
 #include "framework/CVxFrameButton.h"
+#include "framework/CVxFrameCheckbox.h"
 #include "framework/CVxFrameClockLabel.h"
 #include "framework/CVxFrameImageButton.h"
+#include "framework/CVxFrameImageView.h"
 #include "framework/CVxFrameKeyboard.h"
 #include "framework/CVxFrameLabel.h"
 #include "framework/CVxFrameMessage.h"
 #include "framework/CVxFrameSkinButton.h"
+#include "framework/CVxFrameTabButton.h"
+#include "framework/CVxFrameTabStrip.h"
+#include "framework/CVxFrameTabView.h"
 #include "game/GameApp.h"
 #include "game/GameBoard.h"
 #include "game/GameFlow.h"
@@ -26,9 +31,13 @@
 #include "game/PlayState.h"
 #include "game/screens/AboutDialog.h"
 #include "game/screens/BoardCell.h"
+#include "game/screens/BoardStatsLauncher.h"
+#include "game/screens/BoardStatsScreen.h"
 #include "game/screens/BoardView.h"
 #include "game/screens/ControlPanel.h"
 #include "game/screens/NewGameDialog.h"
+#include "game/screens/OptionsLauncher.h"
+#include "game/screens/OptionsScreen.h"
 #include "game/screens/PuzzleFileDialog.h"
 #include "game/screens/ScratchPad.h"
 #include "game/screens/VariantDialog.h"
@@ -156,16 +165,28 @@ public:
                        : static_cast<CVxFrame*>(Box()->CancelButton()));
     }
 
+    // Frame steps until the generation's board is handed over; the statistics it shows, when
+    // "Show stats after generation" is on, are closed with their OK, which starts the game.
+    void AwaitHandOver() {
+        BoardStatsLauncher* stats = Screen().BoardStatsLauncher();
+        const auto until = Clock::now() + std::chrono::seconds(60);
+        while ((GameBoard::Instance().Job().IsBusy() || Play().m_deferredStart == 0) &&
+               Play().m_mode != kPlayMode && Clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            app->Step();
+        }
+        Settle();
+        if (stats->IsVisible()) {
+            ASSERT_NE(nullptr, stats->OkButton());
+            TapCentreOf(stats->OkButton());
+        }
+    }
+
     // A generated Easy board, handed over on the frame step and started.
     void StartEasyGame(int32_t seed = 4711) {
         Flow().EnterSetupMode();
         ASSERT_TRUE(Flow().GenerateBoard(seed, 1));
-        const auto until = Clock::now() + std::chrono::seconds(60);
-        while ((GameBoard::Instance().Job().IsBusy() || Play().m_mode != kPlayMode) &&
-               Clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            app->Step();
-        }
+        AwaitHandOver();
         ASSERT_EQ(kPlayMode, Play().m_mode);
         ASSERT_EQ(1, Play().m_timingActive);
         Settle();
@@ -182,12 +203,7 @@ public:
         dialog->SetSeed(seed);
         TapCentreOf(dialog->OkButton());
         EXPECT_FALSE(dialog->IsVisible());
-        const auto until = Clock::now() + std::chrono::seconds(60);
-        while ((GameBoard::Instance().Job().IsBusy() || Play().m_mode != kPlayMode) &&
-               Clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            app->Step();
-        }
+        AwaitHandOver();
         ASSERT_EQ(kPlayMode, Play().m_mode);
         EXPECT_EQ(static_cast<int32_t>(seed), GameBoard::Instance().Descriptor().m_seed);
         Settle();
@@ -644,6 +660,104 @@ TEST_F(GamePlayTest, TheBoardTileComesFromItsPlaceInTheStrip) {
     }
 }
 
+// The pixels of the board background that differ from the strip's tile t.
+int TileDifference(int t) {
+    GameSkin& skin = *GameSkin::Instance();
+    Graphic* strip = skin.BoardTiles().Get();
+    Graphic* tile = skin.BoardTileImage().Get();
+    const int size = tile->GetWidth();
+    int differing = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            differing += tile->GetPixel(x, y) != strip->GetPixel(t * size + x, y) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+// The Options button shows a fresh Options screen over the board; what is ticked is written at
+// once, the board tile follows only on OK, and OK closes the screen and deletes it.
+TEST_F(GamePlayTest, TheOptionsButtonShowsTheScreenAndItsOkAppliesTheTile) {
+    Start();
+    Options& options = Flow().TheOptions();
+    options.m_boardTile = 0;
+    options.m_tintRegions = 1;
+    Screen().RebuildBoardTile();
+    ::OptionsLauncher* launcher = Screen().OptionsLauncher();
+    ASSERT_FALSE(launcher->IsVisible());
+    TapCentreOf(Screen().OptionsButton());
+    ASSERT_TRUE(launcher->IsVisible());
+    OptionsScreen* options1 = launcher->ShownScreen();
+    ASSERT_NE(nullptr, options1);
+    EXPECT_TRUE(options1->IsVisible());
+    EXPECT_EQ(Show(Screen().Board()->GetRect()), Show(options1->GetRect())) << "over the board";
+
+    TapCentreOf(options1->TabView()->Strip()->TabButton(OptionsScreen::kBoardPage));
+    ASSERT_EQ(OptionsScreen::kBoardPage, options1->TabView()->CurrentIndex());
+    TapCentreOf(options1->BoxFor(&options.m_tintRegions)->Button());
+    EXPECT_EQ(0, options.m_tintRegions) << "the box writes its byte as it is ticked";
+    TapCentreOf(options1->TileView()->NextButton());
+    EXPECT_EQ(1, options.m_boardTile);
+    EXPECT_EQ(0, TileDifference(0)) << "the board keeps its tile until OK";
+
+    TapCentreOf(options1->OkButton());
+    EXPECT_FALSE(launcher->IsVisible());
+    EXPECT_EQ(nullptr, launcher->ShownScreen()) << "the screen is handed to the deletion";
+    EXPECT_EQ(0, TileDifference(1)) << "OK did not rebuild the board tile";
+    EXPECT_EQ(0, options.m_tintRegions);
+
+    // Shown again: a new screen that starts from what the first one stored.
+    TapCentreOf(Screen().OptionsButton());
+    ASSERT_NE(nullptr, launcher->ShownScreen());
+    EXPECT_FALSE(launcher->ShownScreen()->BoxFor(&options.m_tintRegions)->GetValue());
+    EXPECT_EQ(1, launcher->ShownScreen()->TileView()->Cell());
+    TapCentreOf(launcher->OkButton());
+    EXPECT_FALSE(launcher->IsVisible());
+}
+
+// "Show stats after generation" on: the new board's statistics stay up and the game starts on
+// their OK; off: they are created and closed in the hand-over and the game starts at once.
+TEST_F(GamePlayTest, TheStatisticsAfterAGenerationStayUntilOkOnlyWhenAskedFor) {
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "stats after generation on" : "off");
+        Start();
+        Flow().TheOptions().m_statsAfterGeneration = shown ? 1 : 0;
+        Flow().EnterSetupMode();
+        ASSERT_TRUE(Flow().GenerateBoard(4711, 1));
+        const auto until = Clock::now() + std::chrono::seconds(60);
+        while (GameBoard::Instance().Job().IsBusy() && Clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        app->Step();
+        BoardStatsLauncher* stats = Screen().BoardStatsLauncher();
+        for (int k = 0; k < GamePlay::kMarkers; ++k) {
+            EXPECT_FALSE(Screen().Marker(k)->IsVisible()) << k;
+        }
+        EXPECT_EQ(shown, stats->IsVisible());
+        EXPECT_EQ(shown, stats->ShownScreen() != nullptr);
+        EXPECT_EQ(shown ? kSetupMode : kPlayMode, Play().m_mode);
+        EXPECT_EQ(shown ? 1 : 0, Play().m_deferredStart);
+        if (shown) {
+            Settle();
+            EXPECT_TRUE(stats->ShownScreen()->IsVisible());
+            EXPECT_EQ(Show(Screen().Board()->GetRect()), Show(stats->ShownScreen()->GetRect()));
+            TapCentreOf(Screen().Board()->Cell(0, 0));
+            EXPECT_TRUE(stats->IsVisible()) << "a tap beside OK closed the statistics";
+            EXPECT_EQ(kSetupMode, Play().m_mode);
+            TapCentreOf(stats->OkButton());
+            EXPECT_FALSE(stats->IsVisible());
+            EXPECT_EQ(kPlayMode, Play().m_mode) << "OK did not start the game";
+            EXPECT_EQ(0, Play().m_deferredStart);
+        }
+        EXPECT_EQ(1, Play().m_timingActive);
+        EXPECT_EQ(Screen().Board()->Cell(4, 4), CVxFrame::Focused()) << "the centre cell";
+        Settle();
+        EXPECT_EQ(nullptr, stats->ShownScreen());
+        End();
+        ResetGlobals();
+    }
+}
+
 // A whole Easy game through taps on the cells and the pop-up pad; then the next run in the same
 // data folder finds the statistics, the options and, for a game left running, the game.
 TEST_F(GamePlayTest, AWholeGameThroughTapsAndTheNextRunRestoresIt) {
@@ -714,6 +828,104 @@ TEST_F(GamePlayTest, AWholeGameThroughTapsAndTheNextRunRestoresIt) {
     EXPECT_GE(GameClock::Instance().Elapsed(), elapsed);
     EXPECT_LT(GameClock::Instance().Elapsed(), elapsed + 500);
     EXPECT_TRUE(GameClock::Instance().IsRunning());
+}
+
+// A game quit during its pause comes back at the time of the pause and runs on; one quit while
+// it ran comes back at the time of the quit. The next run may be on another screen, with or
+// without its splash screen, which holds the clock while it shows.
+TEST_F(GamePlayTest, TheClockOfAGameQuitDuringAPauseComesBackAtThePause) {
+    struct Case {
+        const char* name;
+        bool pause;
+        bool splash;
+    };
+    const Case cases[] = {
+        {"paused, then quit", true, false},
+        {"paused, then quit, splash on the next run", true, true},
+        {"quit while running", false, false},
+        {"quit while running, splash on the next run", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(480, 640);
+        StartEasyGame();
+        for (int i = 0; i < 10; ++i) {
+            backend.Advance(300);
+            Settle();
+        }
+        if (c.pause) {
+            TapCentreOf(Screen().Panel()->Control(pauseButton));
+            ASSERT_EQ(1, Play().m_paused);
+        }
+        const uint32_t atPause = GameClock::Instance().Elapsed();
+        for (int i = 0; i < 13; ++i) {
+            backend.Advance(1000);
+            Settle();
+        }
+        const uint32_t expected = c.pause ? atPause : GameClock::Instance().Elapsed();
+        Flow().TheOptions().m_showSplash = c.splash ? 1 : 0;
+        End();
+
+        ResetGlobals();
+        Start(240, 320);
+        EXPECT_EQ(kPlayMode, Play().m_mode);
+        const uint32_t restored = GameClock::Instance().Elapsed();
+        EXPECT_GE(restored, expected);
+        EXPECT_LT(restored, expected + 500) << "restored " << restored << ", not " << expected;
+        if (c.splash) {
+            for (int i = 0; i < 4; ++i) {
+                backend.Advance(1000);
+                Settle();
+            }
+            EXPECT_LT(GameClock::Instance().Elapsed(), restored + 500) << "ran under the splash";
+            for (int i = 0; i < 2; ++i) {
+                backend.Advance(1000);
+                Settle();
+            }
+        }
+        const uint32_t shown = GameClock::Instance().Elapsed();
+        for (int i = 0; i < 8; ++i) {
+            backend.Advance(1000);
+            Settle();
+        }
+        const uint32_t ran = GameClock::Instance().Elapsed() - shown;
+        EXPECT_TRUE(GameClock::Instance().IsRunning());
+        EXPECT_GE(ran, 8000u) << "the clock does not run on";
+        EXPECT_LT(ran, 8500u);
+        Flow().TheOptions().m_showSplash = 0;
+        End();
+        ResetGlobals();
+    }
+}
+
+// Minimised, the game sleeps with its clock held; a window manager that ignores the request
+// leaves the window in front, and the next tap or key on it wakes the game with its clock.
+TEST_F(GamePlayTest, ATapOrKeyOnAMinimisedWindowWakesTheGame) {
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "key" : "tap");
+        Start();
+        StartEasyGame();
+        TapCentreOf(Screen().AppBar()->MinimiseButton());
+        ASSERT_TRUE(app->IsSuspended());
+        EXPECT_FALSE(GameClock::Instance().IsRunning());
+        const uint32_t held = GameClock::Instance().Elapsed();
+        backend.Advance(5000);
+        Settle();
+        EXPECT_EQ(held, GameClock::Instance().Elapsed());
+        if (key) {
+            PressKey(HardwareKeys::kLeft);
+        } else {
+            TapCentreOf(Screen().Board()->Cell(4, 4));
+        }
+        EXPECT_FALSE(app->IsSuspended());
+        EXPECT_TRUE(GameClock::Instance().IsRunning());
+        backend.Advance(1000);
+        Settle();
+        EXPECT_GE(GameClock::Instance().Elapsed(), held + 1000);
+        EXPECT_LT(GameClock::Instance().Elapsed(), held + 1500) << "the sleep was counted";
+        End();
+        ResetGlobals();
+    }
 }
 
 // The mode stored in the saved game (at byte 106 of the value).

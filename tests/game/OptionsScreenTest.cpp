@@ -54,26 +54,30 @@ public:
 
     // The launcher as the game-play screen makes it: modal, no stylus target, hidden, over the
     // board, with a handler that hides it again on "OK".
-    void StartWith(GameFixture& fixture) {
-        Start([this, &fixture] {
-            CVxFrameParams params;
-            params.m_notStylusTarget = true;
-            root = new CVxFrame(params);
-            below = new TapCounter;
-            below->SetFocusable(true);
-            root->AddChild(below);
-            CVxFrameParams record;
-            record.m_modal = true;
-            record.m_notStylusTarget = true;
-            launcher = new OptionsLauncher(record, fixture.flow);
-            root->AddChild(launcher);
-            launcher->SetVisible(false);
-            launcher->SetOkHandler(
-                root->CreateHandler(u"", u"", new CallbackDelegate(Closed, this)));
-            return root;
-        });
-        below->SetBounds(0, 0, 240, 320);
-        launcher->SetBounds(0, 18, 241, 258);
+    void StartWith(GameFixture& fixture, int width = 240, int height = 320) {
+        Start(
+            [this, &fixture] {
+                CVxFrameParams params;
+                params.m_notStylusTarget = true;
+                root = new CVxFrame(params);
+                below = new TapCounter;
+                below->SetFocusable(true);
+                root->AddChild(below);
+                CVxFrameParams record;
+                record.m_modal = true;
+                record.m_notStylusTarget = true;
+                launcher = new OptionsLauncher(record, fixture.flow);
+                root->AddChild(launcher);
+                launcher->SetVisible(false);
+                launcher->SetOkHandler(
+                    root->CreateHandler(u"", u"", new CallbackDelegate(Closed, this)));
+                return root;
+            },
+            width, height);
+        // The board's rectangle.
+        const int s = width / 240;
+        below->SetBounds(0, 0, width, height);
+        launcher->SetBounds(0, 18 * s, 240 * s + 1, 258 * s);
         below->SetFocus();
         Settle();
     }
@@ -88,17 +92,8 @@ public:
         Settle();
         return launcher->ShownScreen();
     }
-    // The six tabs are wider than the strip: a tab past its right edge is dragged into view.
     void Choose(OptionsScreen::Page page) {
         CVxFrameTabStrip* strip = launcher->ShownScreen()->TabView()->Strip();
-        const int overflow = strip->TabButton(page)->GetRect().right - strip->GetRect().right;
-        if (overflow > 0) {
-            const int y = (strip->GetRect().top + strip->GetRect().bottom) / 2;
-            backend.StylusDown(200, y);
-            backend.StylusMove(200 - overflow, y);
-            backend.StylusUp(200 - overflow, y);
-            Deliver();
-        }
         TapOn(strip->TabButton(page));
         ASSERT_EQ(page, launcher->ShownScreen()->TabView()->CurrentIndex());
     }
@@ -176,6 +171,37 @@ TEST_F(OptionsScreenTest, EveryBoxWritesItsOptionByteAsItIsTicked) {
         EXPECT_EQ(1, *c.option) << "ticking did not set the byte";
         Ok();
         EXPECT_FALSE(launcher->IsVisible());
+    }
+}
+
+// Every tab lies inside the strip without a drag, and every box's caption inside its label,
+// beside the box, on the small screen and the hi-res one.
+TEST_F(OptionsScreenTest, EveryTabAndEveryCaptionFitsTheScreen) {
+    Options& o = game->options;
+    for (const int width : {240, 480}) {
+        SCOPED_TRACE(width);
+        ScreenBench::TearDown();
+        ScreenBench::SetUp();
+        StartWith(*game, width, width * 4 / 3);
+        OptionsScreen* screen = Show();
+        CVxFrameTabStrip* strip = screen->TabView()->Strip();
+        const Rect& inside = strip->GetRect();
+        for (int page = 0; page < OptionsScreen::kPages; ++page) {
+            const Rect& tab = strip->TabButton(page)->GetRect();
+            EXPECT_GE(tab.left, inside.left) << Narrow(strip->TabButton(page)->Caption());
+            EXPECT_LE(tab.right, inside.right) << Narrow(strip->TabButton(page)->Caption());
+        }
+        for (uint8_t* option : {&o.m_showSplash, &o.m_saveNameIsSeed, &o.m_pencilHintSolves,
+                                &o.m_horizontalSymmetry, &o.m_hintSwitches[Options::kQuadHints]}) {
+            CVxFrameCheckbox* box = screen->BoxFor(option);
+            CVxFrameLabel* label = box->Label();
+            const int text = label->Style().m_font.TextWidth(label->Text());
+            EXPECT_GT(text, 0);
+            EXPECT_LE(text, label->GetRect().right - label->GetRect().left)
+                << Narrow(label->Text()) << " runs under its box";
+            EXPECT_LE(label->GetRect().right, box->Button()->GetRect().left);
+        }
+        Ok();
     }
 }
 
