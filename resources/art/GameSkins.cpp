@@ -46,8 +46,13 @@ void LevelBars(Canvas& c, int cell, int level) {
 }
 
 // Mode row: File, New, Restart/Play, Solution, Variants, Check; each normal then active.
+// The row lies below the panel's background, where nothing else paints, so every cell is
+// opaque: a see-through pixel would keep whatever was last drawn there (a focus ring, a
+// dialog) for good.
 Bitmap MenuButtons(int scale) {
     Canvas c(12 * 40, 15, scale);
+    c.SetColour(kPlateBottom);
+    cairo_paint(c.Context());
     const Icon icons[6] = {Icon::Folder,   Icon::NewGame,  Icon::Restart,
                            Icon::Solution, Icon::Variants, Icon::Check};
     for (int k = 0; k < 12; ++k) {

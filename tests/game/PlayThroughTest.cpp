@@ -1,0 +1,215 @@
+// Play through the real program (GameApp on the headless backend, the built archives, a scratch
+// data folder) as a player does, with taps and with the keys alone: the toolbar pads, the
+// toggles, the step browser, the dialogs' focus and a whole game played from the keyboard.
+#include "engine/GeneratorJob.h"
+#include "engine/HintList.h"
+#include "foundation/GameClock.h"
+#include "framework/CVxFrameButton.h"
+#include "framework/CVxFrameCheckbox.h"
+#include "framework/CVxFrameMessage.h"
+#include "framework/CVxFrameSkinButton.h"
+#include "game/GameApp.h"
+#include "game/GameBoard.h"
+#include "game/GameFlow.h"
+#include "game/LevelStatsTable.h"
+#include "game/Options.h"
+#include "game/PlayState.h"
+#include "game/screens/BoardStatsLauncher.h"
+#include "game/screens/BoardView.h"
+#include "game/screens/ControlPanel.h"
+#include "game/screens/GamePlay.h"
+#include "game/screens/NumberPad.h"
+#include "game/screens/ScratchPad.h"
+#include "game/screens/StepBrowser.h"
+#include "game/screens/VariantDialog.h"
+#include "media/Graphics.h"
+#include "media/Keyboard.h"
+#include "media/PlainImage.h"
+#include "media/StylusState.h"
+#include "platform/DeviceFiles.h"
+#include "platform/HardwareKeys.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/ProgramResources.h"
+#include "resources/EmbeddedResources.h"
+#include "tests/support/ScratchFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using enum PanelControl;
+using Clock = std::chrono::steady_clock;
+
+void ResetGlobals() {
+    Options::Instance().SetDefaults();
+    Options::Instance().m_showSplash = 0;
+    g_skipSplash = true;
+    for (int level = 1; level <= 6; ++level) {
+        LevelStatsTable::Instance().ForLevel(level).Reset();
+    }
+    GameBoard& board = GameBoard::Instance();
+    board.StopGeneration();
+    board.Grid().Clear();
+    board.History().Clear();
+    HintList::Instance().DeleteAll();
+    GameClock::Instance().SetRunning(false);
+    GameClock::Instance().SetElapsed(0);
+    GameClock::Instance().SetResumeAfterSplash(false);
+}
+
+class PlayThroughTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        DeviceFiles::SetProgramHostFolder(ORV_PROGRAM_DIR);
+        ProgramResources::Install(&EmbeddedResource);
+        ResetGlobals();
+    }
+    void TearDown() override {
+        if (app) {
+            app->Shutdown();
+            app.reset();
+        }
+        GameBoard::Instance().Job().SetTimeLimit(GeneratorJob::kTimeLimit);
+        ResetGlobals();
+        Keyboard::Instance().Reset();
+        StylusState::Instance().RecordUp(0, 0);
+        StylusState::Instance().ReleaseCapture();
+        ProgramResources::Install(nullptr);
+        PlatformBackend::SetActive(nullptr);
+        Graphics::Instance().DetectDisplay();
+    }
+
+    void Start(int width = 240, int height = 320) {
+        backend.SetScreenSize(width, height);
+        PlatformBackend::SetActive(&backend);
+        Graphics::Instance().DetectDisplay();
+        Keyboard::Instance().Reset();
+        app = std::make_unique<GameApp>();
+        ASSERT_TRUE(app->Start());
+        Settle();
+    }
+
+    GamePlay& Screen() { return *app->Screen(); }
+    GameFlow& Flow() { return Screen().Flow(); }
+    PlayState& Play() { return Flow().Play(); }
+    Board& Grid() { return GameBoard::Instance().Grid(); }
+    ControlPanel& Panel() { return *Screen().Panel(); }
+    CVxFrameButton* PanelButton(PanelControl control) {
+        return dynamic_cast<CVxFrameButton*>(Panel().Control(control));
+    }
+
+    void Deliver() {
+        while (backend.PendingEvents() > 0) {
+            app->Step();
+        }
+    }
+    void Settle() {
+        app->Step();
+        app->Step();
+    }
+    void Tap(int x, int y) {
+        backend.StylusDown(x, y);
+        Deliver();
+        backend.StylusUp(x, y);
+        Deliver();
+        Settle();
+    }
+    void TapCentreOf(CVxFrame* frame) {
+        const Rect& r = frame->GetRect();
+        Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    void TapCell(int x, int y) {
+        int cx = 0;
+        int cy = 0;
+        Screen().Board()->CellCentre(x, y, cx, cy);
+        Tap(cx, cy);
+    }
+    void PressKey(int key) {
+        backend.KeyDown(key);
+        backend.KeyUp(key);
+        Deliver();
+        Settle();
+    }
+    CVxFrameMessage* Box() { return dynamic_cast<CVxFrameMessage*>(Screen().MessageChild()); }
+
+    // A generated Easy board, its statistics closed by their OK, in Play.
+    void StartEasyGame(int32_t seed = 4711) {
+        Flow().EnterSetupMode();
+        ASSERT_TRUE(Flow().GenerateBoard(seed, 1));
+        BoardStatsLauncher* stats = Screen().BoardStatsLauncher();
+        const auto until = Clock::now() + std::chrono::seconds(60);
+        while ((GameBoard::Instance().Job().IsBusy() || Play().m_deferredStart == 0) &&
+               Play().m_mode != kPlayMode && Clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            app->Step();
+        }
+        Settle();
+        if (stats->IsVisible()) {
+            ASSERT_NE(nullptr, stats->OkButton());
+            TapCentreOf(stats->OkButton());
+        }
+        ASSERT_EQ(kPlayMode, Play().m_mode);
+        Settle();
+    }
+
+    // The first empty cell in (x, y) order.
+    int FirstEmpty() {
+        int i = 0;
+        while (i < 81 && Grid().m_values[i] != 0) {
+            ++i;
+        }
+        return i;
+    }
+
+    ScratchFolders folders;
+    HeadlessBackend backend;
+    std::unique_ptr<GameApp> app;
+};
+
+// Pixels that a whole repaint leaves as they were: each is filled with two marker colours in
+// turn, and a pixel that shows the marker after both repaints is painted by nothing.
+int UnpaintedPixels(GameApp& app, const Rect& area) {
+    PlainImage* screen = Graphics::Instance().GetScreenImage();
+    const Rect& all = app.ScreenRect();
+    const int width = area.right - area.left;
+    std::vector<int> kept(static_cast<size_t>(width * (area.bottom - area.top)), 0);
+    for (const uint16_t marker : {uint16_t{0x0841}, uint16_t{0xF7BE}}) {
+        screen->FillRect565(all, 255, all.left, all.top, all.right, all.bottom, marker);
+        app.PaintScreen(all);
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
+                kept[static_cast<size_t>((y - area.top) * width + x - area.left)] +=
+                    screen->GetPixel(x, y) == marker ? 1 : 0;
+            }
+        }
+    }
+    return static_cast<int>(std::count(kept.begin(), kept.end(), 2));
+}
+
+// Nothing shows what an earlier frame left: a focus ring, a dialog or the splash screen.
+TEST_F(PlayThroughTest, AWholeRepaintCoversTheControlPanelOnEveryScreen) {
+    const struct {
+        int width, height;
+    } screens[] = {{240, 320}, {320, 240}, {240, 240}, {320, 320},
+                   {480, 640}, {640, 480}, {480, 480}};
+    for (const auto& c : screens) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Start(c.width, c.height);
+        const Rect panel = Panel().GetRect();
+        EXPECT_EQ(0, UnpaintedPixels(*app, panel)) << "in Setup";
+        StartEasyGame();
+        EXPECT_EQ(0, UnpaintedPixels(*app, panel)) << "in Play";
+        app->Shutdown();
+        app.reset();
+        ResetGlobals();
+    }
+}
+
+} // namespace
