@@ -114,6 +114,8 @@ private:
     void LayoutBeside(int left, int top, int right, int bottom);
     void LayoutBelow(int left, int top, int right, int bottom);
     static void Put(CVxFrame* frame, int left, int top, int right, int bottom);
+    // The pads' selections cleared, the toggle left as the tap that runs its handler set it.
+    void ClearPadSelectionsFor(PanelControl toggle);
 
     GameFlow& m_flow;
     BoardActions& m_actions;

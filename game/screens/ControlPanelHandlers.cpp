@@ -152,16 +152,28 @@ void ControlPanel::OnStepsClicked(const EventArgs&) {
     m_host.ShowStepBrowser();
 }
 
+// A pad's selection, once cleared, refreshes the toolbar, and that unchecks the history and
+// solve-cell toggles; the toggle whose tap cleared it keeps the state the tap gave it.
+void ControlPanel::ClearPadSelectionsFor(PanelControl toggle) {
+    CVxFrameButton* button = Button(toggle);
+    const bool checked = button->IsPressed();
+    ClearPadSelections();
+    if (button->IsPressed() != checked) {
+        button->SetPressed(checked);
+        button->Invalidate();
+    }
+}
+
 // While the toggle stays checked the board view solves the next tapped cell.
 void ControlPanel::OnSolveCellToggled(const EventArgs&) {
-    ClearPadSelections();
+    ClearPadSelectionsFor(solveCellToggle);
     m_flow.ResetHints();
     m_flow.ConfirmSolveCell();
     m_flow.Screen().RepaintBoardView();
 }
 
 void ControlPanel::OnHistoryToggled(const EventArgs&) {
-    ClearPadSelections();
+    ClearPadSelectionsFor(historyToggle);
     HintList::Instance().ClearCells(true);
     m_flow.Screen().RepaintBoardView();
     m_flow.RefreshBoard();

@@ -21,6 +21,7 @@
 #include "game/screens/NumberPad.h"
 #include "game/screens/ScratchPad.h"
 #include "game/screens/StepBrowser.h"
+#include "game/screens/ValuePad.h"
 #include "game/screens/VariantDialog.h"
 #include "media/Graphics.h"
 #include "media/Keyboard.h"
@@ -210,6 +211,37 @@ TEST_F(PlayThroughTest, AWholeRepaintCoversTheControlPanelOnEveryScreen) {
         app.reset();
         ResetGlobals();
     }
+}
+
+// A number chosen on the value pad and then the history or the solve-cell toggle: the toggle
+// clears the number and stays checked, so the next cell tap undoes or solves.
+TEST_F(PlayThroughTest, TheHistoryAndSolveCellTogglesWorkWhileANumberIsChosen) {
+    Start();
+    StartEasyGame();
+    ValuePad* values = Panel().Values();
+    const int first = FirstEmpty();
+    const int d = Grid().m_solution[first];
+    TapCentreOf(values->Button(d));
+    TapCell(first / 9, first % 9);
+    ASSERT_EQ(d, Grid().m_values[first]) << "the chosen number was placed";
+    ASSERT_TRUE(values->IsSelected(d));
+
+    TapCentreOf(PanelButton(historyToggle));
+    EXPECT_TRUE(PanelButton(historyToggle)->IsPressed()) << "the history toggle unchecked itself";
+    EXPECT_EQ(0, values->Selection());
+    TapCell(first / 9, first % 9);
+    EXPECT_EQ(0, Grid().m_values[first]) << "the tap did not undo the placement";
+    TapCentreOf(PanelButton(historyToggle));
+    EXPECT_FALSE(PanelButton(historyToggle)->IsPressed());
+
+    TapCentreOf(values->Button(d));
+    TapCentreOf(PanelButton(solveCellToggle));
+    ASSERT_TRUE(Box()->IsVisible()) << "Solve a cell? while the clock runs";
+    TapCentreOf(Box()->OkButton());
+    EXPECT_TRUE(PanelButton(solveCellToggle)->IsPressed()) << "the solve-cell toggle is off";
+    EXPECT_EQ(0, values->Selection());
+    TapCell(first / 9, first % 9);
+    EXPECT_EQ(d, Grid().m_values[first]) << "the tap did not solve the cell";
 }
 
 } // namespace
