@@ -14,13 +14,14 @@
 #include "game/LevelStatsTable.h"
 #include "game/Options.h"
 #include "game/PlayState.h"
+#include "game/screens/BoardCell.h"
 #include "game/screens/BoardStatsLauncher.h"
 #include "game/screens/BoardView.h"
 #include "game/screens/ControlPanel.h"
 #include "game/screens/GamePlay.h"
+#include "game/screens/NewGameDialog.h"
 #include "game/screens/NumberPad.h"
 #include "game/screens/ScratchPad.h"
-#include "game/screens/StepBrowser.h"
 #include "game/screens/ValuePad.h"
 #include "game/screens/VariantDialog.h"
 #include "media/Graphics.h"
@@ -242,6 +243,79 @@ TEST_F(PlayThroughTest, TheHistoryAndSolveCellTogglesWorkWhileANumberIsChosen) {
     EXPECT_EQ(0, values->Selection());
     TapCell(first / 9, first % 9);
     EXPECT_EQ(d, Grid().m_values[first]) << "the tap did not solve the cell";
+}
+
+// The arrow keys, pressed towards the target's centre, vertical first, until it holds the
+// focus; false when it does not within a screenful of presses.
+bool FocusByArrows(PlayThroughTest& t, CVxFrame* target) {
+    for (int press = 0; press < 40; ++press) {
+        CVxFrame* focused = CVxFrame::Focused();
+        if (focused == target) {
+            return true;
+        }
+        if (focused == nullptr) {
+            return false;
+        }
+        const Rect& from = focused->GetRect();
+        const Rect& to = target->GetRect();
+        const int dx = (to.left + to.right) / 2 - (from.left + from.right) / 2;
+        const int dy = (to.top + to.bottom) / 2 - (from.top + from.bottom) / 2;
+        if (dy != 0 && (from.bottom <= to.top || to.bottom <= from.top)) {
+            t.PressKey(dy > 0 ? HardwareKeys::kDown : HardwareKeys::kUp);
+        } else {
+            t.PressKey(dx > 0 ? HardwareKeys::kRight : HardwareKeys::kLeft);
+        }
+    }
+    return CVxFrame::Focused() == target;
+}
+
+// A whole Easy game with the keys alone: the arrows move the focus over the panel, the dialogs
+// and the cells, Enter taps, a digit chooses the number on the value pad.
+TEST_F(PlayThroughTest, AWholeGameCanBePlayedWithTheKeysAlone) {
+    Start();
+    ASSERT_EQ(kSetupMode, Play().m_mode);
+    ASSERT_TRUE(FocusByArrows(*this, Panel().Control(easyButton)));
+    PressKey(HardwareKeys::kEnter);
+    NewGameDialog* dialog = Screen().NewGame();
+    ASSERT_TRUE(dialog->IsVisible());
+    ASSERT_TRUE(FocusByArrows(*this, dialog->OkButton()));
+    PressKey(HardwareKeys::kEnter);
+    BoardStatsLauncher* stats = Screen().BoardStatsLauncher();
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while (!stats->IsVisible() && Clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        app->Step();
+    }
+    Settle();
+    ASSERT_TRUE(stats->IsVisible()) << "the new board's statistics";
+    ASSERT_TRUE(FocusByArrows(*this, stats->OkButton()));
+    PressKey(HardwareKeys::kEnter);
+    ASSERT_EQ(kPlayMode, Play().m_mode);
+
+    ValuePad* values = Panel().Values();
+    for (int i = 0; i < 81; ++i) {
+        if (Grid().m_values[i] != 0) {
+            continue;
+        }
+        const int x = i / 9;
+        const int y = i % 9;
+        ASSERT_TRUE(FocusByArrows(*this, Screen().Board()->Cell(x, y))) << x << "," << y;
+        const int d = Grid().m_solution[i];
+        // The same digit again would choose it on the pencil pad.
+        if (!values->IsSelected(d)) {
+            PressKey('0' + d);
+        }
+        ASSERT_TRUE(values->IsSelected(d)) << d;
+        PressKey(HardwareKeys::kEnter);
+        ASSERT_EQ(d, Grid().m_values[i]) << x << "," << y;
+        backend.Advance(300);
+    }
+    ASSERT_TRUE(Box()->IsVisible()) << "the solved message";
+    EXPECT_EQ(Box()->OkButton(), CVxFrame::Focused());
+    PressKey(HardwareKeys::kEnter);
+    EXPECT_FALSE(Box()->IsVisible());
+    EXPECT_EQ(kSolutionMode, Play().m_mode);
+    EXPECT_EQ(1, LevelStatsTable::Instance().ForLevel(1).GamesPlayed());
 }
 
 } // namespace
