@@ -18,6 +18,7 @@
 #include "resources/EmbeddedResources.h"
 #include "tests/support/BenchApplication.h"
 #include "tests/support/HeadlessBench.h"
+#include "tests/support/NarrowText.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,7 @@
 
 namespace gametest {
 
-// An ASCII text as a narrow string.
-inline std::string Narrow(const String& text) {
-    std::string out;
-    for (const char16_t* c = text.Buffer(); c != nullptr && *c != 0; ++c) {
-        out += static_cast<char>(*c);
-    }
-    return out;
-}
+using ::Narrow;
 
 // Each call as one line: "place 3,4 5", "pencil 3,4 2 sound", "tick 17"...
 class RecordingActions : public BoardActions {
