@@ -47,3 +47,21 @@ void CVxFrameDialog::PaintSelf(Image* image, const Rect& clip, int) {
                         m_dialogStyle.m_borderColour);
     }
 }
+
+void CVxFrameDialog::ReleaseStylusHeldInside() {
+    const auto within = [this](CVxFrame* frame) {
+        for (; frame != nullptr; frame = frame->GetParent()) {
+            if (frame == this) {
+                return true;
+            }
+        }
+        return false;
+    };
+    StylusState& stylus = StylusState::Instance();
+    if (within(stylus.Capture())) {
+        stylus.ReleaseCapture();
+    }
+    if (within(stylus.Repeater())) {
+        stylus.CancelRepeat();
+    }
+}

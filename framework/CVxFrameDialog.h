@@ -29,6 +29,11 @@ public:
     void OnStylus() override;
     void PaintSelf(Image* image, const Rect& clip, int alpha) override;
 
+protected:
+    // For a dialog that closes while the stylus is held on it or on one of its children: the
+    // capture and the auto-repeat go, so no later gesture reaches the hidden frames.
+    void ReleaseStylusHeldInside();
+
 private:
     bool m_movable;
     CVxDialogStyle m_dialogStyle;

@@ -11,9 +11,4 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_TESTS=OFF
 cmake --build "$build"
 
-game="$build/bin/orvilane"
-if [[ ! -x "$game" ]]; then
-    echo "Built the libraries; the game itself is not there yet."
-    exit 0
-fi
-exec "$game" "$@"
+exec "$build/bin/orvilane" "$@"

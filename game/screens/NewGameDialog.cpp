@@ -19,7 +19,6 @@
 #include "media/GameResourceSet.h"
 #include "media/Graphics.h"
 #include "media/SoundManager.h"
-#include "media/StylusState.h"
 #include "platform/TickCount.h"
 
 #include <cstdio>
@@ -61,15 +60,6 @@ String Timed(const char16_t* caption, uint32_t milliseconds) {
     String text(caption);
     text.Append(FormatClock(milliseconds));
     return text;
-}
-
-bool IsWithin(CVxFrame* frame, CVxFrame* ancestor) {
-    for (; frame != nullptr; frame = frame->GetParent()) {
-        if (frame == ancestor) {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -272,13 +262,7 @@ int NewGameDialog::OnVisibleChange(bool visible) {
     if (visible && !IsVisible()) {
         SwitchFocus(m_random);
     } else if (!visible && IsVisible()) {
-        StylusState& stylus = StylusState::Instance();
-        if (IsWithin(stylus.Capture(), this)) {
-            stylus.ReleaseCapture();
-        }
-        if (IsWithin(stylus.Repeater(), this)) {
-            stylus.CancelRepeat();
-        }
+        ReleaseStylusHeldInside();
         RestoreFocus();
     }
     return CVxFrameDialog::OnVisibleChange(visible);

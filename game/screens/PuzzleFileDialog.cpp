@@ -20,7 +20,6 @@
 #include "media/GameResourceSet.h"
 #include "media/Graphics.h"
 #include "media/SoundManager.h"
-#include "media/StylusState.h"
 #include "platform/DeviceFiles.h"
 #include "platform/RegistryKey.h"
 
@@ -52,15 +51,6 @@ void CreateFolders(std::u16string_view path) {
             DeviceFiles::CreateFolder(path.substr(0, i));
         }
     }
-}
-
-bool IsWithin(CVxFrame* frame, CVxFrame* ancestor) {
-    for (; frame != nullptr; frame = frame->GetParent()) {
-        if (frame == ancestor) {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -286,13 +276,7 @@ int PuzzleFileDialog::OnVisibleChange(bool visible) {
         }
     } else if (!visible && IsVisible()) {
         m_nameField->EndEdit();
-        StylusState& stylus = StylusState::Instance();
-        if (IsWithin(stylus.Capture(), this)) {
-            stylus.ReleaseCapture();
-        }
-        if (IsWithin(stylus.Repeater(), this)) {
-            stylus.CancelRepeat();
-        }
+        ReleaseStylusHeldInside();
         RestoreFocus();
     }
     return CVxFrameDialog::OnVisibleChange(visible);

@@ -1,23 +1,17 @@
-// A running application on the headless backend with the theme loaded from the built archives,
-// for the tests of the controls: gestures go in as window messages, the way a player makes
-// them, and paints are read back from the back buffer.
+// The headless bench with the theme loaded from the built archives, for the tests of the
+// controls: a plain top frame over the whole screen, the controls placed in the root, and the
+// signals they fire noted by name.
 #pragma once
 
 #include "foundation/Delegate.h"
 #include "foundation/Handler.h"
 #include "foundation/Signal.h"
-#include "framework/CVxApplication.h"
-#include "framework/CVxDirtyList.h"
 #include "framework/CVxFrame.h"
 #include "framework/CVxTheme.h"
-#include "media/Graphics.h"
 #include "media/ImageResource.h"
-#include "media/Keyboard.h"
 #include "media/PlainImage.h"
-#include "media/StylusState.h"
-#include "platform/DeviceFiles.h"
-#include "platform/HeadlessBackend.h"
 #include "tests/support/BenchApplication.h"
+#include "tests/support/HeadlessBench.h"
 
 #include <gtest/gtest.h>
 
@@ -65,16 +59,12 @@ private:
     int m_height;
 };
 
-class ControlBench : public ::testing::Test {
+class ControlBench : public ::testing::Test, public HeadlessBench {
 public:
     void SetUp() override {
-        PlatformBackend::SetActive(&backend);
-        Graphics::Instance().DetectDisplay();
-        Keyboard::Instance().Reset();
-        app = std::make_unique<BenchApplication>();
-        ASSERT_TRUE(app->Start());
-        app->LayoutOnce();
-        DeviceFiles::SetProgramHostFolder(ORV_PROGRAM_DIR);
+        Attach();
+        ASSERT_TRUE(Launch(std::make_unique<BenchApplication>()));
+        UseProgramFolder();
         theme = std::make_unique<CVxTheme>();
         theme->Load();
     }
@@ -85,59 +75,7 @@ public:
         handlers.clear();
         images.clear();
         theme.reset();
-        Keyboard::Instance().Reset();
-        StylusState::Instance().RecordUp(0, 0);
-        StylusState::Instance().ReleaseCapture();
-        PlatformBackend::SetActive(nullptr);
-        Graphics::Instance().DetectDisplay();
-        DeviceFiles::SetProgramHostFolder({});
-    }
-
-    CVxFrame* Root() { return app->Root(); }
-    template <typename T>
-    T* Place(T* frame, Rect r) {
-        Root()->AddChild(frame);
-        frame->SetBounds(r.left, r.top, r.right, r.bottom);
-        return frame;
-    }
-
-    // Every queued message delivered, one loop turn each.
-    void Deliver() {
-        while (backend.PendingEvents() > 0) {
-            app->Step();
-        }
-    }
-    void Down(int x, int y) {
-        backend.StylusDown(x, y);
-        Deliver();
-    }
-    void Move(int x, int y) {
-        backend.StylusMove(x, y);
-        Deliver();
-    }
-    void Up(int x, int y) {
-        backend.StylusUp(x, y);
-        Deliver();
-    }
-    void Tap(int x, int y) {
-        Down(x, y);
-        Up(x, y);
-    }
-    void PressKey(int key) {
-        backend.KeyDown(key);
-        backend.KeyUp(key);
-        Deliver();
-    }
-
-    // The whole screen painted onto black; the result is the back buffer's pixel.
-    void Paint() {
-        PlainImage* screen = Graphics::Instance().GetScreenImage();
-        const Rect& all = app->ScreenRect();
-        screen->FillRect565(all, 255, all.left, all.top, all.right, all.bottom, 0);
-        app->PaintScreen(all);
-    }
-    std::uint16_t Pixel(int x, int y) {
-        return Graphics::Instance().GetScreenImage()->GetPixel(x, y);
+        ResetBenchGlobals();
     }
 
     // A handler noting the signal's events under the name; freed with the bench.
@@ -152,8 +90,6 @@ public:
         return resource;
     }
 
-    HeadlessBackend backend{240, 320};
-    std::unique_ptr<CVxApplication> app;
     std::unique_ptr<CVxTheme> theme;
     Events events;
     std::vector<std::unique_ptr<Handler>> handlers;

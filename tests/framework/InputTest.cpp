@@ -1,11 +1,10 @@
 // The stylus walk with capture and modality, the key walk, the action key's tap and the focus.
 #include "FrameProbe.h"
+#include "FrameTreeBench.h"
 
 #include "foundation/Handler.h"
 #include "foundation/MemberDelegate.h"
 #include "foundation/Signal.h"
-#include "framework/CVxDirtyList.h"
-#include "media/Keyboard.h"
 #include "platform/HardwareKeys.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +13,14 @@
 
 namespace {
 
-class InputTest : public ::testing::Test {
+// The walks alone, without a screen: the test's top frame is a probe.
+class InputTest : public FrameTreeBench {
 protected:
     void SetUp() override {
-        Keyboard::Instance().SetKeyList(HardwareKeys::DefaultList());
-        Keyboard::Instance().Reset();
+        FrameTreeBench::SetUp();
+        walkFromTopOnly = true;
         top = std::make_unique<FrameProbe>(journal, "top", NotTarget());
         top->SetBounds(0, 0, 240, 320);
-    }
-    void TearDown() override {
-        top.reset();
-        Keyboard::Instance().Reset();
-        StylusState::Instance().RecordUp(0, 0);
-        StylusState::Instance().ReleaseCapture();
-        CVxDirtyList::Instance().Init({});
     }
 
     static CVxFrameParams NotTarget() {
@@ -48,39 +41,7 @@ protected:
         return child;
     }
 
-    // What the application does with each stylus event.
-    void Down(int x, int y) {
-        StylusState::Instance().RecordDown(x, y);
-        top->DispatchStylus();
-        StylusState::Instance().SetHandled(true);
-    }
-    void Move(int x, int y) {
-        StylusState::Instance().RecordMove(x, y);
-        top->DispatchStylus();
-        StylusState::Instance().SetHandled(true);
-    }
-    void Up(int x, int y) {
-        StylusState& s = StylusState::Instance();
-        s.RecordUp(x, y);
-        if (s.Capture() != nullptr) {
-            s.Capture()->DispatchStylus();
-        }
-        top->DispatchStylus();
-        s.SetHandled(true);
-        s.ReleaseCapture();
-    }
-    void Tap(int x, int y) {
-        Down(x, y);
-        Up(x, y);
-    }
-    void Press(int key) {
-        Keyboard::Instance().KeyDown(static_cast<uint32_t>(key));
-        top->KeyDown();
-        Keyboard::Instance().KeyUp(static_cast<uint32_t>(key));
-    }
-
     Journal journal;
-    std::unique_ptr<FrameProbe> top;
 };
 
 using Events = std::vector<std::string>;

@@ -3,13 +3,13 @@
 // painting, and the application bar's layout, its show handlers and its minimise and shutdown
 // through a running application.
 #include "FrameProbe.h"
+#include "FrameTreeBench.h"
 
 #include "foundation/GameClock.h"
 #include "foundation/Handler.h"
 #include "foundation/HandlerRegistry.h"
 #include "foundation/Signal.h"
 #include "framework/CVxApplication.h"
-#include "framework/CVxDirtyList.h"
 #include "framework/CVxFrameAppBar.h"
 #include "framework/CVxFrameButton.h"
 #include "framework/CVxFrameFileDialog.h"
@@ -23,10 +23,7 @@
 #include "media/Image.h"
 #include "media/Keyboard.h"
 #include "media/PlainImage.h"
-#include "media/StylusState.h"
-#include "platform/DeviceFiles.h"
 #include "platform/HeadlessBackend.h"
-#include "platform/Rasterizer.h"
 
 #include <gtest/gtest.h>
 
@@ -38,37 +35,18 @@ namespace {
 
 // A headless screen of any size with the theme loaded for it, and the stylus delivered to one
 // frame the way the application delivers it.
-class ScreenBench : public ::testing::Test {
+class ScreenBench : public FrameTreeBench {
 protected:
     void UseScreen(int width, int height, bool withTheme = true) {
         theme.reset();
-        Graphics::Instance().SetRasterizer(nullptr);
-        kit.reset();
-        backend.SetScreenSize(width, height);
-        PlatformBackend::SetActive(&backend);
-        Graphics::Instance().DetectDisplay();
-        back = Surface::Create(width, height);
-        kit = std::make_unique<Rasterizer>(*back);
-        Graphics::Instance().SetRasterizer(kit.get());
-        CVxDirtyList::Instance().Init({0, 0, width, height});
+        FrameTreeBench::UseScreen(width, height);
         if (withTheme) {
-            DeviceFiles::SetProgramHostFolder(ORV_PROGRAM_DIR);
-            theme = std::make_unique<CVxTheme>();
-            theme->Load();
+            LoadTheme();
         }
     }
-    void SetUp() override { UseScreen(240, 320); }
-    void TearDown() override {
-        top.reset();
-        theme.reset();
-        DeviceFiles::SetProgramHostFolder({});
-        Keyboard::Instance().Reset();
-        StylusState::Instance().RecordUp(0, 0);
-        StylusState::Instance().ReleaseCapture();
-        CVxDirtyList::Instance().Init({});
-        Graphics::Instance().SetRasterizer(nullptr);
-        PlatformBackend::SetActive(nullptr);
-        Graphics::Instance().DetectDisplay();
+    void SetUp() override {
+        FrameTreeBench::SetUp();
+        UseScreen(240, 320);
     }
 
     // A main window over the whole screen, owned by the bench; the content is the journal's.
@@ -90,29 +68,11 @@ protected:
         return params;
     }
 
-    void Tap(int x, int y) {
-        StylusState& s = StylusState::Instance();
-        s.RecordDown(x, y);
-        top->DispatchStylus();
-        s.SetHandled(true);
-        s.RecordUp(x, y);
-        if (s.Capture() != nullptr) {
-            s.Capture()->DispatchStylus();
-        }
-        top->DispatchStylus();
-        s.SetHandled(true);
-        s.ReleaseCapture();
-    }
     void TapCentre(CVxFrame* frame) {
         const Rect& r = frame->GetRect();
         Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
 
-    HeadlessBackend backend{240, 320};
-    std::unique_ptr<Surface> back;
-    std::unique_ptr<Rasterizer> kit;
-    std::unique_ptr<CVxTheme> theme;
-    std::unique_ptr<CVxFrame> top;
     Journal journal;
 };
 

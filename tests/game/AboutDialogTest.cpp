@@ -2,7 +2,7 @@
 // and closes from "OK" or the action key, giving the focus back; it is modal; its layout with
 // and without "Help" (the greater/less variant has none); and "Help" shows the notice in the
 // dialog's own box on the help colour, leaving the dialog open.
-#include "ScreenBench.h"
+#include "DialogBench.h"
 
 #include "foundation/String.h"
 #include "framework/CVxFrameLabel.h"
@@ -17,49 +17,28 @@
 
 namespace {
 
-using gametest::ScreenBench;
-using gametest::TapCounter;
+using gametest::DialogBench;
+using gametest::DialogRecord;
+using gametest::kBoard;
 
-// The board's rectangle on a 240 x 320 screen, which the game-play screen gives its dialogs.
-constexpr Rect kBoard{0, 18, 241, 258};
-
-class AboutTest : public ScreenBench {
+class AboutTest : public DialogBench {
 public:
     void SetUp() override {
-        ScreenBench::SetUp();
+        DialogBench::SetUp();
         Options::Instance().m_greaterLess = 0;
-        Start([this] {
-            CVxFrameParams params;
-            params.m_notStylusTarget = true;
-            auto* root = new CVxFrame(params);
-            below = new TapCounter;
-            below->SetFocusable(true);
-            root->AddChild(below);
-            CVxFrameDialogParams record;
-            record.m_movable = false;
-            record.m_modal = true;
-            record.m_hasMessage = true;
-            record.m_visible = false;
-            about = new AboutDialog(record);
-            root->AddChild(about);
-            return root;
-        });
-        below->SetBounds(0, 0, 240, 320);
-        about->SetBounds(kBoard.left, kBoard.top, kBoard.right, kBoard.bottom);
-        below->SetFocus();
-        Settle();
+        StartOver(
+            [this](CVxFrame& root) {
+                about = new AboutDialog(DialogRecord(true));
+                root.AddChild(about);
+                return about;
+            },
+            kBoard);
     }
     void TearDown() override {
         Options::Instance().m_greaterLess = 0;
-        ScreenBench::TearDown();
-    }
-    static int Middle(int a, int b) { return (a + b) / 2; }
-    void TapOn(CVxFrame* frame) {
-        const Rect& r = frame->GetRect();
-        Tap(Middle(r.left, r.right), Middle(r.top, r.bottom));
+        DialogBench::TearDown();
     }
 
-    TapCounter* below = nullptr;
     AboutDialog* about = nullptr;
 };
 

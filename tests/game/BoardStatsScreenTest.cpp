@@ -2,11 +2,10 @@
 // count in its cell, isolations in eighths rounded up, the level letter by the variant's rule,
 // a known board rated afresh on every show, a board without one solution, the description band
 // in its level's colour, the layout, and "OK" from code closing the screen in the same call.
-#include "ScreenBench.h"
+#include "DialogBench.h"
 
 #include "GameFlowTestSupport.h"
 #include "engine/RatingRecord.h"
-#include "foundation/CallbackDelegate.h"
 #include "foundation/DeferredCall.h"
 #include "framework/CVxFrameGrid.h"
 #include "framework/CVxFrameLabel.h"
@@ -22,58 +21,16 @@
 
 namespace {
 
-using gametest::GameFixture;
-using gametest::RecordingScreen;
-using gametest::ScreenBench;
-using gametest::TapCounter;
+using gametest::LauncherBench;
 
-std::string Narrow(const String& text) {
-    return RecordingScreen::Narrow(text);
-}
-
-class BoardStatsTest : public ScreenBench {
+class BoardStatsTest : public LauncherBench<BoardStatsLauncher> {
 public:
     void SetUp() override {
-        ScreenBench::SetUp();
-        game = std::make_unique<GameFixture>();
+        LauncherBench::SetUp();
         game->StartPuzzle();
-        Start([this] {
-            CVxFrameParams params;
-            params.m_notStylusTarget = true;
-            root = new CVxFrame(params);
-            below = new TapCounter;
-            below->SetFocusable(true);
-            root->AddChild(below);
-            CVxFrameParams record;
-            record.m_modal = true;
-            record.m_notStylusTarget = true;
-            launcher = new BoardStatsLauncher(record, game->flow);
-            root->AddChild(launcher);
-            launcher->SetVisible(false);
-            launcher->SetOkHandler(
-                root->CreateHandler(u"", u"", new CallbackDelegate(Closed, this)));
-            return root;
-        });
-        below->SetBounds(0, 0, 240, 320);
-        launcher->SetBounds(0, 18, 241, 258);
-        below->SetFocus();
-        Settle();
-    }
-    void TearDown() override {
-        ScreenBench::TearDown();
-        game.reset();
-    }
-    static void Closed(void* test, const EventArgs&) {
-        auto* self = static_cast<BoardStatsTest*>(test);
-        self->closes.push_back(self->launcher->Screen()->IsVisible());
-        self->launcher->SetVisible(false);
+        StartWith(*game);
     }
 
-    BoardStatsScreen* Show() {
-        launcher->SetVisible(true);
-        Settle();
-        return launcher->ShownScreen();
-    }
     // Column 1 and then column 4, rows 0 to 7.
     std::vector<std::string> Shown(BoardStatsScreen* screen) {
         std::vector<std::string> out;
@@ -84,12 +41,6 @@ public:
         }
         return out;
     }
-
-    std::unique_ptr<GameFixture> game;
-    CVxFrame* root = nullptr;
-    TapCounter* below = nullptr;
-    BoardStatsLauncher* launcher = nullptr;
-    std::vector<bool> closes;
 };
 
 TEST_F(BoardStatsTest, EveryTechniqueNameFitsItsCell) {

@@ -14,6 +14,7 @@
 #include "game/PlayState.h"
 #include "media/SoundManager.h"
 #include "tests/game/GameBoardTestSupport.h"
+#include "tests/support/NarrowText.h"
 
 #include <map>
 #include <set>
@@ -76,14 +77,7 @@ public:
     void ShowVariantDialog() override { ++m_variantDialogs; }
     void PlaySound(GameSound sound) override { m_sounds.push_back(sound); }
 
-    // The texts are ASCII.
-    static std::string Narrow(const String& text) {
-        std::string out;
-        for (const char16_t* c = text.Buffer(); c != nullptr && *c != 0; ++c) {
-            out += static_cast<char>(*c);
-        }
-        return out;
-    }
+    static std::string Narrow(const String& text) { return ::Narrow(text); }
     struct Asked {
         Question question;
         std::string text;

@@ -3,7 +3,7 @@
 // colour and statistics, their reset behind a question, "Generate Daily" in its place when daily
 // boards are offered, a generation from "OK" whose seed line is the dialog's, modality, the focus
 // and the stylus given back when the dialog closes, and the layout.
-#include "ScreenBench.h"
+#include "DialogBench.h"
 
 #include "GameFlowTestSupport.h"
 #include "foundation/MemberDelegate.h"
@@ -24,10 +24,8 @@
 
 namespace {
 
-using gametest::GameFixture;
+using gametest::FlowDialogBench;
 using gametest::RecordingScreen;
-using gametest::ScreenBench;
-using gametest::TapCounter;
 
 // 220 wide, so that the gap between the buttons is 2 with buttons 70 wide.
 constexpr Rect kDialog{10, 18, 230, 258};
@@ -40,41 +38,16 @@ std::string Digits(const NewGameDialog& dialog) {
     return digits;
 }
 
-class NewGameDialogTest : public ScreenBench {
+class NewGameDialogTest : public FlowDialogBench<NewGameDialog> {
 public:
     void SetUp() override {
-        ScreenBench::SetUp();
-        flow = std::make_unique<GameFixture>();
+        FlowDialogBench::SetUp();
         flow->play.m_dailyAvailable = daily ? 1 : 0;
-        Start([this] {
-            CVxFrameParams params;
-            params.m_notStylusTarget = true;
-            auto* root = new CVxFrame(params);
-            below = new TapCounter;
-            below->SetFocusable(true);
-            root->AddChild(below);
-            CVxFrameDialogParams record;
-            record.m_movable = false;
-            record.m_modal = true;
-            record.m_hasMessage = true;
-            record.m_visible = false;
-            dialog = new NewGameDialog(record, flow->flow);
-            root->AddChild(dialog);
-            return root;
-        });
-        below->SetBounds(0, 0, 240, 320);
-        dialog->SetBounds(kDialog.left, kDialog.top, kDialog.right, kDialog.bottom);
-        below->SetFocus();
-        Settle();
+        StartDialog(true, kDialog);
     }
     void TearDown() override {
         SetFixedTickCount(std::nullopt);
-        ScreenBench::TearDown();
-        flow.reset();
-    }
-    void TapOn(CVxFrame* frame) {
-        const Rect& r = frame->GetRect();
-        Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        FlowDialogBench::TearDown();
     }
     void Show(int level) {
         dialog->ShowLevel(level);
@@ -85,9 +58,6 @@ public:
     std::string Line(int i) { return RecordingScreen::Narrow(dialog->StatisticsLine(i)->Text()); }
 
     bool daily = false;
-    std::unique_ptr<GameFixture> flow;
-    TapCounter* below = nullptr;
-    NewGameDialog* dialog = nullptr;
 };
 
 TEST_F(NewGameDialogTest, TheWheelsHoldTheSeedsDigitsUnitsFirst) {

@@ -3,10 +3,9 @@
 // state, the Extreme spinners stay in order and are stored on "OK", the greater/less option
 // leaves the Extreme page out, and the launcher builds a fresh modal screen on each show and
 // deletes it after the frame step, its own "OK" heard before the game-play screen's.
-#include "ScreenBench.h"
+#include "DialogBench.h"
 
 #include "GameFlowTestSupport.h"
-#include "foundation/CallbackDelegate.h"
 #include "foundation/DeferredCall.h"
 #include "framework/CVxFrameButton.h"
 #include "framework/CVxFrameCheckbox.h"
@@ -32,83 +31,21 @@
 namespace {
 
 using gametest::GameFixture;
-using gametest::RecordingScreen;
-using gametest::ScreenBench;
-using gametest::TapCounter;
+using gametest::LauncherBench;
 
-std::string Narrow(const String& text) {
-    return RecordingScreen::Narrow(text);
-}
-
-class OptionsScreenTest : public ScreenBench {
+class OptionsScreenTest : public LauncherBench<OptionsLauncher> {
 public:
     void SetUp() override {
-        ScreenBench::SetUp();
-        game = std::make_unique<GameFixture>();
+        LauncherBench::SetUp();
         StartWith(*game);
     }
-    void TearDown() override {
-        ScreenBench::TearDown();
-        game.reset();
-    }
 
-    // The launcher as the game-play screen makes it: modal, no stylus target, hidden, over the
-    // board, with a handler that hides it again on "OK".
-    void StartWith(GameFixture& fixture, int width = 240, int height = 320) {
-        Start(
-            [this, &fixture] {
-                CVxFrameParams params;
-                params.m_notStylusTarget = true;
-                root = new CVxFrame(params);
-                below = new TapCounter;
-                below->SetFocusable(true);
-                root->AddChild(below);
-                CVxFrameParams record;
-                record.m_modal = true;
-                record.m_notStylusTarget = true;
-                launcher = new OptionsLauncher(record, fixture.flow);
-                root->AddChild(launcher);
-                launcher->SetVisible(false);
-                launcher->SetOkHandler(
-                    root->CreateHandler(u"", u"", new CallbackDelegate(Closed, this)));
-                return root;
-            },
-            width, height);
-        // The board's rectangle.
-        const int s = width / 240;
-        below->SetBounds(0, 0, width, height);
-        launcher->SetBounds(0, 18 * s, 240 * s + 1, 258 * s);
-        below->SetFocus();
-        Settle();
-    }
-    static void Closed(void* test, const EventArgs&) {
-        auto* self = static_cast<OptionsScreenTest*>(test);
-        self->closes.push_back(self->launcher->Screen()->IsVisible());
-        self->launcher->SetVisible(false);
-    }
-
-    OptionsScreen* Show() {
-        launcher->SetVisible(true);
-        Settle();
-        return launcher->ShownScreen();
-    }
     void Choose(OptionsScreen::Page page) {
         CVxFrameTabStrip* strip = launcher->ShownScreen()->TabView()->Strip();
         TapOn(strip->TabButton(page));
         ASSERT_EQ(page, launcher->ShownScreen()->TabView()->CurrentIndex());
     }
-    void TapOn(CVxFrame* frame) {
-        const Rect& r = frame->GetRect();
-        Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
     void Ok() { TapOn(launcher->OkButton()); }
-
-    std::unique_ptr<GameFixture> game;
-    CVxFrame* root = nullptr;
-    TapCounter* below = nullptr;
-    OptionsLauncher* launcher = nullptr;
-    // Per "OK" heard: whether the screen was still shown, i.e. its own handler had not run.
-    std::vector<bool> closes;
 };
 
 TEST_F(OptionsScreenTest, EveryBoxWritesItsOptionByteAsItIsTicked) {

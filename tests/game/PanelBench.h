@@ -106,10 +106,7 @@ public:
 
     CVxFrame* Control(PanelControl control) { return panel->Control(control); }
     bool Visible(PanelControl control) { return Control(control)->IsVisible(); }
-    void TapCentreOf(PanelControl control) {
-        const Rect& r = Control(control)->GetRect();
-        bench.Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
+    void TapCentreOf(PanelControl control) { bench.TapOn(Control(control)); }
 
     ViewBench bench;
     RecordingPanelScreen screen;

@@ -3,7 +3,7 @@
 // per variant, saving and loading through the dialog and back, the two error messages with the
 // dialog still open, refused names written nowhere, delete without a question, the keyboard
 // signals, the placeholder of the name field, modality, the focus and the action key.
-#include "ScreenBench.h"
+#include "DialogBench.h"
 
 #include "GameFlowTestSupport.h"
 #include "foundation/EventOwner.h"
@@ -30,12 +30,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using gametest::GameFixture;
+using gametest::FlowDialogBench;
 using gametest::RecordingScreen;
-using gametest::ScreenBench;
-using gametest::TapCounter;
-
-constexpr Rect kBoard{0, 18, 241, 258};
 
 // Counts the fires of a signal and whether the dialog was shown at each.
 class SignalCounter {
@@ -64,43 +60,21 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-class PuzzleFileDialogTest : public ScreenBench {
+class PuzzleFileDialogTest : public FlowDialogBench<PuzzleFileDialog> {
 public:
     void SetUp() override {
-        ScreenBench::SetUp();
-        flow = std::make_unique<GameFixture>();
-        Start([this] {
-            CVxFrameParams params;
-            params.m_notStylusTarget = true;
-            auto* root = new CVxFrame(params);
-            below = new TapCounter;
-            below->SetFocusable(true);
-            root->AddChild(below);
-            CVxFrameDialogParams record;
-            record.m_movable = false;
-            record.m_modal = true;
-            record.m_hasMessage = true;
-            record.m_visible = false;
-            dialog = new PuzzleFileDialog(record, flow->flow);
-            root->AddChild(dialog);
-            return root;
-        });
-        below->SetBounds(0, 0, 240, 320);
-        dialog->SetBounds(kBoard.left, kBoard.top, kBoard.right, kBoard.bottom);
-        frame = dialog;
-        wanted = std::make_unique<SignalCounter>(dialog->KeyboardWantedSignal(), frame);
-        done = std::make_unique<SignalCounter>(dialog->KeyboardDoneSignal(), frame);
-        below->SetFocus();
-        Settle();
+        FlowDialogBench::SetUp();
+        StartDialog(true);
+        wanted = std::make_unique<SignalCounter>(dialog->KeyboardWantedSignal(), over);
+        done = std::make_unique<SignalCounter>(dialog->KeyboardDoneSignal(), over);
         flow->StartPuzzle();
         flow->flow.OpenFileMode();
         flow->screen.m_sounds.clear();
     }
     void TearDown() override {
-        ScreenBench::TearDown();
+        FlowDialogBench::TearDown();
         wanted.reset();
         done.reset();
-        flow.reset();
     }
 
     void SetSaveValue(const std::u16string& value) {
@@ -115,10 +89,6 @@ public:
         dialog->Open(flow->board, load);
         dialog->SetVisible(true);
         Settle();
-    }
-    void TapOn(CVxFrame* target) {
-        const Rect& r = target->GetRect();
-        Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     // Letters only, as key codes.
     void Type(const std::string& letters) {
@@ -160,10 +130,6 @@ public:
     }
 
     ScratchFolders folders;
-    std::unique_ptr<GameFixture> flow;
-    TapCounter* below = nullptr;
-    PuzzleFileDialog* dialog = nullptr;
-    CVxFrame* frame = nullptr;
     std::unique_ptr<SignalCounter> wanted;
     std::unique_ptr<SignalCounter> done;
 };

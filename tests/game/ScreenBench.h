@@ -1,23 +1,17 @@
-// A running application on the headless backend with the game skin loaded from the built
-// archives, for the tests of the game's screens: the root frame is the test's, gestures and keys
-// go in as window messages, frame steps run on the virtual clock, and the presented frames are
-// read back.
+// The headless bench with the game skin loaded from the built archives, for the tests of the
+// game's screens: the root frame is the test's, frame steps run on the virtual clock, and the
+// presented frames are read back.
 #pragma once
 
 #include "foundation/GameClock.h"
-#include "framework/CVxApplication.h"
 #include "framework/CVxFrame.h"
 #include "game/GameSkin.h"
 #include "game/Options.h"
-#include "media/Graphics.h"
-#include "media/Keyboard.h"
-#include "media/PlainImage.h"
 #include "media/StylusState.h"
-#include "platform/DeviceFiles.h"
-#include "platform/HeadlessBackend.h"
 #include "platform/ProgramResources.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/support/BenchApplication.h"
+#include "tests/support/HeadlessBench.h"
 
 #include <gtest/gtest.h>
 
@@ -71,68 +65,39 @@ public:
     int m_downs = 0;
 };
 
-class ScreenBench : public ::testing::Test {
+class ScreenBench : public ::testing::Test, public HeadlessBench {
 public:
     void SetUp() override {
         ProgramResources::Install(&EmbeddedResource);
-        g_skipSplash = false;
-        GameClock::Instance().SetRunning(false);
-        GameClock::Instance().SetResumeAfterSplash(false);
+        ResetStartUp();
     }
     // The frames go before the skin whose slots they name.
     void TearDown() override {
         app.reset();
         skin.reset();
-        g_skipSplash = false;
-        GameClock::Instance().SetRunning(false);
-        GameClock::Instance().SetResumeAfterSplash(false);
-        Keyboard::Instance().Reset();
-        StylusState::Instance().RecordUp(0, 0);
-        StylusState::Instance().ReleaseCapture();
-        ProgramResources::Install(nullptr);
-        PlatformBackend::SetActive(nullptr);
-        Graphics::Instance().DetectDisplay();
-        DeviceFiles::SetProgramHostFolder({});
+        ResetStartUp();
+        ResetBenchGlobals();
     }
 
     // Starts the application on a screen of that size with the test's root frame.
     void Start(std::function<CVxFrame*()> makeRoot, int width = 240, int height = 320) {
         backend.SetScreenSize(width, height);
-        PlatformBackend::SetActive(&backend);
-        Graphics::Instance().DetectDisplay();
-        Keyboard::Instance().Reset();
-        DeviceFiles::SetProgramHostFolder(ORV_PROGRAM_DIR);
+        Attach();
+        UseProgramFolder();
         skin = std::make_unique<GameSkin>();
         app = std::make_unique<ScreenApplication>(*skin, std::move(makeRoot));
         ASSERT_TRUE(app->Start());
     }
 
-    // Every queued message delivered, one loop turn each.
-    void Deliver() {
-        while (backend.PendingEvents() > 0) {
-            app->Step();
-        }
-    }
-    void Tap(int x, int y) {
-        backend.StylusDown(x, y);
-        backend.StylusUp(x, y);
-        Deliver();
-    }
-    void PressKey(int key) {
-        backend.KeyDown(key);
-        backend.KeyUp(key);
-        Deliver();
-    }
-    // Frame steps until both display buffers hold the same picture.
-    void Settle() {
-        app->Step();
-        app->Step();
-    }
-    std::uint16_t Shown(int x, int y) const { return backend.FramePixel(x, y); }
-
-    HeadlessBackend backend{240, 320};
     std::unique_ptr<GameSkin> skin;
-    std::unique_ptr<ScreenApplication> app;
+
+private:
+    // No splash skipped and the game clock stopped, as at a first start.
+    static void ResetStartUp() {
+        g_skipSplash = false;
+        GameClock::Instance().SetRunning(false);
+        GameClock::Instance().SetResumeAfterSplash(false);
+    }
 };
 
 } // namespace gametest

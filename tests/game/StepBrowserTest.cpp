@@ -120,10 +120,6 @@ public:
         hint->Show(nullptr);
         return ReadReds();
     }
-    void TapOn(CVxFrame* frame) {
-        const Rect& r = frame->GetRect();
-        Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
 
     std::unique_ptr<FlowFixture> flow;
     StepBrowser* browser = nullptr;

@@ -3,7 +3,7 @@
 // "Restart" asks the restart question in Play and starts play directly elsewhere; the focus goes
 // to "Continue" and comes back; the dialog is modal; a stored option byte of any value shows
 // ticked and is written back as 0 or 1.
-#include "ScreenBench.h"
+#include "DialogBench.h"
 
 #include "GameFlowTestSupport.h"
 #include "framework/CVxFrameButton.h"
@@ -17,47 +17,15 @@
 
 namespace {
 
-using gametest::GameFixture;
-using gametest::ScreenBench;
-using gametest::TapCounter;
+using gametest::FlowDialogBench;
 
-class VariantTest : public ScreenBench {
+class VariantTest : public FlowDialogBench<VariantDialog> {
 public:
     void SetUp() override {
-        ScreenBench::SetUp();
-        flow = std::make_unique<GameFixture>();
-        Start([this] {
-            CVxFrameParams params;
-            params.m_notStylusTarget = true;
-            auto* root = new CVxFrame(params);
-            below = new TapCounter;
-            below->SetFocusable(true);
-            root->AddChild(below);
-            CVxFrameDialogParams record;
-            record.m_modal = true;
-            record.m_visible = false;
-            dialog = new VariantDialog(record, flow->flow);
-            root->AddChild(dialog);
-            return root;
-        });
-        below->SetBounds(0, 0, 240, 320);
-        dialog->SetBounds(0, 18, 241, 258);
-        below->SetFocus();
-        Settle();
-    }
-    void TearDown() override {
-        ScreenBench::TearDown();
-        flow.reset();
-    }
-    void TapOn(CVxFrame* frame) {
-        const Rect& r = frame->GetRect();
-        Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        FlowDialogBench::SetUp();
+        StartDialog(false);
     }
     void Tick(CVxFrameCheckbox* box) { TapOn(box->Button()); }
-
-    std::unique_ptr<GameFixture> flow;
-    TapCounter* below = nullptr;
-    VariantDialog* dialog = nullptr;
 };
 
 TEST_F(VariantTest, TickedVariantsWaitForTheNextGame) {

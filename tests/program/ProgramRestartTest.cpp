@@ -122,6 +122,16 @@ struct StoredGame {
     bool running = false;
     int easyGames = 0;
 
+    // A fresh game state whose options start each new game at once, without the board's
+    // statistics waiting for their "OK".
+    static void WriteStatsOff() {
+        gametest::FlowFixture game;
+        game.options.m_statsAfterGeneration = 0;
+        LevelStatsTable stats;
+        GameClock clock;
+        ASSERT_TRUE(GameState(game.flow, stats, clock).Save());
+    }
+
     static StoredGame Read() {
         gametest::FlowFixture game;
         LevelStatsTable stats;
@@ -157,6 +167,7 @@ TEST(ProgramRestart, AGameSurvivesSigtermAndACompletedGameSurvivesKill9) {
     ScratchFolders folders;
     const Layout layout = Layout::Read(folders.Program() / "layout-data");
     const std::filesystem::path data = folders.Data();
+    StoredGame::WriteStatsOff();
 
     // A game started by taps, ended by SIGTERM while it runs.
     const std::filesystem::path during = data / "during.bmp";
