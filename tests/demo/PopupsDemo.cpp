@@ -21,6 +21,7 @@
 #include "media/StylusState.h"
 #include "platform/HardwareKeys.h"
 #include "tests/game/GameFlowTestSupport.h"
+#include "tests/support/DemoApplication.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,13 +93,12 @@ private:
     bool m_shown = false;
 };
 
-class DemoApplication : public CVxApplication {
+class PopupsDemo : public DemoApplication {
 public:
-    DemoApplication(GameSkin& skin, GameFlow& flow) : m_skin(skin), m_flow(flow) {
+    PopupsDemo(GameSkin& skin, GameFlow& flow) : m_skin(skin), m_flow(flow) {
         SetTitle(u"Orvilane pop-ups demo");
     }
 
-    int m_framesLeft = -1;
     Show m_show = Show::kOptions;
     int m_page = 0;
 
@@ -117,32 +117,6 @@ public:
             return new StandIn(record, show, page, flow);
         });
     }
-    // The main window with the demo as its whole content.
-    CVxFrame* CreateTopFrame() override {
-        CVxFrameMainWindowParams params;
-        params.m_notStylusTarget = true;
-        params.m_useContent = true;
-        params.m_content = Root();
-        return new CVxFrameMainWindow(params);
-    }
-    void OnKeyDown(int key) override {
-        if (key == HardwareKeys::kEscape) {
-            RequestQuit();
-            return;
-        }
-        CVxApplication::OnKeyDown(key);
-    }
-    void OnFrame() override {
-        if (m_framesLeft == 1) {
-            RequestScreenshot();
-        } else if (m_framesLeft == 0) {
-            RequestQuit();
-        }
-        if (m_framesLeft >= 0) {
-            --m_framesLeft;
-        }
-        CVxApplication::OnFrame();
-    }
 
 private:
     GameSkin& m_skin;
@@ -156,13 +130,12 @@ int main(int argc, char** argv) {
     gametest::GameFixture game;
     gametest::LoadPuzzle(game.board.Grid());
     game.board.Descriptor() = PuzzleDescriptor{4711, PuzzleDescriptor::kMedium, 1, 0, 0, 0, 1};
-    DemoApplication app(skin, game.flow);
+    PopupsDemo app(skin, game.flow);
+    app.ReadFrames(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--gl") == 0) {
             game.options.m_greaterLess = 1;
-        } else if (hasValue && std::strcmp(argv[i], "--frames") == 0) {
-            app.m_framesLeft = std::atoi(argv[i + 1]);
         } else if (hasValue && std::strcmp(argv[i], "--page") == 0) {
             app.m_page = std::atoi(argv[i + 1]);
         } else if (hasValue && std::strcmp(argv[i], "--show") == 0 &&
@@ -170,9 +143,5 @@ int main(int argc, char** argv) {
             app.m_show = Show::kStats;
         }
     }
-    const int result = app.Run();
-    if (result == 0 && app.m_framesLeft < 0) {
-        std::printf("screenshot: %s.bmp\n", CVxApplication::ScreenshotHostPath().c_str());
-    }
-    return result;
+    return app.RunAndReport();
 }

@@ -51,7 +51,7 @@
 #include "platform/ProgramResources.h"
 #include "platform/RegistryKey.h"
 #include "resources/EmbeddedResources.h"
-#include "tests/support/ScratchFolders.h"
+#include "tests/game/GameAppBench.h"
 
 #include <gtest/gtest.h>
 
@@ -74,125 +74,16 @@ std::string Show(const Rect& r) {
            std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
 }
 
-// The program's globals as a first run finds them.
-void ResetGlobals() {
-    Options::Instance().SetDefaults();
-    Options::Instance().m_showSplash = 0;
-    g_skipSplash = true;
-    for (int level = 1; level <= 6; ++level) {
-        LevelStatsTable::Instance().ForLevel(level).Reset();
-    }
-    GameBoard& board = GameBoard::Instance();
-    board.StopGeneration();
-    board.Grid().Clear();
-    board.History().Clear();
-    HintList::Instance().DeleteAll();
-    GameClock::Instance().SetRunning(false);
-    GameClock::Instance().SetElapsed(0);
-    GameClock::Instance().SetResumeAfterSplash(false);
-}
-
 // One run of the program at a screen size; several runs share the scratch data folder.
-class GamePlayTest : public ::testing::Test {
+class GamePlayTest : public GameAppBench {
 public:
-    void SetUp() override {
-        DeviceFiles::SetProgramHostFolder(ORV_PROGRAM_DIR);
-        ProgramResources::Install(&EmbeddedResource);
-        ResetGlobals();
-    }
-    void TearDown() override {
-        End();
-        GameBoard::Instance().Job().SetTimeLimit(GeneratorJob::kTimeLimit);
-        ResetGlobals();
-        Keyboard::Instance().Reset();
-        StylusState::Instance().RecordUp(0, 0);
-        StylusState::Instance().ReleaseCapture();
-        ProgramResources::Install(nullptr);
-        PlatformBackend::SetActive(nullptr);
-        Graphics::Instance().DetectDisplay();
-    }
-
-    void Start(int width = 240, int height = 320) {
-        backend.SetScreenSize(width, height);
-        PlatformBackend::SetActive(&backend);
-        Graphics::Instance().DetectDisplay();
-        Keyboard::Instance().Reset();
-        app = std::make_unique<GameApp>();
-        ASSERT_TRUE(app->Start());
-        Settle();
-    }
-    void End() {
-        if (app) {
-            app->Shutdown();
-            app.reset();
-        }
-    }
-
-    GamePlay& Screen() { return *app->Screen(); }
-    GameFlow& Flow() { return Screen().Flow(); }
-    PlayState& Play() { return Flow().Play(); }
-    Board& Grid() { return GameBoard::Instance().Grid(); }
-
-    void Deliver() {
-        while (backend.PendingEvents() > 0) {
-            app->Step();
-        }
-    }
-    void Settle() {
-        app->Step();
-        app->Step();
-    }
-    void Tap(int x, int y) {
-        backend.StylusDown(x, y);
-        Deliver();
-        backend.StylusUp(x, y);
-        Deliver();
-        Settle();
-    }
-    void TapCentreOf(CVxFrame* frame) {
-        const Rect& r = frame->GetRect();
-        Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-    void PressKey(int key) {
-        backend.KeyDown(key);
-        backend.KeyUp(key);
-        Deliver();
-    }
-    CVxFrameMessage* Box() { return dynamic_cast<CVxFrameMessage*>(Screen().MessageChild()); }
     void Answer(bool ok) {
         ASSERT_TRUE(Box()->IsVisible());
         TapCentreOf(ok ? static_cast<CVxFrame*>(Box()->OkButton())
                        : static_cast<CVxFrame*>(Box()->CancelButton()));
     }
 
-    // Frame steps until the generation's board is handed over; the statistics it shows, when
-    // "Show stats after generation" is on, are closed with their OK, which starts the game.
-    void AwaitHandOver() {
-        BoardStatsLauncher* stats = Screen().BoardStatsLauncher();
-        const auto until = Clock::now() + std::chrono::seconds(60);
-        while ((GameBoard::Instance().Job().IsBusy() || Play().m_deferredStart == 0) &&
-               Play().m_mode != kPlayMode && Clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            app->Step();
-        }
-        Settle();
-        if (stats->IsVisible()) {
-            ASSERT_NE(nullptr, stats->OkButton());
-            TapCentreOf(stats->OkButton());
-        }
-    }
-
-    // A generated Easy board, handed over on the frame step and started.
-    void StartEasyGame(int32_t seed = 4711) {
-        Flow().EnterSetupMode();
-        ASSERT_TRUE(Flow().GenerateBoard(seed, 1));
-        AwaitHandOver();
-        ASSERT_EQ(kPlayMode, Play().m_mode);
-        ASSERT_EQ(1, Play().m_timingActive);
-        Settle();
-    }
-
-    // The same through the Easy button and the new-game dialog's OK.
+    // A generated Easy board started through the Easy button and the new-game dialog's OK.
     void StartEasyGameByTaps(uint32_t seed) {
         Flow().EnterSetupMode();
         Settle();
@@ -217,10 +108,6 @@ public:
         ASSERT_TRUE(Flow().GenerateBoard(1, 5));
         ASSERT_TRUE(GameBoard::Instance().Job().IsBusy());
     }
-
-    ScratchFolders folders;
-    HeadlessBackend backend;
-    std::unique_ptr<GameApp> app;
 };
 
 TEST_F(GamePlayTest, LayoutOnEveryScreen) {

@@ -33,7 +33,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/ProgramResources.h"
 #include "resources/EmbeddedResources.h"
-#include "tests/support/ScratchFolders.h"
+#include "tests/game/GameAppBench.h"
 
 #include <gtest/gtest.h>
 
@@ -49,115 +49,13 @@ namespace {
 using enum PanelControl;
 using Clock = std::chrono::steady_clock;
 
-void ResetGlobals() {
-    Options::Instance().SetDefaults();
-    Options::Instance().m_showSplash = 0;
-    g_skipSplash = true;
-    for (int level = 1; level <= 6; ++level) {
-        LevelStatsTable::Instance().ForLevel(level).Reset();
-    }
-    GameBoard& board = GameBoard::Instance();
-    board.StopGeneration();
-    board.Grid().Clear();
-    board.History().Clear();
-    HintList::Instance().DeleteAll();
-    GameClock::Instance().SetRunning(false);
-    GameClock::Instance().SetElapsed(0);
-    GameClock::Instance().SetResumeAfterSplash(false);
-}
-
-class PlayThroughTest : public ::testing::Test {
+class PlayThroughTest : public GameAppBench {
 public:
-    void SetUp() override {
-        DeviceFiles::SetProgramHostFolder(ORV_PROGRAM_DIR);
-        ProgramResources::Install(&EmbeddedResource);
-        ResetGlobals();
-    }
-    void TearDown() override {
-        if (app) {
-            app->Shutdown();
-            app.reset();
-        }
-        GameBoard::Instance().Job().SetTimeLimit(GeneratorJob::kTimeLimit);
-        ResetGlobals();
-        Keyboard::Instance().Reset();
-        StylusState::Instance().RecordUp(0, 0);
-        StylusState::Instance().ReleaseCapture();
-        ProgramResources::Install(nullptr);
-        PlatformBackend::SetActive(nullptr);
-        Graphics::Instance().DetectDisplay();
-    }
-
-    void Start(int width = 240, int height = 320) {
-        backend.SetScreenSize(width, height);
-        PlatformBackend::SetActive(&backend);
-        Graphics::Instance().DetectDisplay();
-        Keyboard::Instance().Reset();
-        app = std::make_unique<GameApp>();
-        ASSERT_TRUE(app->Start());
-        Settle();
-    }
-
-    GamePlay& Screen() { return *app->Screen(); }
-    GameFlow& Flow() { return Screen().Flow(); }
-    PlayState& Play() { return Flow().Play(); }
-    Board& Grid() { return GameBoard::Instance().Grid(); }
-    ControlPanel& Panel() { return *Screen().Panel(); }
     CVxFrameButton* PanelButton(PanelControl control) {
         return dynamic_cast<CVxFrameButton*>(Panel().Control(control));
     }
-
-    void Deliver() {
-        while (backend.PendingEvents() > 0) {
-            app->Step();
-        }
-    }
-    void Settle() {
-        app->Step();
-        app->Step();
-    }
-    void Tap(int x, int y) {
-        backend.StylusDown(x, y);
-        Deliver();
-        backend.StylusUp(x, y);
-        Deliver();
-        Settle();
-    }
-    void TapCentreOf(CVxFrame* frame) {
-        const Rect& r = frame->GetRect();
-        Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-    void TapCell(int x, int y) {
-        int cx = 0;
-        int cy = 0;
-        Screen().Board()->CellCentre(x, y, cx, cy);
-        Tap(cx, cy);
-    }
     void PressKey(int key) {
-        backend.KeyDown(key);
-        backend.KeyUp(key);
-        Deliver();
-        Settle();
-    }
-    CVxFrameMessage* Box() { return dynamic_cast<CVxFrameMessage*>(Screen().MessageChild()); }
-
-    // A generated Easy board, its statistics closed by their OK, in Play.
-    void StartEasyGame(int32_t seed = 4711) {
-        Flow().EnterSetupMode();
-        ASSERT_TRUE(Flow().GenerateBoard(seed, 1));
-        BoardStatsLauncher* stats = Screen().BoardStatsLauncher();
-        const auto until = Clock::now() + std::chrono::seconds(60);
-        while ((GameBoard::Instance().Job().IsBusy() || Play().m_deferredStart == 0) &&
-               Play().m_mode != kPlayMode && Clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            app->Step();
-        }
-        Settle();
-        if (stats->IsVisible()) {
-            ASSERT_NE(nullptr, stats->OkButton());
-            TapCentreOf(stats->OkButton());
-        }
-        ASSERT_EQ(kPlayMode, Play().m_mode);
+        GameAppBench::PressKey(key);
         Settle();
     }
 
@@ -169,10 +67,6 @@ public:
         }
         return i;
     }
-
-    ScratchFolders folders;
-    HeadlessBackend backend;
-    std::unique_ptr<GameApp> app;
 };
 
 // Pixels that a whole repaint leaves as they were: each is filled with two marker colours in
