@@ -24,6 +24,18 @@ CVxFrameLabel::CVxFrameLabel(const CVxFrameLabelParams& params)
 
 CVxFrameLabel::~CVxFrameLabel() = default;
 
+CVxFrameLabel* CreateCentredTextLabel(const char16_t* text, CVxFrame* parent) {
+    CVxFrameLabelParams params;
+    params.m_centred = true;
+    params.m_text.Set(text);
+    auto* label = new CVxFrameLabel(params);
+    if (const CVxTheme* theme = CVxTheme::Instance()) {
+        label->Style().m_font.SetFont(theme->TextFont());
+    }
+    parent->AddChild(label);
+    return label;
+}
+
 const char16_t* CVxFrameLabel::GetText() {
     return m_text.Buffer();
 }

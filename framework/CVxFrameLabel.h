@@ -36,6 +36,9 @@ private:
     CVxLabelStyle m_style;
 };
 
+// A centred label with the text in the theme's text font, added to the parent.
+CVxFrameLabel* CreateCentredTextLabel(const char16_t* text, CVxFrame* parent);
+
 // A label of class T that redraws itself on every 250 ms tick, in the given font (or the
 // theme's), added to the parent when one is given.
 template <typename T>

@@ -36,15 +36,7 @@ AboutDialog::AboutDialog(const CVxFrameDialogParams& params) : CVxFrameDialog(pa
 AboutDialog::~AboutDialog() = default;
 
 CVxFrameLabel* AboutDialog::CreateLabel(const char16_t* text) {
-    CVxFrameLabelParams params;
-    params.m_centred = true;
-    params.m_text.Set(text);
-    auto* label = new CVxFrameLabel(params);
-    if (const CVxTheme* theme = CVxTheme::Instance()) {
-        label->Style().m_font.SetFont(theme->TextFont());
-    }
-    AddChild(label);
-    return label;
+    return CreateCentredTextLabel(text, this);
 }
 
 LogoImage* AboutDialog::CreateLogo() {

@@ -104,15 +104,7 @@ NewGameDialog::NewGameDialog(const CVxFrameDialogParams& params, GameFlow& flow)
 NewGameDialog::~NewGameDialog() = default;
 
 CVxFrameLabel* NewGameDialog::CreateLabel(const char16_t* text) {
-    CVxFrameLabelParams params;
-    params.m_centred = true;
-    params.m_text.Set(text);
-    auto* label = new CVxFrameLabel(params);
-    if (const CVxTheme* theme = CVxTheme::Instance()) {
-        label->Style().m_font.SetFont(theme->TextFont());
-    }
-    AddChild(label);
-    return label;
+    return CreateCentredTextLabel(text, this);
 }
 
 CVxFrameSpinner* NewGameDialog::CreateWheel() {
