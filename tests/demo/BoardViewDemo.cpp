@@ -25,6 +25,7 @@
 #include "platform/ProgramResources.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/support/DemoApplication.h"
+#include "tests/support/SilentActions.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +39,7 @@ constexpr const char* kSolution =
     "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
 
 // Taps place digits straight into the grid; everything else is left out.
-class DemoActions : public BoardActions {
+class DemoActions : public SilentActions {
 public:
     DemoActions(GameBoard& board, BoardView*& view) : m_board(board), m_view(view) {}
 
@@ -47,17 +48,6 @@ public:
         m_board.Grid().RebuildMasks();
         m_view->RefreshCell(x, y);
     }
-    void TogglePencilMark(int, int, int, bool) override {}
-    void ToggleCellColour(int, int, int, bool) override {}
-    void StepHistoryAtCell(int, int) override {}
-    void SolveCell(int, int) override {}
-    void ShowSubtleHint(bool) override {}
-    void OnPadSelection(bool) override {}
-    void TierTick(int) override {}
-    void CheckSolved() override {}
-    void RefreshToolbar() override {}
-    bool HistoryToggleChecked() override { return false; }
-    bool SolveCellToggleChecked() override { return false; }
     void PlaceScratchPad(int x, int y) override {
         m_x = x;
         m_y = y;
@@ -67,7 +57,6 @@ public:
         const int value = m_board.Grid().m_values[m_x * 9 + m_y];
         PlaceNumber(m_x, m_y, value == 0 ? 1 : (value % 9) + 1);
     }
-    void HideScratchPad() override {}
 
 private:
     GameBoard& m_board;

@@ -25,6 +25,8 @@
 #include "platform/ProgramResources.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/support/DemoApplication.h"
+#include "tests/support/SilentActions.h"
+#include "tests/support/SilentScreen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,47 +36,7 @@
 
 namespace {
 
-class QuietActions : public BoardActions {
-public:
-    void PlaceNumber(int, int, int) override {}
-    void TogglePencilMark(int, int, int, bool) override {}
-    void ToggleCellColour(int, int, int, bool) override {}
-    void StepHistoryAtCell(int, int) override {}
-    void SolveCell(int, int) override {}
-    void ShowSubtleHint(bool) override {}
-    void OnPadSelection(bool) override {}
-    void TierTick(int) override {}
-    void RefreshToolbar() override {}
-    bool HistoryToggleChecked() override { return false; }
-    bool SolveCellToggleChecked() override { return false; }
-    void PlaceScratchPad(int, int) override {}
-    void ShowScratchPad() override {}
-    void HideScratchPad() override {}
-    void CheckSolved() override {}
-};
-
-class QuietScreen : public PanelScreen {
-public:
-    void EnableBoardView(bool) override {}
-    void RepaintBoardView() override {}
-    void SetBoardTicking(bool) override {}
-    void ResetBoardTickCounter() override {}
-    void RefreshCells() override {}
-    void RefreshCell(int, int) override {}
-    void ShowCellColour(int, int, int16_t) override {}
-    void HideScratchPad() override {}
-    bool ScratchPadInPencilMode() override { return false; }
-    void ShowBoardInfo(const PuzzleDescriptor&) override {}
-    void ShowBoardStatsAfterGeneration(bool) override {}
-    void ShowMarkers() override {}
-    void RebuildBoardTile() override {}
-    void AskQuestion(Question, const String&) override {}
-    void ShowMessage(int32_t, const String&) override {}
-    void ShowBoardStats() override {}
-    void ShowNewGameDialog(int32_t) override {}
-    void ShowVariantDialog() override {}
-    void PlaySound(GameSound) override {}
-};
+using QuietScreen = SilentScreenOver<PanelScreen>;
 
 class QuietHost : public ControlPanelHost {
 public:
@@ -91,7 +53,7 @@ struct DemoGame {
     PlayState play;
     GameBoard board{options, play};
     QuietScreen screen;
-    QuietActions actions;
+    SilentActions actions;
     QuietHost host;
     GameFlow flow{play, board, options, screen};
 };

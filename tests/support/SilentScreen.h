@@ -1,22 +1,13 @@
 // A game screen that shows nothing: for programs and fuzzers that run the game flow without the
-// game-play screen.
+// game-play screen. SilentScreenOver keeps a real panel part (PanelScreen) and silences the rest.
 #pragma once
 
 #include "game/GameScreen.h"
 
-class SilentScreen : public GameScreen {
+// Everything but the control panel: the board view, the pop-up pad, the dialogs and the sounds.
+template <typename PanelPart>
+class SilentScreenOver : public PanelPart {
 public:
-    void SetControlVisible(PanelControl, bool) override {}
-    void LatchModeButton(PanelControl) override {}
-    void UncheckToggle(PanelControl) override {}
-    void ClearPadSelections() override {}
-    void UpdateButtons(bool, bool, bool, bool, bool, bool) override {}
-    void ShowScore(int32_t) override {}
-    void ShowPoints(int32_t) override {}
-    uint16_t PadSelection(PanelControl) override { return 0; }
-    void SelectOnly(PanelControl, int) override {}
-    void ClearPadSelection(PanelControl) override {}
-    void SetPencilSelectionFresh() override {}
     void EnableBoardView(bool) override {}
     void RepaintBoardView() override {}
     void SetBoardTicking(bool) override {}
@@ -37,3 +28,20 @@ public:
     void ShowVariantDialog() override {}
     void PlaySound(GameSound) override {}
 };
+
+class SilentPanelPart : public GameScreen {
+public:
+    void SetControlVisible(PanelControl, bool) override {}
+    void LatchModeButton(PanelControl) override {}
+    void UncheckToggle(PanelControl) override {}
+    void ClearPadSelections() override {}
+    void UpdateButtons(bool, bool, bool, bool, bool, bool) override {}
+    void ShowScore(int32_t) override {}
+    void ShowPoints(int32_t) override {}
+    uint16_t PadSelection(PanelControl) override { return 0; }
+    void SelectOnly(PanelControl, int) override {}
+    void ClearPadSelection(PanelControl) override {}
+    void SetPencilSelectionFresh() override {}
+};
+
+using SilentScreen = SilentScreenOver<SilentPanelPart>;
