@@ -307,7 +307,7 @@ bool GameBoard::Serialize(MemoryArchive& archive) {
         result = !archive.Failed();
     } else {
         const auto record = std::make_unique<Record>();
-        result = ReadRecord(archive, GreaterLess(), *record);
+        result = ReadRecord(archive, GreaterLess(), *record) == RecordRead::kWhole;
         if (result) {
             TakeRecord(*record);
         }
@@ -316,10 +316,19 @@ bool GameBoard::Serialize(MemoryArchive& archive) {
     return result;
 }
 
-bool GameBoard::ReadRecord(MemoryArchive& archive, bool greaterLess, Record& out) const {
+GameBoard::Record GameBoard::Record::EmptyCustom() {
+    Record record;
+    record.m_descriptor = PuzzleDescriptor{0, PuzzleDescriptor::kCustom, 1, 1, 1, 1, 1};
+    record.m_board.Clear();
+    record.m_history.Clear();
+    return record;
+}
+
+GameBoard::RecordRead GameBoard::ReadRecord(MemoryArchive& archive, bool greaterLess,
+                                            Record& out) const {
     uint16_t version = 0;
     if (!archive.Read16(version) || (version != 1 && version != 2)) {
-        return false;
+        return RecordRead::kRefused;
     }
     out.m_descriptor = m_descriptor;
     out.m_board = m_board;
@@ -340,29 +349,34 @@ bool GameBoard::ReadRecord(MemoryArchive& archive, bool greaterLess, Record& out
     }
     archive.Read8(d.m_pure);
     if (archive.Failed()) {
-        return false;
+        return RecordRead::kRefused;
     }
     d.m_seed = seed;
     d.SetLevel(level);
-    std::fill_n(out.m_board.m_solution, 81, kUnread);
-    if (!out.m_board.Serialize(archive, greaterLess) || !out.m_history.Serialize(archive)) {
-        return false;
+    Board& board = out.m_board;
+    std::fill_n(board.m_solution, 81, kUnread);
+    if (!board.Serialize(archive, greaterLess)) {
+        return RecordRead::kRefused;
     }
-    out.m_solutionRead = out.m_board.m_solution[0] != kUnread;
-    if (!out.m_solutionRead) {
-        std::copy_n(m_board.m_solution, 81, out.m_board.m_solution);
+    if (board.m_solution[0] == kUnread) {
+        // Older records store no solution. What the search leaves for givens that repeat a
+        // number or have no solution is no solution at all.
+        std::fill_n(board.m_solution, 81, int16_t{0});
+        if (!board.ComputeSolution(greaterLess, true)) {
+            return RecordRead::kRefused;
+        }
     }
-    return true;
+    if (!out.m_history.Serialize(archive)) {
+        out.m_history.Clear();
+        return RecordRead::kWithoutHistory;
+    }
+    return RecordRead::kWhole;
 }
 
 void GameBoard::TakeRecord(const Record& record) {
     m_descriptor = record.m_descriptor;
     m_board = record.m_board;
     m_history = record.m_history;
-    if (!record.m_solutionRead) {
-        // A board the budget cannot settle is left without a solution, as an unsolvable one.
-        m_board.ComputeSolution(GreaterLess(), true);
-    }
     m_backup = m_board;
 }
 

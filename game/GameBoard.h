@@ -34,8 +34,18 @@ public:
         PuzzleDescriptor m_descriptor;
         Board m_board;
         UndoHistory m_history;
-        // False for a board record that stores no solution (its versions 1 and 2).
-        bool m_solutionRead = false;
+
+        // The board a new run starts with: the empty Custom board, no moves.
+        static Record EmptyCustom();
+    };
+    // How much of a stored record could be taken.
+    enum class RecordRead {
+        // Nothing: another version, cut short or damaged before its history, or a board
+        // without a stored solution whose solution the search could not settle.
+        kRefused,
+        // The puzzle and its grid; the undo history was damaged and is left empty.
+        kWithoutHistory,
+        kWhole,
     };
 
     // Reads the Setup switch and the Scramble state from play, the rules from options.
@@ -79,12 +89,12 @@ public:
     // Writes version 2, reads versions 1 and 2. False when the record was refused; the board
     // then keeps what it held. Either way the backup becomes a copy of the grid.
     bool Serialize(MemoryArchive& archive);
-    // Reads a record over a copy of this board's own; false, for a record of another version,
-    // cut short or holding a value the board cannot hold.
-    bool ReadRecord(MemoryArchive& archive, bool greaterLess, Record& out) const;
-    // Replaces the puzzle, grid and history with the record's; a record without a solution
-    // has one computed from its givens, within the work budget for outside boards. The backup
-    // becomes a copy of the grid.
+    // Reads a record over a copy of this board's own. A board stored without its solution
+    // has it settled from its givens here, within the search budget for outside boards; a
+    // board that settles without a solution keeps none (all 0).
+    RecordRead ReadRecord(MemoryArchive& archive, bool greaterLess, Record& out) const;
+    // Replaces the puzzle, grid and history with the record's; the backup becomes a copy of
+    // the grid.
     void TakeRecord(const Record& record);
 
     // Loads a puzzle file; false, with the board as it was, when it is missing or invalid.

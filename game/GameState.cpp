@@ -5,13 +5,14 @@
 // (108..247), game board (248..). Version 10 has no timing byte, version 9 none of the three
 // flags; the archive's alignment puts every later field at the same offset in all three.
 //
-// Loading reads every record into a copy first; only a state read whole is applied, in the
-// order that saved states rely on: the options before the board (they say whether the board
-// has greater/less fields), and the mode entry before the statistics and the board, so that
-// what Setup does to the board acts on the board that is about to be replaced.
+// Loading reads the records in order into a copy, stopping at the first that is damaged, and
+// then applies those read whole (the score, running flags, clock and mode only with the board
+// they belong to) in the order that saved states rely on: the options before the
+// board (they say whether the board has greater/less fields), and the mode entry before the
+// statistics and the board, so that what Setup does to the board acts on the board that is
+// about to be replaced. Without a board the game is the empty Custom board in Setup.
 #include "game/GameState.h"
 
-#include <cstdio>
 #include <memory>
 #include <span>
 #include <vector>
@@ -30,6 +31,20 @@ namespace {
 
 // A whole state is well below this; the buffer a state is saved into.
 constexpr size_t kSaveCapacity = 4096;
+
+GameState::WriteBlock g_writeBlock = GameState::WriteBlock::kNone;
+
+// How far a stored state was read whole, in the order of its records.
+enum class Stage {
+    kNothing,
+    kOptions,
+    kScore, // score, last change and the running flags
+    kClock,
+    kMode,
+    kStatistics,
+    kBoard,
+    kHistory,
+};
 
 // Everything a stored state holds, read before any of it is applied.
 struct StoredState {
@@ -55,26 +70,23 @@ bool WriteValue(const char16_t* name, std::span<const uint8_t> data) {
     return key.Set(name, RegistryKey::kTypeBinary, data) == RegistryKey::Result::Ok;
 }
 
-// The value's bytes, whatever their length; Ok only for a binary value of at most kMaxLength.
+// The value's bytes; Ok only for a binary value of at most kMaxLength.
 RegistryKey::Result ReadValue(std::vector<uint8_t>& bytes) {
     RegistryKey key;
     RegistryKey::Result result =
         key.Create(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::Read);
     if (result != RegistryKey::Result::Ok) {
-        return result;
+        // A key that cannot be made (a data folder that cannot be written) may still be there.
+        result =
+            key.Open(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::Read);
+        if (result != RegistryKey::Result::Ok) {
+            return result;
+        }
     }
     uint32_t type = 0;
     size_t size = 0;
     bytes.assign(GameState::kMaxLength, 0);
     result = key.Query(GameState::kValueName, type, bytes, size);
-    if (result == RegistryKey::Result::MoreData) {
-        // Read whole only to be kept aside.
-        bytes.assign(size, 0);
-        if (key.Query(GameState::kValueName, type, bytes, size) != RegistryKey::Result::Ok) {
-            bytes.clear();
-        }
-        return RegistryKey::Result::MoreData;
-    }
     bytes.resize(result == RegistryKey::Result::Ok ? size : 0);
     if (result == RegistryKey::Result::Ok && type != RegistryKey::kTypeBinary) {
         return RegistryKey::Result::Failed;
@@ -82,7 +94,49 @@ RegistryKey::Result ReadValue(std::vector<uint8_t>& bytes) {
     return result;
 }
 
+// Moves the damaged value aside; its new name, empty when it stays where it was (missing is
+// told by found).
+std::u16string KeepAside(bool& found) {
+    RegistryKey key;
+    std::u16string keptAs;
+    found = true;
+    if (key.Open(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::ReadWrite) ==
+        RegistryKey::Result::Ok) {
+        const RegistryKey::Result result =
+            key.KeepAside(GameState::kValueName, GameState::kUnreadableValueName, keptAs);
+        found = result != RegistryKey::Result::NotFound;
+    }
+    return keptAs;
+}
+
+std::string Narrow(const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// What of a value not read whole was kept, for the player.
+std::string KeptText(const GameState::LoadReport& report) {
+    if (!report.m_options) {
+        return "Nothing in it could be used.";
+    }
+    std::string text = "Kept: options";
+    if (report.m_statistics) {
+        text += ", statistics";
+    }
+    if (report.m_board) {
+        text += report.m_history ? ", the board" : ", the board without its undo history";
+    }
+    return text + ".";
+}
+
 } // namespace
+
+void GameState::BlockWriting(WriteBlock why) {
+    g_writeBlock = why;
+}
+
+GameState::WriteBlock GameState::WritingBlocked() {
+    return g_writeBlock;
+}
 
 int32_t ValidateGameMode(int32_t mode) {
     switch (mode) {
@@ -104,33 +158,55 @@ bool WriteStateBlob(const uint8_t* data, size_t length) {
 GameState::GameState(GameFlow& flow, LevelStatsTable& stats, GameClock& clock)
     : m_flow(flow), m_stats(stats), m_clock(clock) {}
 
-GameState::LoadResult GameState::Load() {
+GameState::LoadReport GameState::Load() {
     m_flow.Play().m_pencilCleared = 0;
+    if (g_writeBlock == WriteBlock::kOriginalInPlace) {
+        g_writeBlock = WriteBlock::kNone;
+    }
     std::vector<uint8_t> bytes;
     const RegistryKey::Result read = ReadValue(bytes);
-    LoadResult result = LoadResult::kRestored;
+    LoadReport report;
+    std::string message;
     if (read == RegistryKey::Result::NotFound) {
         Save();
-        result = LoadResult::kCreated;
+        report.m_result = LoadResult::kCreated;
     } else {
-        bool taken = false;
         if (read == RegistryKey::Result::Ok) {
             MemoryArchive archive;
             archive.BeginLoad(bytes.data(), bytes.size());
-            taken = Transfer(archive);
+            Read(archive, report);
+        } else {
+            report.m_result = LoadResult::kRejected;
         }
-        if (!taken) {
-            result = LoadResult::kRejected;
-            std::fprintf(stderr, "orvilane: the saved game could not be read; it is kept as %s\n",
-                         "V108_State.unreadable");
-            if (!bytes.empty() && !WriteValue(kUnreadableValueName, bytes)) {
-                std::fprintf(stderr, "orvilane: the unreadable saved game could not be kept\n");
+        if (report.m_result != LoadResult::kRestored) {
+            message = "The saved game could not be read whole.\r" + KeptText(report) + "\r";
+            bool found = true;
+            if (g_writeBlock == WriteBlock::kNone) {
+                report.m_keptAs = KeepAside(found);
+                if (!report.m_keptAs.empty()) {
+                    message += "The original is kept as " + Narrow(report.m_keptAs) + ".";
+                } else if (found) {
+                    g_writeBlock = WriteBlock::kOriginalInPlace;
+                    message += "The original could not be kept aside, so it stays as it was "
+                               "and this game will not be saved.";
+                }
+            } else {
+                message += "The original stays as it was.";
             }
         }
     }
+    if (g_writeBlock == WriteBlock::kNoLock) {
+        message += (message.empty() ? "" : "\r\r");
+        message += "This game will not be saved: no lock could be made in its data folder.";
+    }
+    if (!message.empty()) {
+        report.m_message = "\r\r\r" + message;
+        const std::u16string text(report.m_message.begin(), report.m_message.end());
+        m_flow.Screen().ShowMessage(kErrorColour, String(text.c_str()));
+    }
     m_flow.RefreshScrambleCells();
     m_flow.RefreshBoard();
-    return result;
+    return report;
 }
 
 bool GameState::Save() {
@@ -142,18 +218,22 @@ bool GameState::SaveWithoutLeaving() {
 }
 
 bool GameState::Store(bool leave) {
+    if (g_writeBlock != WriteBlock::kNone) {
+        return false;
+    }
     std::vector<uint8_t> buffer(kSaveCapacity, 0);
     MemoryArchive archive;
     archive.BeginSave(buffer.data(), buffer.size());
-    if (!Write(archive, leave) || !WriteStateBlob(buffer.data(), archive.Size())) {
-        std::fprintf(stderr, "orvilane: the game could not be saved\n");
-        return false;
-    }
-    return true;
+    return Write(archive, leave) && WriteStateBlob(buffer.data(), archive.Size());
 }
 
 bool GameState::Transfer(MemoryArchive& archive) {
-    return archive.IsLoading() ? Read(archive) : Write(archive, true);
+    if (!archive.IsLoading()) {
+        return Write(archive, true);
+    }
+    LoadReport report;
+    Read(archive, report);
+    return report.m_result == LoadResult::kRestored;
 }
 
 bool GameState::Write(MemoryArchive& archive, bool leave) {
@@ -202,58 +282,94 @@ bool GameState::Write(MemoryArchive& archive, bool leave) {
     return !archive.Failed();
 }
 
-bool GameState::Read(MemoryArchive& archive) {
+void GameState::Read(MemoryArchive& archive, LoadReport& report) {
     const auto stored = std::make_unique<StoredState>();
     StoredState& s = *stored;
+    report.m_result = LoadResult::kRejected;
     if (!archive.Read16(s.m_version) || s.m_version < kOldestVersion || s.m_version > kVersion) {
-        return false;
+        return;
     }
-    // Reading the options sets the sound switch and the splash flag; a state refused later
-    // must leave them as they were.
+    // Reading the options sets the sound switch and the splash flag; options refused must
+    // leave them as they were.
     SoundManager& sound = SoundManager::Instance();
     const bool soundOff = sound.IsSoundOff();
     const bool skipSplash = g_skipSplash;
     s.m_options = m_flow.TheOptions();
     s.m_stats = m_stats;
-    bool valid = s.m_options.Serialize(archive);
-    valid = valid && archive.Read32(s.m_score) && archive.Read32(s.m_lastScoreDelta);
+    Stage stage = Stage::kNothing;
+    if (s.m_options.Serialize(archive)) {
+        stage = Stage::kOptions;
+    } else {
+        sound.SetSoundOff(soundOff);
+        g_skipSplash = skipSplash;
+        return;
+    }
+    bool valid = archive.Read32(s.m_score) && archive.Read32(s.m_lastScoreDelta);
     if (valid && s.m_version >= 11) {
         valid = archive.Read8(s.m_timing);
     }
     if (valid && s.m_version >= 10) {
         valid = archive.Read8(s.m_scoring) && archive.Read8(s.m_scramble);
     }
-    valid = valid && s.m_clock.Serialize(archive) && archive.Read16(s.m_mode) &&
-            s.m_stats.Serialize(archive) &&
-            m_flow.TheBoard().ReadRecord(archive, s.m_options.m_greaterLess != 0, s.m_board);
-    if (!valid) {
-        sound.SetSoundOff(soundOff);
-        g_skipSplash = skipSplash;
-        return false;
+    // Each record only after the one before it was read whole.
+    if (valid) {
+        stage = Stage::kScore;
+        if (s.m_clock.Serialize(archive)) {
+            stage = Stage::kClock;
+            if (archive.Read16(s.m_mode)) {
+                stage = Stage::kMode;
+                if (s.m_stats.Serialize(archive)) {
+                    stage = Stage::kStatistics;
+                    switch (m_flow.TheBoard().ReadRecord(archive, s.m_options.m_greaterLess != 0,
+                                                         s.m_board)) {
+                    case GameBoard::RecordRead::kRefused:
+                        break;
+                    case GameBoard::RecordRead::kWithoutHistory:
+                        stage = Stage::kBoard;
+                        break;
+                    case GameBoard::RecordRead::kWhole:
+                        stage = Stage::kHistory;
+                        break;
+                    }
+                }
+            }
+        }
     }
 
     m_flow.TheOptions() = s.m_options;
     m_flow.Screen().RebuildBoardTile();
-    PlayState& play = m_flow.Play();
-    play.m_score = s.m_score;
-    play.m_lastScoreDelta = s.m_lastScoreDelta;
-    play.m_timingActive = s.m_timing;
-    play.m_scoringActive = s.m_scoring;
-    play.m_scrambleActive = s.m_scramble;
-    m_clock.SetElapsed(s.m_clock.Elapsed());
-    m_clock.SetRunning(s.m_clock.IsRunning());
-    m_clock.SetResumeAfterSplash(s.m_clock.ResumeAfterSplash());
-    const int32_t mode = ValidateGameMode(s.m_mode);
+    // The score, the running flags, the clock and the mode belong to the stored game: without
+    // its board they go with it.
+    const bool boardRead = stage >= Stage::kBoard;
+    if (boardRead) {
+        PlayState& play = m_flow.Play();
+        play.m_score = s.m_score;
+        play.m_lastScoreDelta = s.m_lastScoreDelta;
+        play.m_timingActive = s.m_timing;
+        play.m_scoringActive = s.m_scoring;
+        play.m_scrambleActive = s.m_scramble;
+        m_clock.SetElapsed(s.m_clock.Elapsed());
+        m_clock.SetRunning(s.m_clock.IsRunning());
+        m_clock.SetResumeAfterSplash(s.m_clock.ResumeAfterSplash());
+    }
+    const int32_t mode = boardRead ? ValidateGameMode(s.m_mode) : kSetupMode;
     m_flow.SetMode(mode);
     if (mode == kPlayMode) {
         m_flow.EnterPlayMode();
     } else {
         m_flow.EnterSetupMode();
     }
-    if (s.m_version >= 10) {
+    if (s.m_version >= 10 && boardRead) {
         m_flow.ShowScore();
     }
-    m_stats = s.m_stats;
-    m_flow.TheBoard().TakeRecord(s.m_board);
-    return true;
+    if (stage >= Stage::kStatistics) {
+        m_stats = s.m_stats;
+    }
+    m_flow.TheBoard().TakeRecord(boardRead ? s.m_board : GameBoard::Record::EmptyCustom());
+
+    report.m_options = true;
+    report.m_statistics = stage >= Stage::kStatistics;
+    report.m_board = boardRead;
+    report.m_history = stage == Stage::kHistory;
+    report.m_result = stage == Stage::kHistory ? LoadResult::kRestored : LoadResult::kPartial;
 }

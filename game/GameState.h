@@ -3,13 +3,21 @@
 // game board with its undo history. Read once at start-up, written once at shut-down.
 //
 // The value is version 11 (2248 bytes, 2572 when the greater/less option adds its board
-// fields); versions 9 to 11 are read. It is outside input: a value is taken whole or not at
-// all. A value that cannot be taken leaves the defaults in place and is kept aside under
-// kUnreadableValueName, so that the next save does not lose it.
+// fields); versions 9 to 11 are read. It is outside input, read record by record in order:
+// what was read before any damage is kept (the options, the statistics, and the score, flags,
+// clock and mode with the board they belong to); a damaged board leaves the empty Custom board
+// in Setup, a damaged undo history the board with no moves. A value not read whole is moved aside,
+// byte for byte, to kUnreadableValueName (or the first free name after it) before anything can
+// write over it, and the player is told in one message box what was kept and where the original
+// went.
+//
+// A run that may not write the state (no single-instance lock, or a damaged value that could
+// not be moved aside) reads it but never writes it, and says so.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "foundation/MemoryArchive.h"
 
@@ -31,33 +39,63 @@ public:
         kRestored,
         // There was no value: the current state (at start-up the defaults) was written.
         kCreated,
-        // The value could not be taken: the defaults stay and the value was kept aside.
+        // Part of the value was taken, the rest refused; the value was kept aside.
+        kPartial,
+        // Nothing of the value could be taken: the defaults stay and the value was kept aside.
         kRejected,
     };
+
+    // Why this run writes no state.
+    enum class WriteBlock {
+        kNone,
+        // Set by the program's entry: without the single-instance lock another copy may be
+        // writing.
+        kNoLock,
+        // A damaged value could not be moved aside, so nothing may replace it.
+        kOriginalInPlace,
+    };
+
+    struct LoadReport {
+        LoadResult m_result = LoadResult::kRestored;
+        // What of the stored value was taken.
+        bool m_options = false;
+        bool m_statistics = false;
+        bool m_board = false;
+        bool m_history = false;
+        // Where a value not read whole went; empty when it stayed in place.
+        std::u16string m_keptAs;
+        // The one message the player was shown after reading; empty when all was read.
+        std::string m_message;
+    };
+
+    // For the whole run (kOriginalInPlace is decided afresh by each Load).
+    static void BlockWriting(WriteBlock why);
+    static WriteBlock WritingBlocked();
 
     // Reads and writes the flow's play state, board and options and the given statistics and
     // clock.
     GameState(GameFlow& flow, LevelStatsTable& stats, GameClock& clock);
 
-    // Reads the value and applies it, then refreshes the Scramble cells and the board display.
-    LoadResult Load();
-    // Writes the current state; false, reported on stderr, when the registry refused it (the
+    // Reads the value and applies what it can, tells the player (the screen's message box)
+    // when it was not read whole, then refreshes the Scramble cells and the board display.
+    LoadReport Load();
+    // Writes the current state; false when writing is blocked or the registry refused it (the
     // value stored before stays whole).
     bool Save();
     // Writes what Save would write without changing the running game: a File or Solution mode
     // is stored as the mode leaving it would reach, with the player's grid, and a paused clock
-    // as running; false, reported on stderr, when the registry refused it.
+    // as running; false when blocked or refused.
     bool SaveWithoutLeaving();
     // Saving writes version 11, leaving File or Solution first as the game flow does. Loading
-    // applies the state only when all of it was read and accepted; otherwise it changes
-    // nothing and returns false.
+    // applies the records read whole, as Load does; false unless all of it was read.
     bool Transfer(MemoryArchive& archive);
 
 private:
     // Leaving: the flow backs out of File or Solution first, as the shut-down save does.
     bool Write(MemoryArchive& archive, bool leave);
     bool Store(bool leave);
-    bool Read(MemoryArchive& archive);
+    // The records read in order and applied; report says which were taken.
+    void Read(MemoryArchive& archive, LoadReport& report);
 
     GameFlow& m_flow;
     LevelStatsTable& m_stats;

@@ -5,11 +5,13 @@
 #include "engine/LogicSolver.h"
 #include "game/CommandLine.h"
 #include "game/GameApp.h"
+#include "game/GameState.h"
 #include "game/Options.h"
 #include "game/StaticObjects.h"
 #include "platform/HeadlessRun.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramResources.h"
+#include "platform/RegistryKey.h"
 #include "resources/EmbeddedResources.h"
 
 #include <cstdio>
@@ -43,11 +45,20 @@ int main(int argc, char** argv) {
         return CommandLine::kErrorExitCode;
     }
 
-    // Held until the process ends. Without a lock (no data folder) the game still runs.
+    // Held until the process ends. Without a lock (a data folder that cannot be written, say)
+    // the game still runs, but never writes its saved state: another copy may be running.
     InstanceLock instance;
-    if (instance.Acquire(GameApp::kTitle) == InstanceLock::Result::HeldElsewhere) {
+    switch (instance.Acquire(GameApp::kTitle)) {
+    case InstanceLock::Result::HeldElsewhere:
         InstanceLock::AskToRaise(GameApp::kTitle);
         return 0;
+    case InstanceLock::Result::Failed:
+        GameState::BlockWriting(GameState::WriteBlock::kNoLock);
+        break;
+    case InstanceLock::Result::Acquired:
+        // No other instance writes now: what an interrupted write left is stale.
+        RegistryKey::RemoveStaleTemporaries();
+        break;
     }
 
     ProgramResources::Install(&EmbeddedResource);

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,8 +30,16 @@ NamedMutex::Result NamedMutex::Create(std::u16string_view name) {
     const std::filesystem::path& path = *lock;
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a symbolic link (it could make a file anywhere the link points), and only
+    // a regular file: a FIFO or device left there would not lock.
+    const int file = ::open(
+        path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (file < 0) {
+        return Result::Failed;
+    }
+    struct stat status {};
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(file);
         return Result::Failed;
     }
     if (::flock(file, LOCK_EX | LOCK_NB) != 0) {

@@ -4,7 +4,8 @@
 // answers AlreadyExists meanwhile.
 //
 // It is an exclusive lock on a file named after the mutex in the user's data folder ("locks"),
-// so it follows ORVILANE_DATA_DIR like everything else the program keeps.
+// so it follows ORVILANE_DATA_DIR like everything else the program keeps. A symbolic link or
+// anything but a regular file at the lock file's path is never followed or used: Create fails.
 #pragma once
 
 #include <filesystem>

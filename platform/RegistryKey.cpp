@@ -5,11 +5,11 @@
 #include "platform/UserDataFolder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -19,6 +19,9 @@ namespace {
 constexpr char kMagic[4] = {'O', 'r', 'v', 'R'};
 constexpr std::size_t kHeaderSize = 12;
 constexpr std::string_view kValueSuffix = ".val";
+constexpr std::string_view kTemporaryPrefix = ".tmp-";
+// Kept-aside names tried before giving up.
+constexpr int kAsideNames = 999;
 
 const char* RootName(RegistryRoot root) {
     switch (root) {
@@ -57,6 +60,64 @@ std::optional<std::filesystem::path> FindValue(const std::filesystem::path& fold
     }
     return HostNames::FindChild(folder, *encoded + std::string(kValueSuffix), name,
                                 DecodeValueName);
+}
+
+// A value's file opened for reading only when it is a regular file: the open never waits (a
+// FIFO would wait for a writer) and never takes a terminal.
+class FileHandle {
+public:
+    explicit FileHandle(const std::filesystem::path& path)
+        : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+        struct stat status {};
+        m_regular = m_fd >= 0 && ::fstat(m_fd, &status) == 0 && S_ISREG(status.st_mode);
+        m_size = m_regular ? static_cast<std::uintmax_t>(status.st_size) : 0;
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+
+    bool IsRegular() const { return m_regular; }
+    std::uintmax_t Size() const { return m_size; }
+    // False when the file ends or fails before count bytes.
+    bool ReadAll(std::uint8_t* bytes, std::size_t count) const {
+        while (count > 0) {
+            const ssize_t got = ::read(m_fd, bytes, count);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return false;
+            }
+            bytes += got;
+            count -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+private:
+    int m_fd;
+    bool m_regular = false;
+    std::uintmax_t m_size = 0;
+};
+
+// Renames from to a path that must not exist yet; false with errno EEXIST when it does.
+bool RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // A file system without the flag: a hard link cannot replace either.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return false;
+    }
+    ::unlink(from.c_str());
+    return true;
 }
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -194,16 +255,16 @@ RegistryKey::Result RegistryKey::Query(std::u16string_view name, std::uint32_t& 
     if (!file) {
         return Result::NotFound;
     }
-    std::ifstream in(*file, std::ios::binary);
+    const FileHandle in(*file);
+    if (!in.IsRegular()) {
+        return Result::Failed;
+    }
     std::uint8_t header[kHeaderSize];
-    if (!in.read(reinterpret_cast<char*>(header), kHeaderSize) ||
-        !std::equal(kMagic, kMagic + 4, header)) {
+    if (!in.ReadAll(header, kHeaderSize) || !std::equal(kMagic, kMagic + 4, header)) {
         return Result::Failed;
     }
     const std::uint32_t length = Get32(header + 8);
-    std::error_code error;
-    const std::uintmax_t fileSize = std::filesystem::file_size(*file, error);
-    if (error || fileSize != kHeaderSize + static_cast<std::uintmax_t>(length)) {
+    if (in.Size() != kHeaderSize + static_cast<std::uintmax_t>(length)) {
         return Result::Failed;
     }
     type = Get32(header + 4);
@@ -211,7 +272,7 @@ RegistryKey::Result RegistryKey::Query(std::u16string_view name, std::uint32_t& 
     if (length > buffer.size()) {
         return Result::MoreData;
     }
-    if (!in.read(reinterpret_cast<char*>(buffer.data()), length)) {
+    if (!in.ReadAll(buffer.data(), length)) {
         size = 0;
         return Result::Failed;
     }
@@ -239,7 +300,7 @@ RegistryKey::Result RegistryKey::Set(std::u16string_view name, std::uint32_t typ
     bytes.insert(bytes.end(), data.begin(), data.end());
 
     // The temporary name holds a '.' that no encoded name has, so lookups never see it.
-    std::string temporary = (m_folder / ".tmp-XXXXXX").string();
+    std::string temporary = (m_folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
     const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (file < 0) {
         return Result::Failed;
@@ -266,6 +327,45 @@ RegistryKey::Result RegistryKey::DeleteValue(std::u16string_view name) {
         return Result::NotFound;
     }
     return ::unlink(file->c_str()) == 0 ? Result::Ok : Result::Failed;
+}
+
+RegistryKey::Result RegistryKey::KeepAside(std::u16string_view name, std::u16string_view aside,
+                                           std::u16string& keptAs) {
+    keptAs.clear();
+    if (!m_open) {
+        return Result::Failed;
+    }
+    if (m_access != Access::ReadWrite) {
+        return Result::AccessDenied;
+    }
+    const std::optional<std::filesystem::path> file = FindValue(m_folder, name);
+    if (!file) {
+        return Result::NotFound;
+    }
+    for (int k = 1; k <= kAsideNames; ++k) {
+        std::u16string candidate(aside);
+        if (k > 1) {
+            for (const char c : "." + std::to_string(k)) {
+                candidate.push_back(static_cast<char16_t>(c));
+            }
+        }
+        const std::optional<std::string> encoded = Encode(candidate);
+        if (!encoded) {
+            return Result::Failed;
+        }
+        if (FindValue(m_folder, candidate)) {
+            continue;
+        }
+        if (RenameWithoutReplacing(*file, m_folder / (*encoded + std::string(kValueSuffix)))) {
+            FlushFolder(m_folder);
+            keptAs = candidate;
+            return Result::Ok;
+        }
+        if (errno != EEXIST) {
+            return Result::Failed;
+        }
+    }
+    return Result::Failed;
 }
 
 RegistryKey::Result RegistryKey::SetString(std::u16string_view name, std::u16string_view text) {
@@ -315,4 +415,24 @@ RegistryKey::Result RegistryKey::DeleteKey(RegistryRoot root, std::u16string_vie
     std::error_code error;
     std::filesystem::remove_all(key.m_folder, error);
     return error ? Result::Failed : Result::Ok;
+}
+
+int RegistryKey::RemoveStaleTemporaries() {
+    const std::optional<std::filesystem::path> data = UserDataFolder::Path();
+    if (!data) {
+        return 0;
+    }
+    int removed = 0;
+    std::error_code error;
+    // Symbolic links are not followed: only the registry's own folders are swept.
+    for (std::filesystem::recursive_directory_iterator it(*data / "registry", error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (name.starts_with(kTemporaryPrefix) && it->is_regular_file(ignored) &&
+            !it->is_symlink(ignored) && ::unlink(it->path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }

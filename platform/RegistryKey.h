@@ -9,7 +9,11 @@
 //
 // A value is replaced atomically: the new file is written beside the old one, flushed to disk
 // and renamed over it. A crash or a full disk leaves the old value or the new one, never part of
-// either; a write that fails says so and keeps the old value.
+// either; a write that fails says so and keeps the old value. A write killed midway leaves its
+// temporary file (".tmp-*", a name no value has) behind; RemoveStaleTemporaries clears them.
+//
+// Only regular files are read as values: anything else under a value's name (a folder, a FIFO,
+// a device) is a damaged value, refused at once without waiting on it.
 #pragma once
 
 #include <cstddef>
@@ -58,6 +62,10 @@ public:
                  std::size_t& size) const;
     Result Set(std::u16string_view name, std::uint32_t type, std::span<const std::uint8_t> data);
     Result DeleteValue(std::u16string_view name);
+    // Moves the value's file, whatever it holds and whether or not it can be read, to the first
+    // free name of aside, aside.2, aside.3 and so on (never over a value that exists), and
+    // tells which name it took. NotFound when there is no such value.
+    Result KeepAside(std::u16string_view name, std::u16string_view aside, std::u16string& keptAs);
 
     Result SetString(std::u16string_view name, std::u16string_view text);
     // The text of a string value up to its first NUL, reading at most maxBytes of data (the
@@ -66,6 +74,9 @@ public:
 
     // Deletes the key with every key and value below it.
     static Result DeleteKey(RegistryRoot root, std::u16string_view path);
+    // Removes the temporary files that interrupted writes left in every key. Only while no
+    // other process can be writing (the single running instance); the number removed.
+    static int RemoveStaleTemporaries();
 
 private:
     Result Resolve(RegistryRoot root, std::u16string_view path, bool create,

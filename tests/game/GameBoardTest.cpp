@@ -359,9 +359,9 @@ TEST(GameBoard, ReadsOlderRecordsAndComputesTheirSolution) {
 }
 
 // Givens found by fuzzing a puzzle file: they have several solutions, and the first in the
-// search's order took a minute to reach. A record that holds them loads at once and, like an
-// unsolvable one, without a solution.
-TEST(GameBoard, OlderRecordsTheSearchCannotSettleLoadWithoutASolution) {
+// search's order took a minute to reach. A record that holds them is refused at once, the board
+// left as it was: a board without a settled solution would judge entries against nothing.
+TEST(GameBoard, OlderRecordsTheSearchCannotSettleAreRefused) {
     const std::string givens =
         "530070000600195000098000060800060005000000001" + std::string(36, '0');
     Board slow;
@@ -373,9 +373,10 @@ TEST(GameBoard, OlderRecordsTheSearchCannotSettleLoadWithoutASolution) {
     }
     BoardFixture f;
     f.options.m_greaterLess = 1;
-    ASSERT_TRUE(Load(f.board, OldRecord(2, 2, 3, &slow)));
-    EXPECT_EQ(Rows(f.board.Grid().m_values), givens);
-    EXPECT_EQ(Rows(f.board.Grid().m_solution), std::string(81, '0'));
+    LoadPuzzle(f.board.Grid());
+    EXPECT_FALSE(Load(f.board, OldRecord(2, 2, 3, &slow)));
+    EXPECT_EQ(Rows(f.board.Grid().m_values), kPuzzle);
+    EXPECT_EQ(Rows(f.board.Grid().m_solution), kSolution);
 }
 
 TEST(GameBoard, RefusedRecordsLeaveTheBoardAsItWas) {

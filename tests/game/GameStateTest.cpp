@@ -1,6 +1,6 @@
 // The saved game state: the version 11 layout at its offsets, its two lengths, the older
-// versions 9 and 10, the loading order, and stored values that are refused whole, leaving the
-// defaults and keeping the value aside.
+// versions 9 and 10, the loading order, and damaged values: what is kept of them, the original
+// moved aside byte for byte under a name no earlier copy holds, and what the player is told.
 #include "game/GameState.h"
 
 #include "foundation/GameClock.h"
@@ -10,8 +10,12 @@
 #include "tests/game/GameFlowTestSupport.h"
 #include "tests/support/ScratchFolders.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -86,7 +90,10 @@ protected:
         clock.SetResumeAfterSplash(false);
         m_game.flow.EnterSetupMode();
     }
-    void TearDown() override { GameClock::Instance().SetResumeAfterSplash(false); }
+    void TearDown() override {
+        GameClock::Instance().SetResumeAfterSplash(false);
+        GameState::BlockWriting(GameState::WriteBlock::kNone);
+    }
 
     static Bytes Stored(const char16_t* name = GameState::kValueName) {
         RegistryKey key;
@@ -132,13 +139,13 @@ uint32_t ReadAt(const Bytes& bytes, size_t offset, int width) {
 }
 
 TEST_F(GameStateTest, FirstStartWritesTheDefaultsAtOnce) {
-    EXPECT_EQ(m_state.Load(), GameState::LoadResult::kCreated);
+    EXPECT_EQ(m_state.Load().m_result, GameState::LoadResult::kCreated);
     const Bytes stored = Stored();
     ASSERT_EQ(stored.size(), 2248u);
     EXPECT_EQ(ReadAt(stored, 0, 2), 11u);
     EXPECT_EQ(ReadAt(stored, 106, 2), static_cast<uint32_t>(kSetupMode));
     EXPECT_EQ(ReadAt(stored, 256, 2), static_cast<uint32_t>(PuzzleDescriptor::kCustom));
-    EXPECT_EQ(m_state.Load(), GameState::LoadResult::kRestored);
+    EXPECT_EQ(m_state.Load().m_result, GameState::LoadResult::kRestored);
     EXPECT_TRUE(m_game.options == Options());
 }
 
@@ -206,7 +213,7 @@ TEST_F(GameStateTest, TheLengthFollowsTheGreaterLessOptionAndReadsBackWhole) {
         const Bytes value = StoredValue(Fields{.greaterLess = c.greaterLess, .running = false});
         EXPECT_EQ(value.size(), c.length);
         Store(value);
-        ASSERT_EQ(m_state.Load(), GameState::LoadResult::kRestored);
+        ASSERT_EQ(m_state.Load().m_result, GameState::LoadResult::kRestored);
         EXPECT_EQ(m_game.options.m_greaterLess, c.greaterLess);
         EXPECT_EQ(m_game.board.Grid().m_values[kX * 9 + kY], 4);
         EXPECT_EQ(Saved(), value) << "saved again unchanged";
@@ -228,7 +235,7 @@ TEST_F(GameStateTest, OlderVersionsReadWhatTheyHold) {
         SCOPED_TRACE(c.name);
         m_game.screen.m_scores.clear();
         Store(StoredValue(Fields{.version = c.version}));
-        ASSERT_EQ(m_state.Load(), GameState::LoadResult::kRestored);
+        ASSERT_EQ(m_state.Load().m_result, GameState::LoadResult::kRestored);
         EXPECT_EQ(m_game.play.m_mode, kPlayMode);
         EXPECT_EQ(m_game.play.m_score, 1234);
         EXPECT_EQ(m_game.play.m_lastScoreDelta, -50);
@@ -262,7 +269,7 @@ TEST_F(GameStateTest, TheStoredModeComesBackThroughItsEntry) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Store(StoredValue(Fields{.mode = c.mode}));
-        ASSERT_EQ(m_state.Load(), GameState::LoadResult::kRestored);
+        ASSERT_EQ(m_state.Load().m_result, GameState::LoadResult::kRestored);
         EXPECT_EQ(m_game.play.m_mode, c.expected);
         EXPECT_EQ(GameClock::Instance().Elapsed(), c.elapsed);
         EXPECT_EQ(m_game.board.Grid().m_values[kX * 9 + kY], 4) << "the board is read after";
@@ -282,7 +289,7 @@ TEST_F(GameStateTest, ASolutionShownInPlayIsSavedAsThePlayersGame) {
     LevelStatsTable stats;
     GameState state(other.flow, stats, GameClock::Instance());
     GameClock::Instance().SetRunning(false);
-    ASSERT_EQ(state.Load(), GameState::LoadResult::kRestored);
+    ASSERT_EQ(state.Load().m_result, GameState::LoadResult::kRestored);
     EXPECT_EQ(other.play.m_mode, kPlayMode);
     EXPECT_EQ(Rows(other.board.Grid().m_values)[kY * 9 + kX], '4');
     EXPECT_EQ(other.board.Grid().m_values[3 * 9 + 0], 0) << "not the solution";
@@ -294,63 +301,220 @@ Bytes Patched(Bytes bytes, size_t offset, std::initializer_list<uint8_t> patch) 
     return bytes;
 }
 
-TEST_F(GameStateTest, DamagedValuesAreRefusedWholeAndKeptAside) {
+// The host files behind the game's key.
+std::filesystem::path KeyFolder() {
+    return std::filesystem::path(std::getenv(UserDataFolder::kVariable)) / "registry" /
+           "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Tessandrel" / "Orvilane";
+}
+std::filesystem::path ValueFile() {
+    return KeyFolder() / "V108_State.val";
+}
+std::filesystem::path KeptFile(const std::string& suffix = "") {
+    return KeyFolder() / ("V108_State%2Eunreadable" + suffix + ".val");
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A value file as the registry writes it: "OrvR", type, length, data.
+std::string ValueFileBytes(const Bytes& data, uint32_t length, uint32_t type = 3) {
+    std::string file = "OrvR";
+    for (const uint32_t v : {type, length}) {
+        for (int k = 0; k < 4; ++k) {
+            file.push_back(static_cast<char>(v >> (8 * k)));
+        }
+    }
+    return file + std::string(data.begin(), data.end());
+}
+std::string ValueFileBytes(const Bytes& data) {
+    return ValueFileBytes(data, static_cast<uint32_t>(data.size()));
+}
+
+// What of a damaged state is kept.
+enum Kept { kNothing, kOptions, kStatistics, kBoard, kAll };
+
+TEST_F(GameStateTest, ADamagedStateKeepsWhatWasReadBeforeTheDamageAndIsKeptAside) {
     const Bytes good = StoredValue(Fields{});
     const Bytes goodGL = StoredValue(Fields{.greaterLess = 1});
+    const auto cut = [&](size_t length) {
+        return ValueFileBytes(Bytes(good.begin(), good.begin() + static_cast<long>(length)));
+    };
+    const auto patched = [&](size_t offset, std::initializer_list<uint8_t> patch) {
+        return ValueFileBytes(Patched(good, offset, patch));
+    };
     // The first cell's fields from 266: marker, value, mask, given, pencil, solution, GL key.
     const struct {
         const char* name;
-        Bytes value;
+        std::string file; // the value's whole file
+        Kept kept;
+        const char* told;
     } cases[] = {
-        {"empty", {}},
-        {"cut inside the options", Bytes(good.begin(), good.begin() + 50)},
-        {"cut inside the board", Bytes(good.begin(), good.begin() + 1000)},
-        {"cut inside the history", Bytes(good.begin(), good.end() - 1)},
-        {"state version 8", Patched(good, 0, {8, 0})},
-        {"state version 12", Patched(good, 0, {12, 0})},
-        {"options version 7", Patched(good, 2, {7, 0})},
-        {"clock version 4", Patched(good, 99, {4})},
-        {"statistics version 2", Patched(good, 108, {2, 0})},
-        {"statistics cap 0", Patched(good, 118, {0, 0})},
-        {"statistics cap below 0", Patched(good, 118, {0xFF, 0xFF})},
-        {"statistics count below 0", Patched(good, 116, {0xFF, 0xFF})},
-        {"statistics games below 0", Patched(good, 132, {0xFF, 0xFF, 0xFF, 0xFF})},
-        {"game board version 3", Patched(good, 248, {3, 0})},
-        {"board version 4", Patched(good, 264, {4, 0})},
-        {"cell value 10", Patched(good, 268, {10, 0})},
-        {"cell mask 512", Patched(good, 270, {0, 2})},
-        {"pencil mask 512", Patched(good, 274, {0, 2})},
-        {"solution 10", Patched(good, 276, {10, 0})},
-        {"greater/less key 10", Patched(goodGL, 278, {10, 0})},
-        {"history version 2", Patched(good, 1238, {2})},
-        {"more moves than the history holds", Patched(good, 1240, {101, 0, 0, 0})},
-        {"history index past its count", Patched(good, 1244, {2, 0, 0, 0})},
-        {"move outside the board", Patched(good, 1248, {9, 0})},
-        {"move to number 10", Patched(good, 1248 + 8, {10, 0})},
-        {"over-long",
-         [&] {
-             Bytes longer = good;
-             longer.resize(GameState::kMaxLength + 1, 0);
-             return longer;
-         }()},
+        {"an empty file", "", kNothing, "Nothing in it could be used."},
+        {"a torn header", "OrvR\x03", kNothing, "Nothing in it could be used."},
+        {"a bad magic", "OrvX" + ValueFileBytes(good).substr(4), kNothing,
+         "Nothing in it could be used."},
+        {"an absurd length", ValueFileBytes(good, 0xFFFFFFF0u), kNothing,
+         "Nothing in it could be used."},
+        {"a value of another type", ValueFileBytes(good, static_cast<uint32_t>(good.size()), 1),
+         kNothing, "Nothing in it could be used."},
+        {"an empty value", ValueFileBytes({}), kNothing, "Nothing in it could be used."},
+        {"over-long", ValueFileBytes(Bytes(GameState::kMaxLength + 1, 11)), kNothing,
+         "Nothing in it could be used."},
+        {"state version 8", patched(0, {8, 0}), kNothing, "Nothing in it could be used."},
+        {"state version 12", patched(0, {12, 0}), kNothing, "Nothing in it could be used."},
+        {"options version 7", patched(2, {7, 0}), kNothing, "Nothing in it could be used."},
+        {"cut inside the options", cut(50), kNothing, "Nothing in it could be used."},
+        {"cut inside the score", cut(90), kOptions, "Kept: options."},
+        {"clock version 4", patched(99, {4}), kOptions, "Kept: options."},
+        {"cut inside the statistics", cut(200), kOptions, "Kept: options."},
+        {"statistics version 2", patched(108, {2, 0}), kOptions, "Kept: options."},
+        {"statistics cap 0", patched(118, {0, 0}), kOptions, "Kept: options."},
+        {"statistics games below 0", patched(132, {0xFF, 0xFF, 0xFF, 0xFF}), kOptions,
+         "Kept: options."},
+        {"game board version 3", patched(248, {3, 0}), kStatistics, "Kept: options, statistics."},
+        {"cut after offset 250", cut(251), kStatistics, "Kept: options, statistics."},
+        {"board version 4", patched(264, {4, 0}), kStatistics, "Kept: options, statistics."},
+        {"cell value 10", patched(268, {10, 0}), kStatistics, "Kept: options, statistics."},
+        {"cell mask 512", patched(270, {0, 2}), kStatistics, "Kept: options, statistics."},
+        {"solution 10", patched(276, {10, 0}), kStatistics, "Kept: options, statistics."},
+        {"greater/less key 10", ValueFileBytes(Patched(goodGL, 278, {10, 0})), kStatistics,
+         "Kept: options, statistics."},
+        {"cut inside the board", cut(1000), kStatistics, "Kept: options, statistics."},
+        {"history version 2", patched(1238, {2}), kBoard,
+         "Kept: options, statistics, the board without its undo history."},
+        {"more moves than the history holds", patched(1240, {101, 0, 0, 0}), kBoard,
+         "Kept: options, statistics, the board without its undo history."},
+        {"move to number 10", patched(1248 + 8, {10, 0}), kBoard,
+         "Kept: options, statistics, the board without its undo history."},
+        {"cut inside the history", cut(good.size() - 1), kBoard,
+         "Kept: options, statistics, the board without its undo history."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(KeyFolder());
+        ScratchFolders::Write(ValueFile(), c.file);
         FlowFixture game;
         LevelStatsTable stats;
         GameState state(game.flow, stats, GameClock::Instance());
         game.flow.EnterSetupMode();
-        Store(c.value);
-        EXPECT_EQ(state.Load(), GameState::LoadResult::kRejected);
-        EXPECT_TRUE(game.options == Options()) << "the defaults stay";
-        EXPECT_EQ(game.play.m_score, 0);
-        EXPECT_EQ(game.play.m_mode, kSetupMode);
-        EXPECT_EQ(stats.ForLevel(2).GamesPlayed(), 0);
-        EXPECT_EQ(game.board.Grid().m_values[0], 0);
-        EXPECT_EQ(game.board.Descriptor().m_level, PuzzleDescriptor::kCustom);
-        EXPECT_EQ(Stored(), c.value) << "not overwritten at start-up";
-        EXPECT_EQ(Stored(GameState::kUnreadableValueName), c.value) << "kept aside";
+        const GameState::LoadReport report = state.Load();
+
+        EXPECT_EQ(report.m_result, c.kept == kNothing ? GameState::LoadResult::kRejected
+                                                      : GameState::LoadResult::kPartial);
+        EXPECT_EQ(game.options.m_blackout, c.kept >= kOptions ? 1 : 0) << "the options";
+        EXPECT_EQ(stats.ForLevel(2).GamesPlayed(), c.kept >= kStatistics ? 1 : 0);
+        const bool board = c.kept >= kBoard;
+        EXPECT_EQ(game.board.Grid().m_values[kX * 9 + kY], board ? 4 : 0) << "the board";
+        EXPECT_EQ(game.board.Descriptor().m_level,
+                  board ? PuzzleDescriptor::kMedium : PuzzleDescriptor::kCustom);
+        EXPECT_EQ(game.board.History().Count(), 0) << "no moves of a damaged history";
+        EXPECT_EQ(game.play.m_mode, board ? kPlayMode : kSetupMode);
+        EXPECT_EQ(game.play.m_score, board ? 1234 : 0) << "the score goes with its board";
+
+        EXPECT_FALSE(std::filesystem::exists(ValueFile())) << "moved, not copied";
+        EXPECT_EQ(FileBytes(KeptFile()), c.file) << "kept aside byte for byte";
+        EXPECT_EQ(report.m_keptAs, std::u16string(GameState::kUnreadableValueName));
+        ASSERT_EQ(game.screen.m_messages.size(), 1u) << "one message box";
+        EXPECT_EQ(game.screen.m_messages[0].colour, kErrorColour);
+        EXPECT_EQ(game.screen.m_messages[0].text,
+                  std::string("\r\r\rThe saved game could not be read whole.\r") + c.told +
+                      "\rThe original is kept as V108_State.unreadable.");
+
+        EXPECT_TRUE(state.Save()) << "the shut-down save";
+        EXPECT_EQ(FileBytes(KeptFile()), c.file) << "the kept copy outlives the next save";
     }
+}
+
+TEST_F(GameStateTest, AStateReadWholeTellsNothing) {
+    Store(StoredValue(Fields{}));
+    const GameState::LoadReport report = m_state.Load();
+    EXPECT_EQ(report.m_result, GameState::LoadResult::kRestored);
+    EXPECT_TRUE(report.m_message.empty());
+    EXPECT_TRUE(m_game.screen.m_messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(KeptFile()));
+}
+
+TEST_F(GameStateTest, ASecondRefusalNeverOverwritesTheFirstCopy) {
+    const std::string first = "OrvR";
+    const std::string second = ValueFileBytes(Patched(StoredValue(Fields{}), 268, {10, 0}));
+    const std::string third = ValueFileBytes({});
+    const struct {
+        std::string file;
+        const char* keptAs;
+        std::string host;
+    } refusals[] = {{first, "V108_State.unreadable", ""},
+                    {second, "V108_State.unreadable.2", "%2E2"},
+                    {third, "V108_State.unreadable.3", "%2E3"}};
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.keptAs);
+        ScratchFolders::Write(ValueFile(), r.file);
+        m_game.screen.m_messages.clear();
+        const GameState::LoadReport report = m_state.Load();
+        const std::string name(r.keptAs);
+        EXPECT_EQ(report.m_keptAs, std::u16string(name.begin(), name.end()));
+        EXPECT_EQ(FileBytes(KeptFile(r.host)), r.file);
+        ASSERT_EQ(m_game.screen.m_messages.size(), 1u);
+        EXPECT_NE(m_game.screen.m_messages[0].text.find("kept as " + name + "."), std::string::npos)
+            << "names the copy it made";
+    }
+    EXPECT_EQ(FileBytes(KeptFile()), first) << "the first copy stays";
+    EXPECT_EQ(FileBytes(KeptFile("%2E2")), second);
+}
+
+TEST_F(GameStateTest, WhatCannotBeReadAsAFileIsRefusedAtOnceAndKeptAside) {
+    // A FIFO would block an open that waits for a writer; a folder cannot be read.
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+        std::filesystem::file_type type;
+    } cases[] = {
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         std::filesystem::file_type::fifo},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         std::filesystem::file_type::directory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(KeyFolder());
+        std::filesystem::create_directories(KeyFolder());
+        c.make(ValueFile());
+        m_game.screen.m_messages.clear();
+        EXPECT_EQ(m_state.Load().m_result, GameState::LoadResult::kRejected);
+        EXPECT_EQ(std::filesystem::symlink_status(KeptFile()).type(), c.type) << "kept aside";
+        EXPECT_EQ(m_game.screen.m_messages.size(), 1u);
+        EXPECT_TRUE(m_state.Save());
+        EXPECT_EQ(Stored().size(), 2248u) << "a new state in its place";
+    }
+}
+
+TEST_F(GameStateTest, ARunThatMayNotWriteReadsButNeverWrites) {
+    const std::string damaged = ValueFileBytes(Patched(StoredValue(Fields{}), 268, {10, 0}));
+    ScratchFolders::Write(ValueFile(), damaged);
+    GameState::BlockWriting(GameState::WriteBlock::kNoLock);
+    const GameState::LoadReport report = m_state.Load();
+    EXPECT_EQ(report.m_result, GameState::LoadResult::kPartial);
+    EXPECT_TRUE(report.m_keptAs.empty());
+    ASSERT_EQ(m_game.screen.m_messages.size(), 1u);
+    EXPECT_EQ(m_game.screen.m_messages[0].text,
+              "\r\r\rThe saved game could not be read whole.\rKept: options, statistics.\r"
+              "The original stays as it was.\r\r"
+              "This game will not be saved: no lock could be made in its data folder.");
+    EXPECT_FALSE(m_state.Save());
+    EXPECT_FALSE(m_state.SaveWithoutLeaving());
+    EXPECT_EQ(FileBytes(ValueFile()), damaged) << "left as it was";
+    EXPECT_FALSE(std::filesystem::exists(KeptFile()));
+
+    // Nothing stored: nothing written either, and the player is told why.
+    std::filesystem::remove(ValueFile());
+    m_game.screen.m_messages.clear();
+    EXPECT_EQ(m_state.Load().m_result, GameState::LoadResult::kCreated);
+    EXPECT_FALSE(std::filesystem::exists(ValueFile()));
+    ASSERT_EQ(m_game.screen.m_messages.size(), 1u);
+    EXPECT_EQ(m_game.screen.m_messages[0].text,
+              "\r\r\rThis game will not be saved: no lock could be made in its data folder.");
+    GameState::BlockWriting(GameState::WriteBlock::kNone);
 }
 
 TEST_F(GameStateTest, AFailedWriteIsReportedAndKeepsNothingHalfWritten) {

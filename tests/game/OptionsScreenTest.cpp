@@ -379,7 +379,7 @@ TEST_F(OptionsRestartTest, TheEditedRecordSurvivesARestart) {
     ASSERT_TRUE(GameState(game->flow, stats, GameClock::Instance()).Save());
     GameFixture restarted;
     ASSERT_EQ(GameState::LoadResult::kRestored,
-              GameState(restarted.flow, stats, GameClock::Instance()).Load());
+              GameState(restarted.flow, stats, GameClock::Instance()).Load().m_result);
     EXPECT_TRUE(o == restarted.options) << "the options changed across the restart";
     EXPECT_EQ(o.m_boardTile, restarted.options.m_boardTile);
     EXPECT_EQ(8, restarted.options.m_maximumCounts[Options::kColours]);

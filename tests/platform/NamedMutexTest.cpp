@@ -1,11 +1,12 @@
 // NamedMutex: the first holder of a name keeps it; others, in this process or another, learn
-// that it exists until the holder lets go.
+// that it exists until the holder lets go; the lock file is never a link or a FIFO.
 #include "platform/NamedMutex.h"
 
 #include "tests/support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,35 @@ TEST(NamedMutex, TheFirstHolderKeepsTheName) {
     EXPECT_EQ(CreateInChild(kTitle), NamedMutex::Result::Created) << "released";
     EXPECT_EQ(second.Create(kTitle), NamedMutex::Result::Created);
     EXPECT_EQ(first.Create(u""), NamedMutex::Result::Failed) << "no name";
+}
+
+TEST(NamedMutex, TheLockFileIsNeverMadeThroughALinkOrTakenFromAFifo) {
+    ScratchFolders folders;
+    const std::filesystem::path lock = *NamedMutex::LockPath(kTitle);
+    std::filesystem::create_directories(lock.parent_path());
+    const std::filesystem::path target = folders.Data() / "made-through-the-link";
+    const struct {
+        const char* why;
+        void (*make)(const std::filesystem::path& lock, const std::filesystem::path& target);
+    } cases[] = {
+        {"a dangling link",
+         [](const std::filesystem::path& l, const std::filesystem::path& t) {
+             std::filesystem::create_symlink(t, l);
+         }},
+        {"a FIFO", [](const std::filesystem::path& l,
+                      const std::filesystem::path&) { ASSERT_EQ(::mkfifo(l.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(lock);
+        c.make(lock, target);
+        NamedMutex mutex;
+        EXPECT_EQ(mutex.Create(kTitle), NamedMutex::Result::Failed);
+        EXPECT_FALSE(std::filesystem::exists(target)) << "nothing made where the link points";
+    }
+    std::filesystem::remove(lock);
+    NamedMutex mutex;
+    EXPECT_EQ(mutex.Create(kTitle), NamedMutex::Result::Created) << "a plain lock file again";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The registry: typed values round trip, opening with create semantics makes the key, a value
-// is replaced whole or not at all, and the data folder follows ORVILANE_DATA_DIR.
+// is replaced whole or not at all, the data folder follows ORVILANE_DATA_DIR, only regular
+// files are read, a value is kept aside without replacing anything, and what interrupted
+// writes left is swept.
 #include "platform/RegistryKey.h"
 
 #include "tests/support/ScratchFolders.h"
@@ -7,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -213,6 +218,107 @@ TEST(RegistryKey, TheDataFolderFollowsTheEnvironment) {
     std::uint32_t type = 0;
     Result result;
     EXPECT_EQ(QueryBytes(key, u"HTML", type, result), Bytes{1});
+}
+
+std::filesystem::path GameKeyFolder(const ScratchFolders& folders) {
+    return folders.Data() / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Tessandrel" /
+           "Orvilane";
+}
+
+std::string HostBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(RegistryKey, OnlyRegularFilesAreReadAsValues) {
+    ScratchFolders folders;
+    RegistryKey key;
+    ASSERT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Ok);
+    const auto folder = GameKeyFolder(folders);
+    ASSERT_EQ(::mkfifo((folder / "Fifo.val").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "Folder.val");
+    std::filesystem::create_symlink("/dev/zero", folder / "Device.val");
+    ASSERT_EQ(key.Set(u"Plain", RegistryKey::kTypeBinary, Bytes{7}), Result::Ok);
+    std::filesystem::create_symlink(folder / "Plain.val", folder / "Linked.val");
+    const struct {
+        std::u16string name;
+        Result expected;
+    } cases[] = {
+        {u"Fifo", Result::Failed}, // answered at once, without a writer at the other end
+        {u"Folder", Result::Failed},
+        {u"Device", Result::Failed},
+        {u"Linked", Result::Ok}, // a link to a value file is that value
+    };
+    for (const auto& c : cases) {
+        std::uint32_t type = 0;
+        Result result;
+        QueryBytes(key, c.name, type, result);
+        EXPECT_EQ(result, c.expected) << std::string(c.name.begin(), c.name.end());
+    }
+}
+
+TEST(RegistryKey, KeepingAsideMovesTheFileToTheFirstFreeName) {
+    ScratchFolders folders;
+    RegistryKey key;
+    ASSERT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Ok);
+    const auto folder = GameKeyFolder(folders);
+    // Whatever the file holds, readable or not, it moves whole; an existing copy in another
+    // letter case holds its name.
+    ScratchFolders::Write(folder / "v108_state%2EUNREADABLE.val", "an earlier copy");
+    const struct {
+        const char* why;
+        std::string file;
+        std::u16string keptAs;
+        const char* host;
+    } cases[] = {
+        {"a torn value", "OrvR\x03", u"V108_State.unreadable.2", "V108_State%2Eunreadable%2E2.val"},
+        {"a readable value", HostBytes(folder / "v108_state%2EUNREADABLE.val") + "x",
+         u"V108_State.unreadable.3", "V108_State%2Eunreadable%2E3.val"},
+        {"an empty file", "", u"V108_State.unreadable.4", "V108_State%2Eunreadable%2E4.val"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ScratchFolders::Write(folder / "V108_State.val", c.file);
+        std::u16string keptAs;
+        ASSERT_EQ(key.KeepAside(u"V108_State", u"V108_State.unreadable", keptAs), Result::Ok);
+        EXPECT_EQ(keptAs, c.keptAs);
+        EXPECT_EQ(HostBytes(folder / c.host), c.file) << "byte for byte";
+        EXPECT_FALSE(std::filesystem::exists(folder / "V108_State.val"));
+    }
+    EXPECT_EQ(HostBytes(folder / "v108_state%2EUNREADABLE.val"), "an earlier copy");
+
+    std::u16string keptAs = u"x";
+    EXPECT_EQ(key.KeepAside(u"V108_State", u"V108_State.unreadable", keptAs), Result::NotFound);
+    EXPECT_TRUE(keptAs.empty());
+    RegistryKey reading;
+    ASSERT_EQ(reading.Open(kMachine, kGameKey, RegistryKey::Access::Read), Result::Ok);
+    ASSERT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Bytes{1}), Result::Ok);
+    EXPECT_EQ(reading.KeepAside(u"V108_State", u"V108_State.unreadable", keptAs),
+              Result::AccessDenied);
+}
+
+TEST(RegistryKey, StaleTemporaryFilesAreRemovedFromEveryKey) {
+    ScratchFolders folders;
+    RegistryKey key;
+    ASSERT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Ok);
+    ASSERT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Bytes{1, 2}), Result::Ok);
+    const auto folder = GameKeyFolder(folders);
+    const auto above = folder.parent_path();
+    ScratchFolders::Write(folder / ".tmp-Ab12Cd", "OrvR\x03");
+    ScratchFolders::Write(above / ".tmp-Zz99Yy", "");
+    ScratchFolders::Write(folders.Data() / "outside" / ".tmp-keep", "not the registry's");
+    std::filesystem::create_symlink(folders.Data() / "outside", above / "linked");
+    std::filesystem::create_directory(folder / ".tmp-folder");
+
+    EXPECT_EQ(RegistryKey::RemoveStaleTemporaries(), 2);
+    EXPECT_FALSE(std::filesystem::exists(folder / ".tmp-Ab12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(above / ".tmp-Zz99Yy"));
+    EXPECT_TRUE(std::filesystem::exists(folders.Data() / "outside" / ".tmp-keep"))
+        << "links are not followed";
+    EXPECT_TRUE(std::filesystem::is_directory(folder / ".tmp-folder")) << "only files";
+    std::uint32_t type = 0;
+    Result result;
+    EXPECT_EQ(QueryBytes(key, u"V108_State", type, result), (Bytes{1, 2})) << "values stay";
 }
 
 } // namespace

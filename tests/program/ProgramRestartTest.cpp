@@ -138,7 +138,7 @@ struct StoredGame {
         GameClock clock;
         GameState state(game.flow, stats, clock);
         StoredGame stored;
-        stored.result = state.Load();
+        stored.result = state.Load().m_result;
         stored.mode = game.play.m_mode;
         stored.board = game.board.Grid();
         stored.elapsed = clock.Elapsed();

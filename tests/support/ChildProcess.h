@@ -4,8 +4,10 @@
 #pragma once
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +22,12 @@
 class ChildProcess {
 public:
     // program and its arguments; env adds NAME=VALUE pairs to this process's environment (an
-    // empty value unsets the variable).
+    // empty value unsets the variable). With honourPermissions the child is held to file
+    // permissions even when the tests run as root (it loses the power to override them), so
+    // that a read-only folder is read-only to it.
     ChildProcess(const std::vector<std::string>& argv,
-                 const std::vector<std::pair<std::string, std::string>>& env = {}) {
+                 const std::vector<std::pair<std::string, std::string>>& env = {},
+                 bool honourPermissions = false) {
         int out[2], err[2];
         if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
             throw std::runtime_error("pipe");
@@ -39,6 +44,13 @@ public:
                     ::unsetenv(name.c_str());
                 } else {
                     ::setenv(name.c_str(), value.c_str(), 1);
+                }
+            }
+            if (honourPermissions && ::geteuid() == 0) {
+                for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+                    if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) {
+                        ::_exit(126);
+                    }
                 }
             }
             std::vector<char*> args;

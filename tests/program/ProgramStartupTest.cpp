@@ -1,0 +1,217 @@
+// End to end, the start-up over what a player's data folder may hold: a damaged saved state
+// (its statistics kept, the original moved aside, one message shown), what interrupted writes
+// left (swept), a data folder that cannot be written (the game runs, writes nothing and says
+// so), and two starts where no lock can be made (both run, neither writes).
+//
+// Each run is the built program, headless at 240x320; its screen after the splash is compared
+// with that of a run which has nothing to tell.
+#include "foundation/GameClock.h"
+#include "game/GameState.h"
+#include "game/LevelStatsTable.h"
+#include "game/Options.h"
+#include "platform/NamedMutex.h"
+#include "platform/RegistryKey.h"
+#include "tests/game/GameFlowTestSupport.h"
+#include "tests/program/ProgramRun.h"
+#include "tests/support/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+using namespace program_run;
+using Bytes = std::vector<uint8_t>;
+
+// Past the splash's 5000 ms whatever the frame rate (each step lasts 33 ms or more).
+constexpr int kAfterSplash = 180;
+// The message box of the game-play screen at 240x320.
+constexpr Rect kMessageArea{20, 100, 220, 220};
+
+std::vector<std::string> Args() {
+    return {"--screen", "240x320"};
+}
+
+std::filesystem::path KeyFolder(const std::filesystem::path& data) {
+    return data / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Tessandrel" / "Orvilane";
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A saved state with one Easy game in the statistics, written into the data folder that
+// ORVILANE_DATA_DIR names; damage patches the stored bytes at an offset.
+void WriteState(std::initializer_list<std::pair<size_t, uint8_t>> damage = {}) {
+    gametest::FlowFixture game;
+    game.options.m_statsAfterGeneration = 0;
+    LevelStatsTable stats;
+    stats.ForLevel(1).AddTime(60000);
+    GameClock clock;
+    ASSERT_TRUE(GameState(game.flow, stats, clock).Save());
+    RegistryKey key;
+    ASSERT_EQ(
+        key.Open(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::ReadWrite),
+        RegistryKey::Result::Ok);
+    Bytes bytes(GameState::kMaxLength);
+    uint32_t type = 0;
+    size_t size = 0;
+    ASSERT_EQ(key.Query(GameState::kValueName, type, bytes, size), RegistryKey::Result::Ok);
+    bytes.resize(size);
+    for (const auto& [offset, value] : damage) {
+        bytes.at(offset) = value;
+    }
+    ASSERT_TRUE(WriteStateBlob(bytes.data(), bytes.size()));
+}
+
+// The Easy games the stored state holds, read as the program reads it; -1 when it was not
+// read whole.
+int StoredEasyGames() {
+    gametest::FlowFixture game;
+    LevelStatsTable stats;
+    GameClock clock;
+    if (GameState(game.flow, stats, clock).Load().m_result != GameState::LoadResult::kRestored) {
+        return -1;
+    }
+    return stats.ForLevel(1).GamesPlayed();
+}
+
+// One run until shortly after the splash, with a screenshot there; its exit code.
+int RunOnce(const std::filesystem::path& data, const std::filesystem::path& shot,
+            bool honourPermissions = false, std::string* errors = nullptr) {
+    const std::filesystem::path script =
+        WriteScript(data.parent_path() / (shot.stem().string() + ".txt"),
+                    std::to_string(kAfterSplash) + " screenshot " + shot.string() + "\n");
+    ChildProcess program(Program(Args()), Headless(kAfterSplash + 5, data, script),
+                         honourPermissions);
+    program.RestOfOutput();
+    if (errors != nullptr) {
+        *errors = program.Errors();
+    }
+    return program.Wait();
+}
+
+bool SameArea(const Picture& a, const Picture& b, const Rect& area) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (a.At(x, y) != b.At(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+class ProgramStartup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The screen of a start with nothing to tell, in a data folder of its own.
+        const std::filesystem::path data = m_folders.Program() / "quiet";
+        ::setenv(UserDataFolder::kVariable, data.c_str(), 1);
+        WriteState();
+        ASSERT_EQ(0, RunOnce(data, m_folders.Program() / "quiet.bmp"));
+        m_quiet = ReadPicture(m_folders.Program() / "quiet.bmp");
+        ASSERT_TRUE(m_quiet);
+        ::setenv(UserDataFolder::kVariable, m_folders.Data().c_str(), 1);
+    }
+
+    // Whether the run's screenshot shows a message box where the quiet run showed none; it is
+    // kept among the artefacts under name.
+    bool ShowsMessage(const std::filesystem::path& shot, const std::string& name) {
+        const std::optional<Picture> picture = ReadPicture(shot);
+        if (!picture) {
+            return false;
+        }
+        std::filesystem::create_directories(ORV_ARTEFACTS_DIR);
+        PngFile::Write(std::string(ORV_ARTEFACTS_DIR) + "/" + name + ".png", picture->width,
+                       picture->height, picture->pixels);
+        return !SameArea(*picture, *m_quiet, kMessageArea);
+    }
+
+    ScratchFolders m_folders;
+    std::optional<Picture> m_quiet;
+};
+
+TEST_F(ProgramStartup, ADamagedStateKeepsItsStatisticsAndIsKeptAsideWithAMessage) {
+    const std::filesystem::path data = m_folders.Data();
+    WriteState({{268, 10}}); // the first cell's value 10: a damaged board
+    const std::string original = FileBytes(KeyFolder(data) / "V108_State.val");
+    ScratchFolders::Write(KeyFolder(data) / ".tmp-Ab12Cd", "OrvR\x03");
+    ScratchFolders::Write(KeyFolder(data).parent_path() / ".tmp-Zz99Yy", "");
+
+    const std::filesystem::path shot = data.parent_path() / "damaged.bmp";
+    ASSERT_EQ(0, RunOnce(data, shot));
+    EXPECT_TRUE(ShowsMessage(shot, "startup-damaged-state"));
+    EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State%2Eunreadable.val"), original)
+        << "kept aside byte for byte";
+    EXPECT_EQ(1, StoredEasyGames()) << "the statistics were kept and saved at the end";
+    EXPECT_FALSE(std::filesystem::exists(KeyFolder(data) / ".tmp-Ab12Cd")) << "swept";
+    EXPECT_FALSE(std::filesystem::exists(KeyFolder(data).parent_path() / ".tmp-Zz99Yy"));
+
+    // The next start reads it all and has nothing to tell.
+    const std::filesystem::path again = data.parent_path() / "again.bmp";
+    ASSERT_EQ(0, RunOnce(data, again));
+    EXPECT_FALSE(ShowsMessage(again, "startup-after-damage"));
+    EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State%2Eunreadable.val"), original);
+}
+
+TEST_F(ProgramStartup, AReadOnlyDataFolderIsLeftAsItWasAndThePlayerIsTold) {
+    const std::filesystem::path data = m_folders.Data();
+    WriteState();
+    const std::string before = FileBytes(KeyFolder(data) / "V108_State.val");
+    ASSERT_EQ(0, ::chmod(data.c_str(), 0555));
+    const std::filesystem::path shot = m_folders.Program() / "read-only.bmp";
+    std::string errors;
+    const int code = RunOnce(data, shot, true, &errors);
+    ::chmod(data.c_str(), 0755);
+    ASSERT_EQ(0, code) << errors;
+    EXPECT_TRUE(errors.empty()) << errors;
+    EXPECT_TRUE(ShowsMessage(shot, "startup-read-only"));
+    EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State.val"), before) << "never written";
+    EXPECT_EQ(1, StoredEasyGames());
+}
+
+TEST_F(ProgramStartup, TwoStartsWithoutALockBothRunAndNeitherWrites) {
+    const std::filesystem::path data = m_folders.Data();
+    WriteState();
+    const std::string before = FileBytes(KeyFolder(data) / "V108_State.val");
+    const std::filesystem::path locks = NamedMutex::LockPath(u"Orvilane! V2.00")->parent_path();
+    std::filesystem::create_directories(locks);
+    ASSERT_EQ(0, ::chmod(locks.c_str(), 0555));
+    {
+        ChildProcess first(Program(Args()), Headless(0, data), true);
+        ChildProcess second(Program(Args()), Headless(0, data), true);
+        std::vector<std::string> seen;
+        ASSERT_TRUE(ReadUntil(first, "headless: first frame presented", seen)) << first.Errors();
+        ASSERT_TRUE(ReadUntil(second, "headless: first frame presented", seen))
+            << "the second start runs beside the first";
+        first.Signal(SIGTERM);
+        second.Signal(SIGTERM);
+        EXPECT_EQ(0, first.Wait());
+        EXPECT_EQ(0, second.Wait());
+    }
+    ::chmod(locks.c_str(), 0755);
+    EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State.val"), before) << "neither wrote";
+    EXPECT_FALSE(std::filesystem::exists(KeyFolder(data) / "V108_State%2Eunreadable.val"));
+
+    // With the lock, a second start ends at once and the first saves at its end.
+    {
+        ChildProcess first(Program(Args()), Headless(0, data), true);
+        std::vector<std::string> seen;
+        ASSERT_TRUE(ReadUntil(first, "headless: first frame presented", seen));
+        ChildProcess second(Program(Args()), Headless(0, data), true);
+        EXPECT_EQ(0, second.Wait());
+        EXPECT_TRUE(ReadUntil(first, "headless: window raised", seen));
+        first.Signal(SIGTERM);
+        EXPECT_EQ(0, first.Wait());
+    }
+    EXPECT_EQ(1, StoredEasyGames());
+}
+
+} // namespace
