@@ -3,6 +3,7 @@
 // its memory after an hour of scripted play, in this process on the headless backend, whose
 // virtual clock makes each frame step's sleep instant (an hour of 30 frames a second runs in
 // minutes). Figures are counters in kB; the times are manual (the child's start, not ours).
+// The start is also timed over each kind of damaged saved state a player's folder may hold.
 #include "bench/BenchSupport.h"
 #include "game/GameApp.h"
 #include "media/Graphics.h"
@@ -17,7 +18,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -67,6 +72,91 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+std::filesystem::path StateFile(const std::filesystem::path& data) {
+    return data / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Tessandrel" / "Orvilane" /
+           "V108_State.val";
+}
+
+// The value file of a fresh game's state, as the program writes it (2248 bytes of state).
+const std::string& FreshStateFile() {
+    static const std::string file = [] {
+        ScratchFolders folders;
+        Env env = Headless(folders.Data());
+        env[0].second = "3";
+        ChildProcess program({ORV_PROGRAM}, env);
+        program.RestOfOutput();
+        program.Wait();
+        std::ifstream in(StateFile(folders.Data()), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    return file;
+}
+
+// The damaged saved states of a start, in place of the value file; the state's own offsets
+// are 12 bytes further on in the file.
+struct DamagedState {
+    const char* name;
+    void (*make)(const std::filesystem::path& file);
+};
+void Put(const std::filesystem::path& file, const std::string& bytes) {
+    ScratchFolders::Write(file, bytes);
+}
+std::string Patched(size_t offset, char value) {
+    std::string bytes = FreshStateFile();
+    bytes.at(12 + offset) = value;
+    return bytes;
+}
+const DamagedState kDamagedStates[] = {
+    {"whole", [](const std::filesystem::path& f) { Put(f, FreshStateFile()); }},
+    {"empty file", [](const std::filesystem::path& f) { Put(f, ""); }},
+    {"torn header", [](const std::filesystem::path& f) { Put(f, "OrvR\x03"); }},
+    {"bad magic", [](const std::filesystem::path& f) { Put(f, "X" + FreshStateFile().substr(1)); }},
+    {"absurd length",
+     [](const std::filesystem::path& f) {
+         std::string bytes = FreshStateFile();
+         bytes.replace(8, 4, "\xF0\xFF\xFF\xFF");
+         Put(f, bytes);
+     }},
+    {"FIFO",
+     [](const std::filesystem::path& f) {
+         std::filesystem::create_directories(f.parent_path());
+         ::mkfifo(f.c_str(), 0600);
+     }},
+    {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directories(f); }},
+    {"cell value 10", [](const std::filesystem::path& f) { Put(f, Patched(268, 10)); }},
+    {"history version 2", [](const std::filesystem::path& f) { Put(f, Patched(1238, 2)); }},
+    {"cut inside the statistics",
+     [](const std::filesystem::path& f) { Put(f, FreshStateFile().substr(0, 12 + 200)); }},
+};
+
+// From the start to the first frame presented over each damaged state (the argument), each
+// start in a fresh data folder.
+void BM_StartWithDamagedState(benchmark::State& state) {
+    const DamagedState& damage = kDamagedStates[state.range(0)];
+    state.SetLabel(damage.name);
+    FreshStateFile();
+    for (auto _ : state) {
+        ScratchFolders folders;
+        damage.make(StateFile(folders.Data()));
+        const auto start = std::chrono::steady_clock::now();
+        ChildProcess program({ORV_PROGRAM}, Headless(folders.Data()));
+        if (!ReadUntil(program, "headless: first frame presented")) {
+            state.SkipWithError("no frame presented");
+            break;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        program.Signal(SIGTERM);
+        program.RestOfOutput();
+        program.Wait();
+    }
+}
+BENCHMARK(BM_StartWithDamagedState)
+    ->DenseRange(0, static_cast<int>(std::size(kDamagedStates)) - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Memory once the window shows and once the splash is over (180 frame steps, over 5.9 s).
 void BM_ResidentAfterStart(benchmark::State& state) {

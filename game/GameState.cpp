@@ -195,12 +195,17 @@ GameState::LoadReport GameState::Load() {
             }
         }
     }
+    // Carriage returns centre a short message in the box; two messages fill it.
+    std::string lead = "\r\r\r";
     if (g_writeBlock == WriteBlock::kNoLock) {
-        message += (message.empty() ? "" : "\r\r");
+        if (!message.empty()) {
+            message += "\r\r";
+            lead = "\r";
+        }
         message += "This game will not be saved: no lock could be made in its data folder.";
     }
     if (!message.empty()) {
-        report.m_message = "\r\r\r" + message;
+        report.m_message = lead + message;
         const std::u16string text(report.m_message.begin(), report.m_message.end());
         m_flow.Screen().ShowMessage(kErrorColour, String(text.c_str()));
     }

@@ -498,7 +498,7 @@ TEST_F(GameStateTest, ARunThatMayNotWriteReadsButNeverWrites) {
     EXPECT_TRUE(report.m_keptAs.empty());
     ASSERT_EQ(m_game.screen.m_messages.size(), 1u);
     EXPECT_EQ(m_game.screen.m_messages[0].text,
-              "\r\r\rThe saved game could not be read whole.\rKept: options, statistics.\r"
+              "\rThe saved game could not be read whole.\rKept: options, statistics.\r"
               "The original stays as it was.\r\r"
               "This game will not be saved: no lock could be made in its data folder.");
     EXPECT_FALSE(m_state.Save());
