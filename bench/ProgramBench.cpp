@@ -54,21 +54,32 @@ long RssFrom(const std::string& line) {
     return std::sscanf(line.c_str(), "headless: rss %ld kB", &kb) == 1 ? kb : -1;
 }
 
+// One start's time to its first frame over what prepare puts in a fresh data folder; false
+// (the benchmark told) when no frame came.
+template <typename Prepare>
+bool TimeStart(benchmark::State& state, Prepare prepare) {
+    ScratchFolders folders;
+    prepare(folders.Data());
+    const auto start = std::chrono::steady_clock::now();
+    ChildProcess program({ORV_PROGRAM}, Headless(folders.Data()));
+    if (!ReadUntil(program, "headless: first frame presented")) {
+        state.SkipWithError("no frame presented");
+        return false;
+    }
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    program.Signal(SIGTERM);
+    program.RestOfOutput();
+    program.Wait();
+    return true;
+}
+
 // Each start in a fresh data folder, so that no saved game makes one start differ.
 void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        ScratchFolders folders;
-        const auto start = std::chrono::steady_clock::now();
-        ChildProcess program({ORV_PROGRAM}, Headless(folders.Data()));
-        if (!ReadUntil(program, "headless: first frame presented")) {
-            state.SkipWithError("no frame presented");
+        if (!TimeStart(state, [](const std::filesystem::path&) {})) {
             break;
         }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        program.Signal(SIGTERM);
-        program.RestOfOutput();
-        program.Wait();
     }
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -137,19 +148,10 @@ void BM_StartWithDamagedState(benchmark::State& state) {
     state.SetLabel(damage.name);
     FreshStateFile();
     for (auto _ : state) {
-        ScratchFolders folders;
-        damage.make(StateFile(folders.Data()));
-        const auto start = std::chrono::steady_clock::now();
-        ChildProcess program({ORV_PROGRAM}, Headless(folders.Data()));
-        if (!ReadUntil(program, "headless: first frame presented")) {
-            state.SkipWithError("no frame presented");
+        if (!TimeStart(state,
+                       [&](const std::filesystem::path& data) { damage.make(StateFile(data)); })) {
             break;
         }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        program.Signal(SIGTERM);
-        program.RestOfOutput();
-        program.Wait();
     }
 }
 BENCHMARK(BM_StartWithDamagedState)

@@ -62,6 +62,24 @@ std::optional<std::filesystem::path> FindValue(const std::filesystem::path& fold
                                 DecodeValueName);
 }
 
+// Reads or writes (move is ::read or ::write) all count bytes, over interruptions and short
+// transfers; false when the file ends or fails first.
+template <typename Move, typename Byte>
+bool MoveAll(Move move, int file, Byte* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t moved = move(file, bytes, count);
+        if (moved < 0 && errno == EINTR) {
+            continue;
+        }
+        if (moved <= 0) {
+            return false;
+        }
+        bytes += moved;
+        count -= static_cast<std::size_t>(moved);
+    }
+    return true;
+}
+
 // A value's file opened for reading only when it is a regular file: the open never waits (a
 // FIFO would wait for a writer) and never takes a terminal.
 class FileHandle {
@@ -84,18 +102,7 @@ public:
     std::uintmax_t Size() const { return m_size; }
     // False when the file ends or fails before count bytes.
     bool ReadAll(std::uint8_t* bytes, std::size_t count) const {
-        while (count > 0) {
-            const ssize_t got = ::read(m_fd, bytes, count);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                return false;
-            }
-            bytes += got;
-            count -= static_cast<std::size_t>(got);
-        }
-        return true;
+        return MoveAll(::read, m_fd, bytes, count);
     }
 
 private:
@@ -132,18 +139,7 @@ std::uint32_t Get32(const std::uint8_t* b) {
 }
 
 bool WriteAll(int file, const std::uint8_t* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t written = ::write(file, bytes, count);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
+    return MoveAll(::write, file, bytes, count);
 }
 
 // Makes the rename itself durable; a failure here leaves a complete value either way.
