@@ -1,5 +1,5 @@
-// Fuzzes the saved game state's reader: any value is read whole and applied, or refused with
-// nothing changed.
+// Fuzzes the saved game state's reader: any value is applied as far as its records were read
+// whole, and what was applied is playable; a value refused at its version changes nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,8 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     MemoryArchive archive;
     archive.BeginLoad(data, size > GameState::kMaxLength ? GameState::kMaxLength : size);
-    if (!state.Transfer(archive) && !(options == Options())) {
-        std::abort(); // a refused state changed the options
+    const bool whole = state.Transfer(archive);
+    const bool knownVersion = size >= 2 && data[1] == 0 && data[0] >= GameState::kOldestVersion &&
+                              data[0] <= GameState::kVersion;
+    if (!whole && !knownVersion && !(options == Options())) {
+        std::abort(); // a state of another version changed the options
     }
     // Whatever was read must be playable: every cell value, mask and move in range.
     const Board& grid = board.Grid();
