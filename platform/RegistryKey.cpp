@@ -311,32 +311,38 @@ RegistryKey::Result RegistryKey::Set(std::u16string_view name, std::uint32_t typ
     return Result::Ok;
 }
 
-RegistryKey::Result RegistryKey::DeleteValue(std::u16string_view name) {
+RegistryKey::Result RegistryKey::FindToChange(std::u16string_view name,
+                                              std::filesystem::path& file) const {
     if (!m_open) {
         return Result::Failed;
     }
     if (m_access != Access::ReadWrite) {
         return Result::AccessDenied;
     }
-    const std::optional<std::filesystem::path> file = FindValue(m_folder, name);
-    if (!file) {
+    const std::optional<std::filesystem::path> found = FindValue(m_folder, name);
+    if (!found) {
         return Result::NotFound;
     }
-    return ::unlink(file->c_str()) == 0 ? Result::Ok : Result::Failed;
+    file = *found;
+    return Result::Ok;
+}
+
+RegistryKey::Result RegistryKey::DeleteValue(std::u16string_view name) {
+    std::filesystem::path file;
+    const Result found = FindToChange(name, file);
+    if (found != Result::Ok) {
+        return found;
+    }
+    return ::unlink(file.c_str()) == 0 ? Result::Ok : Result::Failed;
 }
 
 RegistryKey::Result RegistryKey::KeepAside(std::u16string_view name, std::u16string_view aside,
                                            std::u16string& keptAs) {
     keptAs.clear();
-    if (!m_open) {
-        return Result::Failed;
-    }
-    if (m_access != Access::ReadWrite) {
-        return Result::AccessDenied;
-    }
-    const std::optional<std::filesystem::path> file = FindValue(m_folder, name);
-    if (!file) {
-        return Result::NotFound;
+    std::filesystem::path file;
+    const Result found = FindToChange(name, file);
+    if (found != Result::Ok) {
+        return found;
     }
     for (int k = 1; k <= kAsideNames; ++k) {
         std::u16string candidate(aside);
@@ -352,7 +358,7 @@ RegistryKey::Result RegistryKey::KeepAside(std::u16string_view name, std::u16str
         if (FindValue(m_folder, candidate)) {
             continue;
         }
-        if (RenameWithoutReplacing(*file, m_folder / (*encoded + std::string(kValueSuffix)))) {
+        if (RenameWithoutReplacing(file, m_folder / (*encoded + std::string(kValueSuffix)))) {
             FlushFolder(m_folder);
             keptAs = candidate;
             return Result::Ok;

@@ -81,6 +81,8 @@ public:
 private:
     Result Resolve(RegistryRoot root, std::u16string_view path, bool create,
                    std::filesystem::path& folder) const;
+    // The file of a value about to be changed; Ok, or why it cannot be.
+    Result FindToChange(std::u16string_view name, std::filesystem::path& file) const;
 
     bool m_open = false;
     Access m_access = Access::Read;
