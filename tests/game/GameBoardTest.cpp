@@ -278,21 +278,7 @@ Bytes OldRecord(uint16_t version, uint16_t boardVersion, int16_t level,
         out.Write8(1);
     }
     out.Write8(1); // pure
-    out.Write16(boardVersion);
-    for (int i = 0; i < 81; ++i) {
-        out.Write16(boardVersion);
-        out.Write16(static_cast<uint16_t>(board.m_values[i]));
-        out.Write8(board.m_givens[i]);
-        out.Write16(boardVersion == 1 ? 0 : 511);
-        if (greaterLess != nullptr) {
-            out.Write16(static_cast<uint16_t>(board.m_glKeys[i]));
-            out.Write8(board.m_glGroups[i]);
-        }
-    }
-    for (int i = 0; i < 81; ++i) {
-        out.Write16(board.m_masks[i]);
-        out.Write16(0);
-    }
+    WriteOldBoardRecord(out, board, boardVersion, greaterLess != nullptr);
     UndoHistory history;
     history.Record(kX, kY, 0, 4, 0);
     history.Serialize(out);

@@ -48,6 +48,27 @@ inline std::string Rows(const int16_t values[81]) {
     return rows;
 }
 
+// A board record of version 1 or 2, which stores no solution and no pencil marks, with the
+// greater/less fields when greaterLess.
+inline void WriteOldBoardRecord(MemoryArchive& out, const Board& board, uint16_t version,
+                                bool greaterLess) {
+    out.Write16(version);
+    for (int i = 0; i < 81; ++i) {
+        out.Write16(version);
+        out.Write16(static_cast<uint16_t>(board.m_values[i]));
+        out.Write8(board.m_givens[i]);
+        out.Write16(version == 1 ? 0 : 511);
+        if (greaterLess) {
+            out.Write16(static_cast<uint16_t>(board.m_glKeys[i]));
+            out.Write8(board.m_glGroups[i]);
+        }
+    }
+    for (int i = 0; i < 81; ++i) {
+        out.Write16(board.m_masks[i]);
+        out.Write16(0);
+    }
+}
+
 class RecordingEvents : public GameBoardEvents {
 public:
     void ResetHints() override {

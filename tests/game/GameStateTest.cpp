@@ -427,6 +427,52 @@ TEST_F(GameStateTest, ADamagedStateKeepsWhatWasReadBeforeTheDamageAndIsKeptAside
     }
 }
 
+// Givens whose first solution the search takes a minute to reach (found by fuzzing), stored
+// in an older board record, without a solution: the search's budget runs out, and the board is
+// refused as a damaged one.
+TEST_F(GameStateTest, AStoredBoardTheSearchCannotSettleIsRefusedAsDamaged) {
+    const std::string givens =
+        "530070000600195000098000060800060005000000001" + std::string(36, '0');
+    Board slow;
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            slow.m_values[x * 9 + y] = static_cast<int16_t>(At(givens.c_str(), x, y));
+            slow.m_givens[x * 9 + y] = slow.m_values[x * 9 + y] != 0 ? 1 : 0;
+        }
+    }
+    slow.RebuildMasks();
+    Bytes bytes = StoredValue(Fields{});
+    bytes.resize(GameState::kMaxLength);
+    MemoryArchive out;
+    out.BeginSave(bytes.data(), bytes.size());
+    for (int i = 0; i < 124; ++i) { // the first 248 bytes as they are
+        uint16_t word = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        out.Write16(word);
+    }
+    out.Write16(1); // a game board record of version 1, with a board record of version 2
+    out.Write32(0);
+    out.Write16(PuzzleDescriptor::kCustom);
+    out.Write8(0);
+    out.Write8(0);
+    WriteOldBoardRecord(out, slow, 2, false);
+    UndoHistory().Serialize(out);
+    ASSERT_FALSE(out.Failed());
+    bytes.resize(out.Size());
+    Store(bytes);
+
+    const GameState::LoadReport report = m_state.Load();
+    EXPECT_EQ(report.m_result, GameState::LoadResult::kPartial);
+    EXPECT_TRUE(report.m_statistics);
+    EXPECT_FALSE(report.m_board);
+    EXPECT_EQ(Rows(m_game.board.Grid().m_values), std::string(81, '0')) << "the empty board";
+    EXPECT_EQ(m_game.play.m_mode, kSetupMode);
+    EXPECT_EQ(m_stats.ForLevel(2).GamesPlayed(), 1);
+    ASSERT_EQ(m_game.screen.m_messages.size(), 1u);
+    EXPECT_NE(m_game.screen.m_messages[0].text.find("Kept: options, statistics."),
+              std::string::npos);
+    EXPECT_EQ(FileBytes(KeptFile()), ValueFileBytes(bytes));
+}
+
 TEST_F(GameStateTest, AStateReadWholeTellsNothing) {
     Store(StoredValue(Fields{}));
     const GameState::LoadReport report = m_state.Load();
