@@ -348,15 +348,7 @@ TEST(GameBoard, ReadsOlderRecordsAndComputesTheirSolution) {
 // search's order took a minute to reach. A record that holds them is refused at once, the board
 // left as it was: a board without a settled solution would judge entries against nothing.
 TEST(GameBoard, OlderRecordsTheSearchCannotSettleAreRefused) {
-    const std::string givens =
-        "530070000600195000098000060800060005000000001" + std::string(36, '0');
-    Board slow;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            slow.m_values[x * 9 + y] = static_cast<int16_t>(At(givens.c_str(), x, y));
-            slow.m_givens[x * 9 + y] = slow.m_values[x * 9 + y] != 0 ? 1 : 0;
-        }
-    }
+    const Board slow = SlowGivens();
     BoardFixture f;
     f.options.m_greaterLess = 1;
     LoadPuzzle(f.board.Grid());

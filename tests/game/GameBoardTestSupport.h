@@ -48,6 +48,21 @@ inline std::string Rows(const int16_t values[81]) {
     return rows;
 }
 
+// Givens found by fuzzing a puzzle file: they have several solutions, and the first in the
+// search's order takes a minute to reach without a budget.
+inline Board SlowGivens() {
+    const std::string givens =
+        "530070000600195000098000060800060005000000001" + std::string(36, '0');
+    Board slow;
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            slow.m_values[x * 9 + y] = static_cast<int16_t>(At(givens.c_str(), x, y));
+            slow.m_givens[x * 9 + y] = slow.m_values[x * 9 + y] != 0 ? 1 : 0;
+        }
+    }
+    return slow;
+}
+
 // A board record of version 1 or 2, which stores no solution and no pencil marks, with the
 // greater/less fields when greaterLess.
 inline void WriteOldBoardRecord(MemoryArchive& out, const Board& board, uint16_t version,

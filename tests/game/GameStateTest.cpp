@@ -427,19 +427,11 @@ TEST_F(GameStateTest, ADamagedStateKeepsWhatWasReadBeforeTheDamageAndIsKeptAside
     }
 }
 
-// Givens whose first solution the search takes a minute to reach (found by fuzzing), stored
-// in an older board record, without a solution: the search's budget runs out, and the board is
+// Givens whose first solution the search takes a minute to reach, stored in an older board
+// record, without a solution: the search's budget runs out, and the board is
 // refused as a damaged one.
 TEST_F(GameStateTest, AStoredBoardTheSearchCannotSettleIsRefusedAsDamaged) {
-    const std::string givens =
-        "530070000600195000098000060800060005000000001" + std::string(36, '0');
-    Board slow;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            slow.m_values[x * 9 + y] = static_cast<int16_t>(At(givens.c_str(), x, y));
-            slow.m_givens[x * 9 + y] = slow.m_values[x * 9 + y] != 0 ? 1 : 0;
-        }
-    }
+    Board slow = SlowGivens();
     slow.RebuildMasks();
     Bytes bytes = StoredValue(Fields{});
     bytes.resize(GameState::kMaxLength);
