@@ -29,8 +29,7 @@ bool Board::ComputeSolution(bool greaterLess, bool fromOutside) {
     }
     BacktrackSolver solver;
     if (fromOutside) {
-        const bool related = BacktrackSolver::HasRelation(m_glKeys, m_glGroups);
-        solver.SetWorkBudget(related ? kOutsideRelatedWorkBudget : kOutsideWorkBudget);
+        solver.SetWorkBudget(kOutsideWorkBudget);
     }
     solver.Solve(m_solution, givens, m_glKeys, m_glGroups, greaterLess, false, nullptr, 2);
     return !solver.OutOfWork();

@@ -359,9 +359,9 @@ TEST(GameBoard, ReadsOlderRecordsAndComputesTheirSolution) {
 }
 
 // Givens found by fuzzing a puzzle file: they have several solutions, and the first in the
-// search's order took a minute to reach. A record that holds them loads at once and, like an
-// unsolvable one, without a solution.
-TEST(GameBoard, OlderRecordsTheSearchCannotSettleLoadWithoutASolution) {
+// search's order once took a minute to reach. A record that holds them loads at once, with that
+// first solution.
+TEST(GameBoard, OlderRecordsOfSparseGivensLoadWithTheFirstSolution) {
     const std::string givens =
         "530070000600195000098000060800060005000000001" + std::string(36, '0');
     Board slow;
@@ -375,7 +375,8 @@ TEST(GameBoard, OlderRecordsTheSearchCannotSettleLoadWithoutASolution) {
     f.options.m_greaterLess = 1;
     ASSERT_TRUE(Load(f.board, OldRecord(2, 2, 3, &slow)));
     EXPECT_EQ(Rows(f.board.Grid().m_values), givens);
-    EXPECT_EQ(Rows(f.board.Grid().m_solution), std::string(81, '0'));
+    EXPECT_EQ(Rows(f.board.Grid().m_solution),
+              "534678192627195438198234567812763945349582671756941823263819754471356289985427316");
 }
 
 TEST(GameBoard, RefusedRecordsLeaveTheBoardAsItWas) {
