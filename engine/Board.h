@@ -26,7 +26,7 @@ public:
     // that settles the solution of a board read from outside, with or without greater/less
     // relations: about a second's work at worst on a desktop, and over 100 times what real
     // puzzles need, the greater/less boards with the option on or off included.
-    static constexpr int64_t kOutsideWorkBudget = 200000;
+    static constexpr int64_t kOutsideWorkBudget = 400000;
 
     // The first solution of the givens alone, under the greater/less relations when
     // greaterLess (the game's option) is on, into the solution array. Givens that repeat a
