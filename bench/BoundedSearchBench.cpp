@@ -11,6 +11,7 @@
 // of the tests (crafted-*), in milliseconds of this thread's processor time, and the work each
 // took.
 #include "bench/BenchSupport.h"
+#include "bench/GeneratorRequests.h"
 #include "engine/BacktrackSolver.h"
 #include "engine/Board.h"
 #include "engine/GeneratorJob.h"
@@ -33,21 +34,6 @@ int SeedCount() {
     const char* text = std::getenv("ORV_GL_SEEDS");
     const int n = text != nullptr ? std::atoi(text) : 0;
     return n > 0 ? n : 4;
-}
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const size_t i = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[i];
 }
 
 // The work Board::ComputeSolution does for a board from outside: the givens alone, first
@@ -90,15 +76,7 @@ void GreaterLessNeeds(benchmark::State& state) {
         for (int level = 1; level <= 5; ++level) {
             for (int symmetry = 0; symmetry < 5; ++symmetry) {
                 for (int seed = 1; seed <= seeds; ++seed) {
-                    GeneratorTask task;
-                    task.m_request.m_seed = seed;
-                    task.m_request.m_level = level;
-                    task.m_request.m_point = symmetry == 0;
-                    task.m_request.m_vertical = symmetry == 1;
-                    task.m_request.m_horizontal = symmetry == 2;
-                    task.m_request.m_quad = symmetry == 3;
-                    task.m_request.m_pure = 1;
-                    task.m_options.m_greaterLess = 1;
+                    GeneratorTask task = Request(seed, level, symmetry, true);
                     {
                         auto generator = std::make_unique<PuzzleGenerator>();
                         generator->Generate(task, nullptr,

@@ -25,6 +25,11 @@ using namespace gametest;
 const std::string kForcedTwice = ORV_TEST_DATA_DIR "/crafted-forced-twice.mvn";
 // Keys and groups whose contradictions only a deep search finds: the search runs out of work.
 const std::string kExhausting = ORV_TEST_DATA_DIR "/crafted-exhausting.mvn";
+// A Hard board of the variant as the generator made it (seed 7, point symmetry), and its
+// solution row by row.
+const std::string kGenerated = ORV_TEST_DATA_DIR "/generated-hard.mvn";
+const std::string kGeneratedSolution =
+    "384691572715842369962735184596284713123579648478163925239417856857326491641958237";
 
 bool Read(const std::string& path, bool greaterLess, Board& board, PuzzleDescriptor& descriptor) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
@@ -53,6 +58,8 @@ TEST(BoundedBoard, CraftedFilesComeBackRefusedOrWithoutASolution) {
         {"the same keys, the variant off: an empty grid", kForcedTwice, false, true, true},
         {"keys the search cannot settle: invalid", kExhausting, true, false, false},
         {"the same keys, the variant off: one given", kExhausting, false, true, true},
+        {"a generated board of the variant", kGenerated, true, true, true},
+        {"the generated board, the variant off", kGenerated, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,6 +75,15 @@ TEST(BoundedBoard, CraftedFilesComeBackRefusedOrWithoutASolution) {
             continue;
         }
         EXPECT_EQ(NoSolution(board), !c.solved);
+        if (c.path == kGenerated) {
+            // Its keys are its solution, and under them the solution is the sole one.
+            EXPECT_EQ(Rows(board.m_glKeys), kGeneratedSolution);
+            if (c.greaterLess) {
+                EXPECT_EQ(Rows(board.m_solution), kGeneratedSolution);
+            }
+            EXPECT_EQ(descriptor.m_seed, 7);
+            continue;
+        }
         EXPECT_EQ(descriptor.m_level, PuzzleDescriptor::kCustom);
         EXPECT_EQ(board.m_glKeys[0], c.path == kForcedTwice ? 1 : 4) << "the keys are read";
     }
