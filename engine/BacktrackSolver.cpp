@@ -199,8 +199,8 @@ bool BacktrackSolver::Hopeless(const CandidateGrid& grid) {
 // Candidates as set bits here (bit n-1 for n), the opposite of the masks. A filled cell keeps
 // the one bit of its number and is never narrowed; an open cell is an empty one. Every step is
 // a consequence of the rules the search keeps: the numbers of a row, column and box differ, and
-// of two related cells, not both filled before the search began, the smaller key holds the
-// smaller number.
+// of two related cells the smaller key holds the smaller number once one of them is placed by
+// the search. Two filled cells are left alone, as givens need not keep their order.
 bool BacktrackSolver::NarrowByRelations(CandidateGrid& grid) const {
     uint16_t candidates[81];
     bool open[81];
@@ -213,8 +213,8 @@ bool BacktrackSolver::NarrowByRelations(CandidateGrid& grid) const {
             return false;
         }
     }
-    // Narrows an open cell; false when nothing is left.
     bool changed = true;
+    // Narrows an open cell; false when nothing is left.
     auto narrow = [&](int c, unsigned allowed) {
         const auto kept = static_cast<uint16_t>(candidates[c] & allowed);
         if (kept != candidates[c]) {
