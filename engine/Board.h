@@ -30,7 +30,8 @@ public:
 
     // The first solution of the givens alone, under the greater/less relations when
     // greaterLess (the game's option) is on, into the solution array. Givens that repeat a
-    // number leave the array as it was; givens without a solution leave it zero. For a board
+    // number or have no solution leave it zero (no solution), never the solution of the board
+    // that was there before. For a board
     // read from outside the search keeps to the budget above; one that runs out leaves the
     // array zero too, and only then is the result false (the board did not settle).
     bool ComputeSolution(bool greaterLess, bool fromOutside = false);

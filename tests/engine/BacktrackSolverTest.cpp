@@ -425,7 +425,7 @@ TEST(BacktrackSolver, BoardComputeSolutionFromOutsideKeepsToTheBudget) {
     ASSERT_TRUE(slow.result);
     const struct {
         const char* name;
-        const std::string& board;
+        std::string board;
         const Relations& relations;
         bool greaterLess;
         bool settled;
@@ -438,6 +438,8 @@ TEST(BacktrackSolver, BoardComputeSolutionFromOutsideKeepsToTheBudget) {
         {"slow givens, the variant on but nothing related", kSlow, none, true, true,
          Text(slow.out)},
         {"no solution", kNone, none, false, true, Text(Values{})},
+        {"givens that repeat a number", "55" + kUnique.substr(2), none, false, true,
+         Text(Values{})},
         {"keys the search cannot settle", kExhaustingGiven, exhausting, true, false,
          Text(Values{})},
     };
