@@ -6,6 +6,7 @@
 //
 // ORV_GENERATOR_SEEDS (default 20) sets how many seeds, from 1, each case generates.
 #include "bench/BenchSupport.h"
+#include "bench/GeneratorRequests.h"
 #include "engine/GeneratorJob.h"
 #include "engine/PuzzleGenerator.h"
 
@@ -25,31 +26,6 @@ int SeedCount() {
     const char* text = std::getenv("ORV_GENERATOR_SEEDS");
     const int n = text != nullptr ? std::atoi(text) : 0;
     return n > 0 ? n : 20;
-}
-
-GeneratorTask Request(int seed, int level, int symmetry, bool gl) {
-    GeneratorTask task;
-    task.m_request.m_seed = seed;
-    task.m_request.m_level = level;
-    task.m_request.m_point = symmetry == 0;
-    task.m_request.m_vertical = symmetry == 1;
-    task.m_request.m_horizontal = symmetry == 2;
-    task.m_request.m_quad = symmetry == 3;
-    task.m_request.m_pure = 1;
-    task.m_options.m_greaterLess = gl ? 1 : 0;
-    return task;
-}
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const size_t i = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[i];
 }
 
 void Generation(benchmark::State& state, int level, int symmetry, bool gl) {

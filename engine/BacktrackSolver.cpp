@@ -6,6 +6,7 @@
 #include "engine/BacktrackSolver.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -62,10 +63,16 @@ bool BacktrackSolver::PrepareBacktrack(int16_t out[81], const CandidateGrid& gri
     m_limit = limit;
     m_work = 0;
     m_outOfWork = false;
+    m_relationCount = 0;
+    m_checkPlain = false;
     bool result = false;
     if (CountFast(out, grid, result)) {
         return result;
     }
+    if (m_useGL) {
+        CollectRelations();
+    }
+    m_checkPlain = m_method == Method::kFastest && m_budget != kUnlimited;
     m_depth = 0;
     m_levels[0] = grid;
     if (m_useGL) {
@@ -148,6 +155,9 @@ bool BacktrackSolver::BacktrackSearch() {
             Place(grid, x, y, g_candidateTables.LowestRemaining(grid.m_masks[cell]));
             continue;
         }
+        if ((m_relationCount > 0 || m_checkPlain) && Hopeless(grid)) {
+            return false;
+        }
         unsigned tried = grid.m_masks[cell];
         while (tried != 511) {
             const int n = g_candidateTables.LowestRemaining(tried);
@@ -162,6 +172,138 @@ bool BacktrackSolver::BacktrackSearch() {
             }
         }
         return false;
+    }
+}
+
+bool BacktrackSolver::Hopeless(const CandidateGrid& grid) {
+    CandidateGrid narrowed = grid;
+    if (m_relationCount > 0 && !NarrowByRelations(narrowed)) {
+        return true;
+    }
+    if (!m_checkPlain) {
+        return false;
+    }
+    // The relations only narrow the plain board, so a level without a plain solution has
+    // none under them either. A sparse level without one can take the counter long to prove
+    // so; its branch points count as work, and a count that runs out proves nothing.
+    SolutionCounter counter;
+    if (!counter.Load(narrowed)) {
+        return false;
+    }
+    counter.SetWorkLimit(m_budget - m_work);
+    const int found = counter.Count(1, nullptr);
+    m_work += counter.WorkDone();
+    return found == 0 && !counter.OutOfWork();
+}
+
+// Candidates as set bits here (bit n-1 for n), the opposite of the masks. A filled cell keeps
+// the one bit of its number and is never narrowed; an open cell is an empty one. Every step is
+// a consequence of the rules the search keeps: the numbers of a row, column and box differ, and
+// of two related cells the smaller key holds the smaller number once one of them is placed by
+// the search. Two filled cells are left alone, as givens need not keep their order.
+bool BacktrackSolver::NarrowByRelations(CandidateGrid& grid) const {
+    uint16_t candidates[81];
+    bool open[81];
+    bool spread[81] = {};
+    for (int c = 0; c < 81; ++c) {
+        open[c] = grid.m_values[c] == 0;
+        candidates[c] = open[c] ? static_cast<uint16_t>(~grid.m_masks[c] & 511)
+                                : static_cast<uint16_t>(1u << (grid.m_values[c] - 1));
+        if (candidates[c] == 0) {
+            return false;
+        }
+    }
+    bool changed = true;
+    // Narrows an open cell; false when nothing is left.
+    auto narrow = [&](int c, unsigned allowed) {
+        const auto kept = static_cast<uint16_t>(candidates[c] & allowed);
+        if (kept != candidates[c]) {
+            candidates[c] = kept;
+            changed = true;
+        }
+        return kept != 0;
+    };
+    while (changed) {
+        changed = false;
+        for (int r = 0; r < m_relationCount; ++r) {
+            const int s = m_relations[r].m_smaller;
+            const int g = m_relations[r].m_greater;
+            // Below the greater cell's highest number, above the smaller cell's lowest.
+            const int highest = std::bit_width(candidates[g]);
+            const int lowest = std::countr_zero(candidates[s]) + 1;
+            if ((open[s] && !narrow(s, (1u << (highest - 1)) - 1)) ||
+                (open[g] && !narrow(g, 511u & ~((1u << lowest) - 1)))) {
+                return false;
+            }
+        }
+        for (int c = 0; c < 81; ++c) {
+            if (!open[c] || spread[c] || !std::has_single_bit(candidates[c])) {
+                continue;
+            }
+            spread[c] = true;
+            const int x = c / 9;
+            const int y = c % 9;
+            const int x0 = x / 3 * 3;
+            const int y0 = y / 3 * 3;
+            const unsigned others = 511u & ~candidates[c];
+            for (int k = 0; k < 9; ++k) {
+                for (const int p : {k * 9 + y, x * 9 + k, (x0 + k % 3) * 9 + y0 + k / 3}) {
+                    if (p != c && open[p] && !narrow(p, others)) {
+                        return false;
+                    }
+                }
+            }
+        }
+        // Every number needs a place in each unit; one with a single open place takes it.
+        for (int u = 0; u < 27; ++u) {
+            int cells[9];
+            for (int k = 0; k < 9; ++k) {
+                cells[k] = u < 9    ? u * 9 + k
+                           : u < 18 ? k * 9 + u - 9
+                                    : ((u - 18) % 3 * 3 + k % 3) * 9 + (u - 18) / 3 * 3 + k / 3;
+            }
+            unsigned once = 0;
+            unsigned twice = 0;
+            for (const int c : cells) {
+                twice |= once & candidates[c];
+                once |= candidates[c];
+            }
+            if (once != 511) {
+                return false;
+            }
+            for (const int c : cells) {
+                const unsigned single = candidates[c] & ~twice;
+                if (open[c] && single != 0 && !narrow(c, single)) {
+                    return false;
+                }
+            }
+        }
+    }
+    for (int c = 0; c < 81; ++c) {
+        if (open[c]) {
+            grid.m_masks[c] = static_cast<uint16_t>(511u & ~candidates[c]);
+        }
+    }
+    return true;
+}
+
+void BacktrackSolver::CollectRelations() {
+    m_relationCount = 0;
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const int cell = x * 9 + y;
+            const int right = x % 3 < 2 ? cell + 9 : -1;
+            const int below = y % 3 < 2 ? cell + 1 : -1;
+            for (const int other : {right, below}) {
+                if (other < 0 || m_glKeys[cell] == 0 || m_glKeys[other] == 0 ||
+                    m_glKeys[cell] == m_glKeys[other] || m_glGroups[cell] != m_glGroups[other]) {
+                    continue;
+                }
+                const bool first = m_glKeys[cell] < m_glKeys[other];
+                m_relations[m_relationCount++] = {static_cast<uint8_t>(first ? cell : other),
+                                                  static_cast<uint8_t>(first ? other : cell)};
+            }
+        }
     }
 }
 

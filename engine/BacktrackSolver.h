@@ -15,6 +15,13 @@
 // A work budget bounds the placements of a search (forced ones included) for boards read from
 // outside, where crafted greater/less relations can make the search run for minutes. Without
 // one the search runs to its end as it always has.
+//
+// Before it branches, the search gives up a level that cannot lead to a solution: under the
+// relations when their bounds, carried between related empty cells together with the singles
+// they leave, empty a cell or a unit; in a bounded search also when the fast counter finds no
+// plain solution of the level so narrowed. Such a check works on a copy and never changes the
+// level, so the cells and numbers tried, the solutions found and their order stay as they
+// were: it only spares branches without a solution.
 #pragma once
 
 #include <cstdint>
@@ -58,18 +65,26 @@ public:
     // force can change an answer.
     static bool HasRelation(const int16_t glKeys[81], const uint8_t glGroups[81]);
 
-    // Bounds the placements of every later search on this solver; kUnlimited lifts the bound.
+    // Bounds the work of every later search on this solver; kUnlimited lifts the bound.
     void SetWorkBudget(int64_t placements) { m_budget = placements; }
     // True when the last search stopped because the budget ran out. Its result then says
     // nothing of the board: it returned false, Solve left zeros in out, and a count is only
     // what was found so far.
     bool OutOfWork() const { return m_outOfWork; }
-    // The placements the last search made; 0 when the fast counter answered.
+    // The work of the last search: its placements, and the branch points of the counter that
+    // checks the levels of a bounded search; 0 when the fast counter answered.
     int64_t WorkDone() const { return m_work; }
 
 private:
     // Where SolutionCounter may answer: its verdict, or false to run the search itself.
     bool CountFast(int16_t out[81], const CandidateGrid& grid, bool& result);
+    // True when the level surely holds no solution (see the file comment).
+    bool Hopeless(const CandidateGrid& grid);
+    // Narrows the candidates by the relations and the singles until nothing changes; false
+    // when a cell or a unit is left without a place for a number.
+    bool NarrowByRelations(CandidateGrid& grid) const;
+    // Collects the related pairs whose order the search keeps.
+    void CollectRelations();
     // Adds the exclusions that the filled, related in-box neighbours of cell (x, y) impose.
     void ExcludeByRelations(CandidateGrid& grid, int x, int y) const;
     // After a placement at (x, y): the exclusions of its four board neighbours.
@@ -90,4 +105,15 @@ private:
     int64_t m_budget = kUnlimited;
     int64_t m_work = 0;
     bool m_outOfWork = false;
+    // Related pairs under the relations in force: the cell that holds the smaller number
+    // first. Pairs of equal keys carry no order the search keeps, and are left out.
+    struct Relation {
+        uint8_t m_smaller;
+        uint8_t m_greater;
+    };
+    // Every in-box pair of orthogonal neighbours: 9 boxes of 12.
+    Relation m_relations[108] = {};
+    int m_relationCount = 0;
+    // Whether the fast counter checks the levels of a bounded search.
+    bool m_checkPlain = false;
 };

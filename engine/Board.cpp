@@ -10,6 +10,8 @@
 
 #include "engine/BacktrackSolver.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsNumber(int16_t n) {
@@ -29,9 +31,10 @@ bool Board::ComputeSolution(bool greaterLess, bool fromOutside) {
     }
     BacktrackSolver solver;
     if (fromOutside) {
-        const bool related = BacktrackSolver::HasRelation(m_glKeys, m_glGroups);
-        solver.SetWorkBudget(related ? kOutsideRelatedWorkBudget : kOutsideWorkBudget);
+        solver.SetWorkBudget(kOutsideWorkBudget);
     }
+    // Repeated givens return at once and leave the output alone.
+    std::fill_n(m_solution, 81, 0);
     solver.Solve(m_solution, givens, m_glKeys, m_glGroups, greaterLess, false, nullptr, 2);
     return !solver.OutOfWork();
 }

@@ -22,18 +22,18 @@ public:
 
     Board() { Clear(); }
 
-    // The placements that settle the solution of a board read from outside: above 100 times
-    // what the hardest real puzzles need, those without related cells (plain puzzles) and
-    // those with them (the greater/less boards, whose search can take millions of placements
-    // even with the option off). The budget follows the board's data, not the option.
-    static constexpr int64_t kOutsideWorkBudget = 500000;
-    static constexpr int64_t kOutsideRelatedWorkBudget = 5000000000;
+    // The work (placements, and the branch points of the checks that spare hopeless branches)
+    // that settles the solution of a board read from outside, with or without greater/less
+    // relations: about a second's work at worst on a desktop, and over 100 times what real
+    // puzzles need, the greater/less boards with the option on or off included.
+    static constexpr int64_t kOutsideWorkBudget = 400000;
 
     // The first solution of the givens alone, under the greater/less relations when
     // greaterLess (the game's option) is on, into the solution array. Givens that repeat a
-    // number leave the array as it was; givens without a solution leave it zero. For a board
-    // read from outside the search keeps to the budgets above; one that runs out leaves the
-    // array zero too, and only then is the result false.
+    // number or have no solution leave it zero (no solution), never the solution of the board
+    // that was there before. For a board
+    // read from outside the search keeps to the budget above; one that runs out leaves the
+    // array zero too, and only then is the result false (the board did not settle).
     bool ComputeSolution(bool greaterLess, bool fromOutside = false);
     // Values, masks, givens, solution and greater/less data 0; pencil 511 (no marks).
     void Clear();

@@ -73,7 +73,8 @@ bool HintSolver::CheckBroken() {
             solved = false;
         } else if (m_state.m_values[i] != m_state.m_solution[i]) {
             solved = false;
-            broken = true;
+            // A board without a solution (0) has no wrong numbers.
+            broken = broken || m_state.m_solution[i] != 0;
         }
     }
     if (!broken) {

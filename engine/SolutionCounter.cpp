@@ -95,6 +95,7 @@ bool SolutionCounter::Load(const CandidateGrid& grid) {
 int SolutionCounter::Count(int cap, int16_t solution[81]) {
     m_cap = cap < 1 ? 1 : cap;
     m_found = 0;
+    m_work = 0;
     m_solution = solution;
     State state = m_start;
     // Cells the grid already leaves with one number or none.
@@ -215,6 +216,9 @@ void SolutionCounter::Search(State& state) {
         }
         return;
     }
+    if (++m_work > m_workLimit) {
+        return;
+    }
     uint16_t remaining = state.m_candidates[best];
     while (remaining != 0) {
         const uint16_t bit = static_cast<uint16_t>(remaining & -remaining);
@@ -229,7 +233,7 @@ void SolutionCounter::Search(State& state) {
         if (Assign(branch, best, bit)) {
             Search(branch);
         }
-        if (m_found >= m_cap) {
+        if (m_found >= m_cap || m_work > m_workLimit) {
             return;
         }
     }

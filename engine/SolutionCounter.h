@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "engine/CandidateGrid.h"
 
@@ -20,6 +21,13 @@ public:
     // The loaded grid's solutions, counted up to cap (at least 1). The first solution found is
     // written to solution (x*9 + y) when it is not null and one exists.
     int Count(int cap, int16_t solution[81]);
+
+    // Bounds the branch points of every later count; a count that runs out says nothing of the
+    // grid (OutOfWork). Without a limit a count runs to its end.
+    void SetWorkLimit(int64_t branches) { m_workLimit = branches; }
+    bool OutOfWork() const { return m_work > m_workLimit; }
+    // The branch points the last count passed.
+    int64_t WorkDone() const { return m_work; }
 
 private:
     // Each cell's remaining numbers as set bits (bit n-1 for n); a solved cell keeps the one bit
@@ -39,4 +47,6 @@ private:
     int m_cap = 1;
     int m_found = 0;
     int16_t* m_solution = nullptr;
+    int64_t m_workLimit = std::numeric_limits<int64_t>::max();
+    int64_t m_work = 0;
 };

@@ -84,7 +84,8 @@ void GameBoard::ResetHints() {
 
 bool GameBoard::IsBroken() const {
     for (int i = 0; i < 81; ++i) {
-        if (m_board.m_values[i] != 0 && m_board.m_values[i] != m_board.m_solution[i]) {
+        if (m_board.m_values[i] != 0 && m_board.m_solution[i] != 0 &&
+            m_board.m_values[i] != m_board.m_solution[i]) {
             return true;
         }
     }
@@ -186,7 +187,8 @@ int GameBoard::SetCellByUser(int x, int y, int digit) {
         return 1;
     }
     const bool excluded = ((m_board.m_masks[cell] >> (digit - 1)) & 1) != 0;
-    const bool wrong = digit != m_board.m_solution[cell];
+    // A board without a solution (0: unknown) has no wrong numbers, only obvious mistakes.
+    const bool wrong = m_board.m_solution[cell] != 0 && digit != m_board.m_solution[cell];
     if ((excluded && m_options.m_highlightObvious != 0) ||
         (wrong && (m_options.m_highlightIncorrect != 0 || scramble))) {
         if (scramble && m_events != nullptr) {

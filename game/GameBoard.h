@@ -114,7 +114,8 @@ public:
 private:
     void ResetHints();
     bool GreaterLess() const;
-    // The grid is wrong somewhere: a filled cell differs from its solution.
+    // The grid is wrong somewhere: a filled cell differs from its solution (a board without a
+    // solution, 0, is never wrong).
     bool IsBroken() const;
 
     UndoHistory m_history;

@@ -292,9 +292,9 @@ bool PuzzleFile::Read(Board& board, PuzzleDescriptor& descriptor, bool greaterLe
     if (!ReadGivens(tokens, read) || !ReadSections(tokens, read, readDescriptor)) {
         return false;
     }
-    // Givens that repeat a number or leave no solution give no solution: nothing to play. Nor
-    // do givens whose first solution the search cannot settle within its budget.
-    if (!read.ComputeSolution(greaterLess, true) || read.m_solution[0] == 0) {
+    // Givens that repeat a number or have no solution load without one (solution 0), as the
+    // game saved them; only givens the bounded search cannot settle make the file invalid.
+    if (!read.ComputeSolution(greaterLess, true)) {
         return false;
     }
     read.RebuildMasks();

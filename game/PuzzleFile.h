@@ -6,9 +6,10 @@
 //
 // The text is ASCII, lines end in "\r\n" and the seed line has no line end; the reader takes
 // whitespace-separated tokens of at most 255 characters. A file is outside input: every
-// character that stands for a number, key or seed digit is checked, and so are the givens,
-// which must leave the board at least one solution that the search settles within its work
-// budget. A file that fails any check is invalid and changes nothing.
+// character that stands for a number, key or seed digit is checked, and the givens must be
+// settled by the search within its work budget: their first solution found, or none proved
+// (givens that repeat a number or have no solution load without a solution, as the game saves
+// such a custom board). A file that fails any check is invalid and changes nothing.
 #pragma once
 
 #include <cstdio>
@@ -33,8 +34,8 @@ public:
     // Reads one file into board and descriptor: the givens and the player's numbers with their
     // masks rebuilt, the pencil marks, the greater/less data and the descriptor of the seed line
     // (a plain grid keeps the descriptor as it was); the solution array holds the givens' first
-    // solution, under the greater/less relations when greaterLess is on. False for an invalid
-    // file, and then neither changes.
+    // solution, under the greater/less relations when greaterLess is on, or zeros when they have
+    // none. False for an invalid file, and then neither changes.
     static bool Read(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, std::FILE* in);
 
     // Writes folder + name of the file whole, replacing an existing file only once everything

@@ -401,17 +401,31 @@ TEST(BacktrackSolver, WorkBudgetCasesWithoutASearch) {
 }
 
 // Givens with several solutions whose first in the search's order takes millions of
-// placements to reach: fewer than a tenth of a second's work, but far past what real puzzles
-// need.
+// placements to reach without the checks that spare branches without a solution.
 const std::string kSlow =
     "53..7....6..195....98....6.8...6...5........1....................................";
+
+// Keys and groups, row by row, whose contradictions only a deep search finds, with one given.
+const std::string kExhaustingGiven =
+    "......4..........................................................................";
+const std::string kExhaustingKeys =
+    "429619000367656000581443000529748688676531246175692845529414545619447385589496515";
+const std::string kExhaustingGroups =
+    "000000000100100000000000000000110010100100001000100011000000001100100000000010100";
 
 TEST(BacktrackSolver, BoardComputeSolutionFromOutsideKeepsToTheBudget) {
     const Relations keys = KeysFrom(kUniqueSolution);
     const Relations none{};
+    Relations exhausting = KeysFrom(kExhaustingKeys);
+    for (int i = 0; i < 81; ++i) {
+        exhausting.groups[(i % 9) * 9 + i / 9] = static_cast<uint8_t>(kExhaustingGroups[i] - '0');
+    }
+    // The first solution as the search without a budget finds it.
+    const Outcome slow = Count(Method::kLiteral, Parse(kSlow), false, 2);
+    ASSERT_TRUE(slow.result);
     const struct {
         const char* name;
-        const std::string& board;
+        std::string board;
         const Relations& relations;
         bool greaterLess;
         bool settled;
@@ -420,8 +434,13 @@ TEST(BacktrackSolver, BoardComputeSolutionFromOutsideKeepsToTheBudget) {
         {"a real puzzle", kUnique, none, false, true, kUniqueSolution},
         {"a real puzzle under relations", kUnique, keys, true, true, kUniqueSolution},
         {"the first of two", kTwo, none, false, true, kUniqueSolution},
-        {"slow givens", kSlow, none, false, false, Text(Values{})},
-        {"slow givens, the variant on but nothing related", kSlow, none, true, false,
+        {"slow givens settle on the same first solution", kSlow, none, false, true, Text(slow.out)},
+        {"slow givens, the variant on but nothing related", kSlow, none, true, true,
+         Text(slow.out)},
+        {"no solution", kNone, none, false, true, Text(Values{})},
+        {"givens that repeat a number", "55" + kUnique.substr(2), none, false, true,
+         Text(Values{})},
+        {"keys the search cannot settle", kExhaustingGiven, exhausting, true, false,
          Text(Values{})},
     };
     for (const auto& c : cases) {
@@ -431,6 +450,7 @@ TEST(BacktrackSolver, BoardComputeSolutionFromOutsideKeepsToTheBudget) {
             board.m_values[i] = givens[i];
             board.m_givens[i] = givens[i] != 0;
             board.m_glKeys[i] = c.relations.keys[i];
+            board.m_glGroups[i] = c.relations.groups[i];
             board.m_solution[i] = 7;
         }
         EXPECT_EQ(board.ComputeSolution(c.greaterLess, true), c.settled) << c.name;
@@ -438,6 +458,150 @@ TEST(BacktrackSolver, BoardComputeSolutionFromOutsideKeepsToTheBudget) {
         std::copy(board.m_solution, board.m_solution + 81, solution.begin());
         EXPECT_EQ(Text(solution), c.solution) << c.name;
     }
+}
+
+// The search as it was before it spared hopeless branches: the fixed order alone. The checks
+// may only cut branches without a solution, so the solver must agree with it on the first
+// solution and on every count.
+struct PlainSearch {
+    const int16_t* keys;
+    const uint8_t* groups;
+    bool countAll;
+    int limit;
+    int counter = 0;
+    Values out{};
+
+    static bool Related(const int16_t* k, const uint8_t* g, int a, int b) {
+        return k[a] != 0 && k[b] != 0 && g[a] == g[b];
+    }
+    void Exclude(CandidateGrid& grid, int x, int y) const {
+        const int cell = x * 9 + y;
+        if (keys[cell] == 0) {
+            return;
+        }
+        const int dx[4] = {-1, 1, 0, 0};
+        const int dy[4] = {0, 0, -1, 1};
+        for (int d = 0; d < 4; ++d) {
+            const int nx = x + dx[d];
+            const int ny = y + dy[d];
+            if (nx < 0 || nx > 8 || ny < 0 || ny > 8 || nx / 3 != x / 3 || ny / 3 != y / 3) {
+                continue;
+            }
+            const int other = nx * 9 + ny;
+            const int w = grid.m_values[other];
+            if (w == 0 || !Related(keys, groups, cell, other)) {
+                continue;
+            }
+            for (int n = 1; n <= 9; ++n) {
+                if (keys[cell] < keys[other] ? n >= w : n <= w) {
+                    grid.m_masks[cell] = static_cast<uint16_t>(grid.m_masks[cell] | 1 << (n - 1));
+                }
+            }
+        }
+    }
+    void Place(CandidateGrid& grid, int x, int y, int n) const {
+        grid.PlaceDigit(x, y, n);
+        const int around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& [nx, ny] : around) {
+            if (nx >= 0 && nx <= 8 && ny >= 0 && ny <= 8) {
+                Exclude(grid, nx, ny);
+            }
+        }
+    }
+    bool Search(CandidateGrid grid) {
+        for (;;) {
+            int x = 0;
+            int y = 0;
+            int count = 0;
+            if (!grid.FindMostConstrainedCell(x, y, count)) {
+                return false;
+            }
+            if (count == 10) {
+                std::copy(grid.m_values, grid.m_values + 81, out.begin());
+                return !countAll || ++counter == limit;
+            }
+            const int cell = x * 9 + y;
+            for (int n = 1; n <= 9; ++n) {
+                if (grid.m_masks[cell] >> (n - 1) & 1) {
+                    continue;
+                }
+                if (count == 1) {
+                    Place(grid, x, y, n);
+                    break;
+                }
+                CandidateGrid next = grid;
+                Place(next, x, y, n);
+                if (Search(next)) {
+                    return true;
+                }
+            }
+            if (count != 1) {
+                return false;
+            }
+        }
+    }
+};
+
+TEST(BacktrackSolver, SparingHopelessBranchesKeepsTheFirstSolutionAndTheCounts) {
+    std::mt19937 random(2112);
+    const Values full = Parse(kUniqueSolution);
+    int boards = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        // The solution's numbers as keys, half of them dropped, groups at random, and a few
+        // keys swapped so that some boards have no solution; 18 to 30 givens.
+        Relations r = KeysFrom(kUniqueSolution);
+        for (int i = 0; i < 81; ++i) {
+            r.groups[i] = static_cast<uint8_t>(random() % 2);
+            if (random() % 2 == 0) {
+                r.keys[i] = 0;
+            }
+        }
+        for (int swaps = static_cast<int>(random() % 3); swaps > 0; --swaps) {
+            std::swap(r.keys[random() % 81], r.keys[random() % 81]);
+        }
+        Values givens{};
+        for (int n = 18 + static_cast<int>(random() % 13); n > 0; --n) {
+            const int cell = static_cast<int>(random() % 81);
+            givens[cell] = full[cell];
+        }
+        CandidateGrid grid{};
+        for (int x = 0; x < 9; ++x) {
+            for (int y = 0; y < 9; ++y) {
+                if (givens[x * 9 + y] != 0) {
+                    grid.PlaceDigit(x, y, givens[x * 9 + y]);
+                }
+            }
+        }
+        for (const bool countAll : {false, true}) {
+            PlainSearch reference{r.keys.data(), r.groups.data(), countAll, 50};
+            CandidateGrid start = grid;
+            for (int x = 0; x < 9; ++x) {
+                for (int y = 0; y < 9; ++y) {
+                    reference.Exclude(start, x, y);
+                }
+            }
+            const bool stopped = reference.Search(start);
+            for (const Method m : kMethods) {
+                for (const int64_t budget : {BacktrackSolver::kUnlimited, int64_t{1} << 40}) {
+                    BacktrackSolver solver(m);
+                    solver.SetWorkBudget(budget);
+                    Outcome o{false, 0, {}};
+                    o.result = solver.Solve(o.out.data(), givens.data(), r.keys.data(),
+                                            r.groups.data(), true, countAll, &o.counter, 50);
+                    SCOPED_TRACE(::testing::Message() << "trial " << trial << " " << Name(m)
+                                                      << " count all " << countAll);
+                    EXPECT_EQ(o.result, stopped);
+                    EXPECT_EQ(o.counter, reference.counter);
+                    // Counting, the last solution found comes last in the same order too.
+                    if (stopped || reference.counter > 0) {
+                        EXPECT_EQ(Text(o.out), Text(reference.out));
+                    }
+                }
+            }
+        }
+        ++boards;
+    }
+    EXPECT_EQ(boards, 300);
 }
 
 TEST(BacktrackSolver, RelationsThatCannotMatterLeaveTheAnswerToTheFastCounter) {

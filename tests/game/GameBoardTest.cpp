@@ -345,16 +345,16 @@ TEST(GameBoard, ReadsOlderRecordsAndComputesTheirSolution) {
 }
 
 // Givens found by fuzzing a puzzle file: they have several solutions, and the first in the
-// search's order took a minute to reach. A record that holds them is refused at once, the board
-// left as it was: a board without a settled solution would judge entries against nothing.
-TEST(GameBoard, OlderRecordsTheSearchCannotSettleAreRefused) {
+// search's order once took a minute to reach. A record that holds them loads at once, with that
+// first solution.
+TEST(GameBoard, OlderRecordsOfSparseGivensLoadWithTheFirstSolution) {
     const Board slow = SlowGivens();
     BoardFixture f;
     f.options.m_greaterLess = 1;
-    LoadPuzzle(f.board.Grid());
-    EXPECT_FALSE(Load(f.board, OldRecord(2, 2, 3, &slow)));
-    EXPECT_EQ(Rows(f.board.Grid().m_values), kPuzzle);
-    EXPECT_EQ(Rows(f.board.Grid().m_solution), kSolution);
+    ASSERT_TRUE(Load(f.board, OldRecord(2, 2, 3, &slow)));
+    EXPECT_EQ(Rows(f.board.Grid().m_values), Rows(slow.m_values));
+    EXPECT_EQ(Rows(f.board.Grid().m_solution),
+              "534678192627195438198234567812763945349582671756941823263819754471356289985427316");
 }
 
 TEST(GameBoard, RefusedRecordsLeaveTheBoardAsItWas) {

@@ -5,6 +5,7 @@
 
 #include "foundation/GameClock.h"
 #include "game/LevelStatsTable.h"
+#include "game/PuzzleFile.h"
 #include "platform/RegistryKey.h"
 #include "tests/game/GameBoardTestSupport.h"
 #include "tests/game/GameFlowTestSupport.h"
@@ -12,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -427,13 +429,21 @@ TEST_F(GameStateTest, ADamagedStateKeepsWhatWasReadBeforeTheDamageAndIsKeptAside
     }
 }
 
-// Givens whose first solution the search takes a minute to reach, stored in an older board
-// record, without a solution: the search's budget runs out, and the board is
-// refused as a damaged one.
+// Greater/less keys whose contradictions only a deep search finds, stored in an older board
+// record without a solution: the search's budget runs out, and the board is refused as a
+// damaged one.
 TEST_F(GameStateTest, AStoredBoardTheSearchCannotSettleIsRefusedAsDamaged) {
-    Board slow = SlowGivens();
-    slow.RebuildMasks();
-    Bytes bytes = StoredValue(Fields{});
+    Board crafted;
+    PuzzleDescriptor descriptor;
+    std::FILE* file = std::fopen(ORV_TEST_DATA_DIR "/crafted-exhausting.mvn", "rb");
+    ASSERT_NE(file, nullptr);
+    // Read with the variant off, the file settles at once and keeps its keys.
+    const bool read = PuzzleFile::Read(crafted, descriptor, false, file);
+    std::fclose(file);
+    ASSERT_TRUE(read);
+    Fields fields;
+    fields.greaterLess = 1;
+    Bytes bytes = StoredValue(fields);
     bytes.resize(GameState::kMaxLength);
     MemoryArchive out;
     out.BeginSave(bytes.data(), bytes.size());
@@ -446,7 +456,7 @@ TEST_F(GameStateTest, AStoredBoardTheSearchCannotSettleIsRefusedAsDamaged) {
     out.Write16(PuzzleDescriptor::kCustom);
     out.Write8(0);
     out.Write8(0);
-    WriteOldBoardRecord(out, slow, 2, false);
+    WriteOldBoardRecord(out, crafted, 2, true);
     UndoHistory().Serialize(out);
     ASSERT_FALSE(out.Failed());
     bytes.resize(out.Size());

@@ -339,9 +339,6 @@ TEST(PuzzleFile, DamagedFilesAreInvalidAndChangeNothing) {
         {"a colon among the givens", Damaged(0, "53:070000")},
         {"a sign among the givens", Damaged(0, "53+070000")},
         {"a token past 255 characters", Damaged(0, "530070000" + std::string(300, '0'))},
-        {"givens that repeat in a row", Damaged(0, "530070005")},
-        {"givens that repeat in a column", Damaged(1, "500195000")},
-        {"givens that repeat in a box", Damaged(1, "603195000")},
         {"no play header", Damaged(10, "[BoardPlays]")},
         {"the play header missing", Damaged(10, "")},
         {"a player's number on a given", Damaged(11, "104600000")},
@@ -370,7 +367,9 @@ TEST(PuzzleFile, DamagedFilesAreInvalidAndChangeNothing) {
     }
 }
 
-TEST(PuzzleFile, GivensMustLeaveASolution) {
+// Givens that repeat a number or have no solution load without one (solution 0), as the game
+// writes such a custom board.
+TEST(PuzzleFile, GivensWithoutASolutionLoadWithoutOne) {
     // A file that holds row 0, an optional key section, and empty rows elsewhere.
     auto file = [](const std::string& row0, const std::string& row1, const std::string& keys) {
         std::string text = row0 + "\n" + row1 + "\n" + Repeat(".........\n", 7);
@@ -387,10 +386,13 @@ TEST(PuzzleFile, GivensMustLeaveASolution) {
         const char* name;
         std::string text;
         bool greaterLess;
-        bool loads;
+        bool solved;
     } cases[] = {
         {"an empty board", file(".........", ".........", ""), false, true},
         {"a cell left without a number", file("12345678.", "........9", ""), false, false},
+        {"a number twice in a row", file("1.......1", ".........", ""), false, false},
+        {"a number twice in a column", file("1........", "1........", ""), false, false},
+        {"a number twice in a box", file("1........", ".1.......", ""), true, false},
         {"a board whose keys cannot be met", file("1........", ".........", smallerThanOne), true,
          false},
         {"the same keys, the variant off", file("1........", ".........", smallerThanOne), false,
@@ -399,24 +401,50 @@ TEST(PuzzleFile, GivensMustLeaveASolution) {
     for (const auto& c : cases) {
         Board board = Untouched();
         PuzzleDescriptor descriptor = kUntouched;
-        EXPECT_EQ(ReadText(c.text, board, descriptor, c.greaterLess), c.loads) << c.name;
-        EXPECT_EQ(SameBoard(board, Untouched()), !c.loads) << c.name;
+        ASSERT_TRUE(ReadText(c.text, board, descriptor, c.greaterLess)) << c.name;
+        EXPECT_EQ(board.m_values[Index(0, 0)], c.text[0] == '1' ? 1 : 0) << c.name;
+        EXPECT_EQ(board.m_solution[Index(0, 0)] != 0, c.solved) << c.name;
+        EXPECT_EQ(board.m_solution[Index(8, 8)] != 0, c.solved) << c.name;
     }
 }
 
 // Found by fuzzing: a plain grid of sparse givens with several solutions, the first of which
-// the search took a minute to reach. The reader gives up within its work budget instead.
-TEST(PuzzleFile, GivensTheSearchCannotSettleMakeTheFileInvalid) {
+// the search once took a minute to reach. Sparing the branches without a solution, the search
+// settles it at once, on the same solution, whatever the variant.
+TEST(PuzzleFile, SparseGivensSettleOnTheFirstSolutionInTheSearchOrder) {
     std::ifstream in(ORV_TEST_DATA_DIR "/slow-first-solution.sdk", std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     ASSERT_FALSE(bytes.str().empty());
+    // Found by the search without a budget.
+    const std::string first =
+        "534678192627195438198234567812763945349582671756941823263819754471356289985427316";
     for (bool greaterLess : {true, false}) {
         Board board = Untouched();
         PuzzleDescriptor descriptor = kUntouched;
-        EXPECT_FALSE(ReadText(bytes.str(), board, descriptor, greaterLess)) << greaterLess;
-        EXPECT_TRUE(SameBoard(board, Untouched())) << greaterLess;
+        ASSERT_TRUE(ReadText(bytes.str(), board, descriptor, greaterLess)) << greaterLess;
+        std::string solution;
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                solution += static_cast<char>('0' + board.m_solution[Index(x, y)]);
+            }
+        }
+        EXPECT_EQ(solution, first) << greaterLess;
     }
+}
+
+// Keys and groups whose contradictions only a deep search finds: the search runs out of work
+// and the file is invalid (BoundedSearchBench measures how long that takes).
+TEST(PuzzleFile, GivensTheSearchCannotSettleMakeTheFileInvalid) {
+    std::ifstream in(ORV_TEST_DATA_DIR "/crafted-exhausting.mvn", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_FALSE(bytes.str().empty());
+    Board board = Untouched();
+    PuzzleDescriptor descriptor = kUntouched;
+    EXPECT_FALSE(ReadText(bytes.str(), board, descriptor, true));
+    EXPECT_TRUE(SameBoard(board, Untouched()));
+    EXPECT_TRUE(SameDescriptor(descriptor, kUntouched));
 }
 
 TEST(PuzzleFile, WriteReportsAFailedStream) {

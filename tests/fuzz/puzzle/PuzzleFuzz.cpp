@@ -32,13 +32,16 @@ bool Read(const void* data, std::size_t size, bool greaterLess, Board& board,
     return read;
 }
 
+// A board loads with its solution, or without one (all 0) when its givens have none.
 void CheckHoldable(const Board& board) {
+    const bool solved = board.m_solution[0] != 0;
     for (int i = 0; i < 81; ++i) {
         Check(board.m_values[i] >= 0 && board.m_values[i] <= 9);
-        Check(board.m_solution[i] >= 1 && board.m_solution[i] <= 9);
+        Check(solved ? board.m_solution[i] >= 1 && board.m_solution[i] <= 9
+                     : board.m_solution[i] == 0);
         Check(board.m_glKeys[i] >= 0 && board.m_glKeys[i] <= 9);
         Check(board.m_masks[i] <= 511 && board.m_pencil[i] <= 511);
-        Check(!board.m_givens[i] || board.m_values[i] == board.m_solution[i]);
+        Check(!solved || !board.m_givens[i] || board.m_values[i] == board.m_solution[i]);
     }
 }
 

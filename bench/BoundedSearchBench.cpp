@@ -1,0 +1,179 @@
+// The bounded search that settles the solution of a board read from outside.
+//
+// GreaterLessNeeds: the work (placements and check branch points) that real greater/less
+// boards need, generated over every level and symmetry for a range of seeds, with the option
+// on (the relations in force) and off (the plain givens): median, 90th and 99th percentile and
+// maximum, against the budget. ORV_GL_SEEDS (default 4) sets how many seeds, from 1.
+//
+// TestFileNeeds: the same for the greater/less files of the tests that are real boards.
+//
+// WorstLoad: the slowest puzzle-file read, with the option on and off, over the crafted files
+// of the tests (crafted-*), in milliseconds of this thread's processor time, and the work each
+// took.
+#include "bench/BenchSupport.h"
+#include "bench/GeneratorRequests.h"
+#include "engine/BacktrackSolver.h"
+#include "engine/Board.h"
+#include "engine/GeneratorJob.h"
+#include "engine/PuzzleGenerator.h"
+#include "game/PuzzleFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+int SeedCount() {
+    const char* text = std::getenv("ORV_GL_SEEDS");
+    const int n = text != nullptr ? std::atoi(text) : 0;
+    return n > 0 ? n : 4;
+}
+
+// The work Board::ComputeSolution does for a board from outside: the givens alone, first
+// solution, within the budget.
+int64_t Need(const int16_t givens[81], const int16_t keys[81], const uint8_t groups[81], bool gl,
+             bool& settled) {
+    BacktrackSolver solver;
+    solver.SetWorkBudget(Board::kOutsideWorkBudget);
+    int16_t out[81];
+    solver.Solve(out, givens, keys, groups, gl, false, nullptr, 2);
+    settled = !solver.OutOfWork();
+    return solver.WorkDone();
+}
+
+void Report(benchmark::State& state, const std::vector<double>& on, const std::vector<double>& off,
+            int unsettled) {
+    const double maxOn = on.empty() ? 0 : *std::max_element(on.begin(), on.end());
+    const double maxOff = off.empty() ? 0 : *std::max_element(off.begin(), off.end());
+    state.counters["boards"] = static_cast<double>(on.size());
+    state.counters["on_p50"] = Percentile(on, 0.5);
+    state.counters["on_p90"] = Percentile(on, 0.9);
+    state.counters["on_p99"] = Percentile(on, 0.99);
+    state.counters["on_max"] = maxOn;
+    state.counters["off_p50"] = Percentile(off, 0.5);
+    state.counters["off_p90"] = Percentile(off, 0.9);
+    state.counters["off_p99"] = Percentile(off, 0.99);
+    state.counters["off_max"] = maxOff;
+    state.counters["budget"] = static_cast<double>(Board::kOutsideWorkBudget);
+    state.counters["budget/max"] =
+        static_cast<double>(Board::kOutsideWorkBudget) / std::max(1.0, std::max(maxOn, maxOff));
+    state.counters["unsettled"] = unsettled;
+}
+
+void GreaterLessNeeds(benchmark::State& state) {
+    const int seeds = SeedCount();
+    std::vector<double> on;
+    std::vector<double> off;
+    int unsettled = 0;
+    for (auto _ : state) {
+        for (int level = 1; level <= 5; ++level) {
+            for (int symmetry = 0; symmetry < 5; ++symmetry) {
+                for (int seed = 1; seed <= seeds; ++seed) {
+                    GeneratorTask task = Request(seed, level, symmetry, true);
+                    {
+                        auto generator = std::make_unique<PuzzleGenerator>();
+                        generator->Generate(task, nullptr,
+                                            std::chrono::steady_clock::now() +
+                                                GeneratorJob::kTimeLimit);
+                    }
+                    if (task.m_outcome != GeneratorTask::Outcome::kGenerated) {
+                        continue;
+                    }
+                    for (const bool gl : {true, false}) {
+                        bool settled = false;
+                        const int64_t need =
+                            Need(task.m_grid.m_values, task.m_glKeys, task.m_glGroups, gl, settled);
+                        (gl ? on : off).push_back(static_cast<double>(need));
+                        unsettled += settled ? 0 : 1;
+                    }
+                }
+            }
+        }
+    }
+    Report(state, on, off, unsettled);
+}
+
+std::vector<std::filesystem::path> TestFiles(bool crafted) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(ORV_TEST_DATA_DIR)) {
+        const std::string name = entry.path().filename().string();
+        const std::string extension = entry.path().extension().string();
+        if ((extension == ".mvn" || extension == ".sdk") &&
+            (name.rfind("crafted-", 0) == 0) == crafted) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool ReadFile(const std::filesystem::path& path, bool gl, Board& board) {
+    std::FILE* in = std::fopen(path.string().c_str(), "rb");
+    if (in == nullptr) {
+        return false;
+    }
+    PuzzleDescriptor descriptor;
+    const bool read = PuzzleFile::Read(board, descriptor, gl, in);
+    std::fclose(in);
+    return read;
+}
+
+void TestFileNeeds(benchmark::State& state) {
+    std::vector<double> on;
+    std::vector<double> off;
+    int unsettled = 0;
+    for (auto _ : state) {
+        for (const auto& path : TestFiles(false)) {
+            Board board;
+            if (!ReadFile(path, true, board)) {
+                continue;
+            }
+            int16_t givens[81];
+            for (int i = 0; i < 81; ++i) {
+                givens[i] = board.m_givens[i] != 0 ? board.m_values[i] : 0;
+            }
+            for (const bool gl : {true, false}) {
+                bool settled = false;
+                const int64_t need = Need(givens, board.m_glKeys, board.m_glGroups, gl, settled);
+                (gl ? on : off).push_back(static_cast<double>(need));
+                unsettled += settled ? 0 : 1;
+            }
+        }
+    }
+    Report(state, on, off, unsettled);
+}
+
+void WorstLoad(benchmark::State& state) {
+    double worst = 0;
+    int files = 0;
+    for (auto _ : state) {
+        for (const auto& path : TestFiles(true)) {
+            for (const bool gl : {true, false}) {
+                Board board;
+                const double start = ThreadSeconds();
+                const bool read = ReadFile(path, gl, board);
+                const double ms = (ThreadSeconds() - start) * 1000.0;
+                worst = std::max(worst, ms);
+                const std::string name = path.filename().string() + (gl ? "_on" : "_off");
+                state.counters[name + "_ms"] = ms;
+                state.counters[name + "_loaded"] = read ? 1 : 0;
+                ++files;
+            }
+        }
+    }
+    state.counters["reads"] = files;
+    state.counters["worst_ms"] = worst;
+}
+
+BENCHMARK(GreaterLessNeeds)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(TestFileNeeds)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(WorstLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
