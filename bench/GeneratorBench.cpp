@@ -10,12 +10,12 @@
 #include "bench/BenchSupport.h"
 #include "engine/GeneratorJob.h"
 #include "engine/PuzzleGenerator.h"
+#include "tests/engine/GeneratorTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,25 +26,6 @@ int SeedCount() {
     const char* text = std::getenv("ORV_GENERATOR_SEEDS");
     const int n = text != nullptr ? std::atoi(text) : 0;
     return n > 0 ? n : 20;
-}
-
-GeneratorTask Request(int seed, int level, int symmetry, bool gl) {
-    GeneratorTask task;
-    task.m_request.m_seed = seed;
-    task.m_request.m_level = level;
-    task.m_request.m_point = symmetry == 0;
-    task.m_request.m_vertical = symmetry == 1;
-    task.m_request.m_horizontal = symmetry == 2;
-    task.m_request.m_quad = symmetry == 3;
-    task.m_request.m_pure = 1;
-    task.m_options.m_greaterLess = gl ? 1 : 0;
-    return task;
-}
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double Percentile(std::vector<double> values, double p) {
@@ -61,7 +42,7 @@ void Generation(benchmark::State& state, int level, int symmetry, bool gl) {
     long peak = 0;
     for (auto _ : state) {
         for (int seed = 1; seed <= seeds; ++seed) {
-            GeneratorTask task = Request(seed, level, symmetry, gl);
+            GeneratorTask task = generatortest::Request(seed, level, symmetry, gl);
             const long before = LiveHeapBytes();
             ResetPeakHeap();
             const double startSeconds = ThreadSeconds();

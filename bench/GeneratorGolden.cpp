@@ -5,60 +5,15 @@
 // several processes share the range; their lines sort into one file.
 //
 // Usage: GeneratorGolden <seeds> <shard> <stride> [run limit [greater/less run limit]]
+#include "bench/BenchSupport.h"
 #include "engine/GeneratorJob.h"
 #include "engine/PuzzleGenerator.h"
+#include "tests/engine/GeneratorTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
-
-namespace {
-
-const char* const kSymmetries[] = {"point", "vertical", "horizontal", "quad", "none"};
-
-GeneratorTask Request(int seed, int level, int symmetry, bool gl) {
-    GeneratorTask task;
-    task.m_request.m_seed = seed;
-    task.m_request.m_level = level;
-    task.m_request.m_point = symmetry == 0;
-    task.m_request.m_vertical = symmetry == 1;
-    task.m_request.m_horizontal = symmetry == 2;
-    task.m_request.m_quad = symmetry == 3;
-    task.m_request.m_pure = 1;
-    task.m_options.m_greaterLess = gl ? 1 : 0;
-    return task;
-}
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-std::string Rows(const int16_t values[81]) {
-    std::string rows;
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
-            const int v = values[x * 9 + y];
-            rows += v == 0 ? '.' : static_cast<char>('0' + v);
-        }
-    }
-    return rows;
-}
-
-std::string Groups(const uint8_t groups[81]) {
-    std::string rows;
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
-            rows += static_cast<char>('0' + groups[x * 9 + y]);
-        }
-    }
-    return rows;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
@@ -78,7 +33,7 @@ int main(int argc, char** argv) {
                     if (index++ % stride != shard) {
                         continue;
                     }
-                    GeneratorTask task = Request(seed, level, symmetry, gl != 0);
+                    GeneratorTask task = generatortest::Request(seed, level, symmetry, gl != 0);
                     const double start = ThreadSeconds();
                     {
                         auto generator = std::make_unique<PuzzleGenerator>();
@@ -87,12 +42,12 @@ int main(int argc, char** argv) {
                     const double took = ThreadSeconds() - start;
                     const bool found = task.m_outcome == GeneratorTask::Outcome::kGenerated;
                     std::printf("%s %d %s %06d %s %d %.3f", gl ? "GL" : "Standard", level,
-                                kSymmetries[symmetry], seed, found ? "board" : "none",
+                                generatortest::SymName(symmetry), seed, found ? "board" : "none",
                                 task.m_rating.m_runs, took);
                     if (found) {
-                        std::printf(" %s", Rows(task.m_grid.m_values).c_str());
+                        std::printf(" %s", generatortest::Rows(task.m_grid.m_values).c_str());
                         if (gl) {
-                            std::printf(" %s", Groups(task.m_glGroups).c_str());
+                            std::printf(" %s", generatortest::Groups(task.m_glGroups).c_str());
                         }
                     }
                     std::printf("\n");

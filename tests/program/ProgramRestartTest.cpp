@@ -301,14 +301,20 @@ TEST(ProgramRestart, ARequestWithoutABoardLeavesTheStoredGameAsItWas) {
     EXPECT_EQ(
         0, std::memcmp(before.board.m_givens, after.board.m_givens, sizeof before.board.m_givens));
 
-    // The error box: its text on the light red of errors, 0x6464FF as RGB565.
+    // The error box: its text on the light red of errors, laid over the board.
     const std::optional<Picture> picture = ReadPicture(shown);
     ASSERT_TRUE(picture);
+    std::filesystem::create_directories(ORV_ARTEFACTS_DIR);
+    PngFile::Write(std::string(ORV_ARTEFACTS_DIR) + "/no-board.png", picture->width,
+                   picture->height, picture->pixels);
     int red = 0;
     for (const std::uint16_t p : picture->pixels) {
-        red += p == 0xFB2C ? 1 : 0;
+        const int r = p >> 11;
+        const int g = (p >> 5) & 63;
+        const int b = p & 31;
+        red += r >= 28 && g < 2 * r - 10 && b < r - 5 ? 1 : 0;
     }
-    EXPECT_GT(red, 1000) << "the message box in the error colour";
+    EXPECT_GT(red, 10000) << "the message box in the error colour";
 }
 
 } // namespace
