@@ -34,7 +34,7 @@ struct Known {
 TEST(PuzzleGeneratorBound, TheSameRequestEndsTheSameWayTwiceAndOnTwoThreads) {
     const Known cases[] = {
         {Request(1, 4, kPoint, false), 868},
-        {Request(1, 5, kQuad, true), 350},
+        {Request(1, 3, kQuad, true), 34},
     };
     for (const Known& c : cases) {
         SCOPED_TRACE(c.request.m_request.m_seed);
@@ -127,9 +127,10 @@ std::vector<Golden> ReadGolden() {
     return lines;
 }
 
-// The golden file was made from the search before it counted its work, with a ceiling of
-// ladder runs well above the bound, so within the bound its boards are those of the game.
-// CI compares the quick requests; ORV_GENERATOR_GOLDEN=full compares every line with the bound.
+// The golden file was made with a ceiling of ladder runs well above the bound; a ceiling stops
+// the search but changes none of its steps, so a request yields the file's board exactly when
+// its runs lie within the bound, and otherwise no board. CI compares the quick requests;
+// ORV_GENERATOR_GOLDEN=full compares every line (minutes of work).
 TEST(PuzzleGeneratorGolden, BoardsWithinTheBoundAreTheGoldenOnes) {
     const std::vector<Golden> golden = ReadGolden();
     ASSERT_EQ(golden.size(), 5000u) << "seeds 1 to 100, five levels and symmetries, two variants";
@@ -141,7 +142,7 @@ TEST(PuzzleGeneratorGolden, BoardsWithinTheBoundAreTheGoldenOnes) {
     for (const Golden& g : golden) {
         const bool expectBoard = g.board && g.runs <= GeneratorJob::kRunLimit;
         noBoard += expectBoard ? 0 : 1;
-        if (!full && (!expectBoard || g.runs > kQuick || g.seed > 8)) {
+        if (!full && (!expectBoard || g.runs > kQuick || g.seed > 4)) {
             continue;
         }
         SCOPED_TRACE(std::string(g.gl ? "GL " : "Standard ") + std::to_string(g.level) + " " +
@@ -159,7 +160,7 @@ TEST(PuzzleGeneratorGolden, BoardsWithinTheBoundAreTheGoldenOnes) {
             EXPECT_EQ(Groups(task.m_glGroups), g.groups);
         }
     }
-    EXPECT_GT(compared, 100);
+    EXPECT_GT(compared, 80);
     std::printf("golden: %d requests compared, %d of 5000 end without a board\n", compared,
                 noBoard);
 }

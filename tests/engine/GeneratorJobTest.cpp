@@ -1,5 +1,5 @@
 // The generator job: one worker at a time, dropped requests, the mailbox drained on the
-// caller's thread in order, cancelling, the time limit, and waiting while busy.
+// caller's thread in order, cancelling, the run limit, and waiting while busy.
 #include "engine/GeneratorJob.h"
 
 #include "foundation/GameClock.h"
