@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,9 +47,25 @@ struct GameSnapshot {
     }
 };
 
+// Every per-cell array of the board, as numbers.
+std::string Cells(const Board& board) {
+    std::string text;
+    for (int i = 0; i < 81; ++i) {
+        for (const int n :
+             {static_cast<int>(board.m_values[i]), static_cast<int>(board.m_masks[i]),
+              static_cast<int>(board.m_givens[i]), static_cast<int>(board.m_pencil[i]),
+              static_cast<int>(board.m_solution[i]), static_cast<int>(board.m_glKeys[i]),
+              static_cast<int>(board.m_glGroups[i])}) {
+            text += std::to_string(n) + ",";
+        }
+        text += ";";
+    }
+    return text;
+}
+
 void ExpectSameGame(const GameSnapshot& a, const GameSnapshot& b) {
-    EXPECT_EQ(std::memcmp(&a.board, &b.board, sizeof a.board), 0) << "the grid";
-    EXPECT_EQ(std::memcmp(&a.backup, &b.backup, sizeof a.backup), 0) << "the backup";
+    EXPECT_EQ(Cells(a.board), Cells(b.board)) << "the grid";
+    EXPECT_EQ(Cells(a.backup), Cells(b.backup)) << "the backup";
     EXPECT_EQ(a.descriptor.m_seed, b.descriptor.m_seed);
     EXPECT_EQ(a.descriptor.m_level, b.descriptor.m_level);
     EXPECT_EQ(a.descriptor.m_point, b.descriptor.m_point);
