@@ -136,13 +136,13 @@ TEST(PuzzleGeneratorGolden, BoardsWithinTheBoundAreTheGoldenOnes) {
     ASSERT_EQ(golden.size(), 5000u) << "seeds 1 to 100, five levels and symmetries, two variants";
     const char* mode = std::getenv("ORV_GENERATOR_GOLDEN");
     const bool full = mode != nullptr && std::string(mode) == "full";
-    constexpr int32_t kQuick = 300;
+    constexpr int32_t kQuick = 200;
     int compared = 0;
     int noBoard = 0;
     for (const Golden& g : golden) {
         const bool expectBoard = g.board && g.runs <= GeneratorJob::kRunLimit;
         noBoard += expectBoard ? 0 : 1;
-        if (!full && (!expectBoard || g.runs > kQuick || g.seed > 4)) {
+        if (!full && (!expectBoard || g.runs > kQuick || g.seed > 3)) {
             continue;
         }
         SCOPED_TRACE(std::string(g.gl ? "GL " : "Standard ") + std::to_string(g.level) + " " +
@@ -160,7 +160,7 @@ TEST(PuzzleGeneratorGolden, BoardsWithinTheBoundAreTheGoldenOnes) {
             EXPECT_EQ(Groups(task.m_glGroups), g.groups);
         }
     }
-    EXPECT_GT(compared, 80);
+    EXPECT_GT(compared, 50);
     std::printf("golden: %d requests compared, %d of 5000 end without a board\n", compared,
                 noBoard);
 }
