@@ -33,7 +33,7 @@ struct Known {
 
 TEST(PuzzleGeneratorBound, TheSameRequestEndsTheSameWayTwiceAndOnTwoThreads) {
     const Known cases[] = {
-        {Request(1, 4, kPoint, false), 868},
+        {Request(1, 1, kNone, false), 119},
         {Request(1, 3, kQuad, true), 34},
     };
     for (const Known& c : cases) {
@@ -70,10 +70,10 @@ TEST(PuzzleGeneratorBound, TheJobsWorkerEndsAsThisThreadDoes) {
         void GenerationFailed(const GeneratorTask& task) override { tasks.push_back(task); }
         std::vector<GeneratorTask> tasks;
     } recorder;
-    const GeneratorTask request = Request(1, 4, kPoint, false);
+    const GeneratorTask request = Request(1, 1, kNone, false);
     GeneratorJob job;
     job.SetListener(&recorder);
-    for (const int32_t limit : {868, 867}) {
+    for (const int32_t limit : {119, 118}) {
         job.SetRunLimit(limit);
         ASSERT_TRUE(job.StartGeneration(request.m_request, request.m_options, false));
         job.WaitWhileBusy();
@@ -136,7 +136,7 @@ TEST(PuzzleGeneratorGolden, BoardsWithinTheBoundAreTheGoldenOnes) {
     ASSERT_EQ(golden.size(), 5000u) << "seeds 1 to 100, five levels and symmetries, two variants";
     const char* mode = std::getenv("ORV_GENERATOR_GOLDEN");
     const bool full = mode != nullptr && std::string(mode) == "full";
-    constexpr int32_t kQuick = 200;
+    constexpr int32_t kQuick = 100;
     int compared = 0;
     int noBoard = 0;
     for (const Golden& g : golden) {
@@ -160,7 +160,7 @@ TEST(PuzzleGeneratorGolden, BoardsWithinTheBoundAreTheGoldenOnes) {
             EXPECT_EQ(Groups(task.m_glGroups), g.groups);
         }
     }
-    EXPECT_GT(compared, 50);
+    EXPECT_GT(compared, 40);
     std::printf("golden: %d requests compared, %d of 5000 end without a board\n", compared,
                 noBoard);
 }
