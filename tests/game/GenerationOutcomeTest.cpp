@@ -160,6 +160,7 @@ TEST(GeneratorJobFailedRequest, ARefusedRequestNeverLeavesAResetBoard) {
         SCOPED_TRACE(c.name);
         FailedRequest f;
         f.StartPuzzle();
+        const GameSnapshot played = GameSnapshot::Of(f);
         if (c.busy) {
             f.board.Job().SetRunLimit(GeneratorJob::kRunLimit);
             std::fill(std::begin(f.options.m_minimumCounts), std::end(f.options.m_minimumCounts),
@@ -174,7 +175,9 @@ TEST(GeneratorJobFailedRequest, ARefusedRequestNeverLeavesAResetBoard) {
         EXPECT_FALSE(f.flow.GenerateBoard(9, c.level, true));
         ExpectSameGame(GameSnapshot::Of(f), before);
         EXPECT_EQ(f.screen.m_markers, markers);
+        // Closing the game while the search runs keeps the game, not the empty board.
         f.board.StopGeneration();
+        ExpectSameGame(GameSnapshot::Of(f), played);
     }
 }
 
