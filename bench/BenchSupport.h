@@ -16,6 +16,10 @@ using PuzzleValues = std::vector<int16_t>;
 const std::vector<PuzzleValues>&
 LoadPuzzleSet(const std::string& file, std::size_t limit = std::numeric_limits<std::size_t>::max());
 
+// Seconds of processor time this thread has used, so other work on a busy machine does not
+// count.
+double ThreadSeconds();
+
 // Calls of operator new since the start of the process.
 long AllocationCount();
 // Bytes held through operator new now, and the most held since the last ResetPeakHeap.

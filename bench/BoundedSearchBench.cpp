@@ -17,6 +17,7 @@
 #include "engine/GeneratorJob.h"
 #include "engine/PuzzleGenerator.h"
 #include "game/PuzzleFile.h"
+#include "tests/engine/GeneratorTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,13 +77,8 @@ void GreaterLessNeeds(benchmark::State& state) {
         for (int level = 1; level <= 5; ++level) {
             for (int symmetry = 0; symmetry < 5; ++symmetry) {
                 for (int seed = 1; seed <= seeds; ++seed) {
-                    GeneratorTask task = Request(seed, level, symmetry, true);
-                    {
-                        auto generator = std::make_unique<PuzzleGenerator>();
-                        generator->Generate(task, nullptr,
-                                            std::chrono::steady_clock::now() +
-                                                GeneratorJob::kTimeLimit);
-                    }
+                    const GeneratorTask task =
+                        generatortest::Generate(generatortest::Request(seed, level, symmetry, true));
                     if (task.m_outcome != GeneratorTask::Outcome::kGenerated) {
                         continue;
                     }

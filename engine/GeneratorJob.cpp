@@ -42,9 +42,8 @@ bool GeneratorJob::StartGeneration(const PuzzleDescriptor& request, const Genera
     m_task.m_request = request;
     m_task.m_options = options;
     m_task.m_quiet = quiet;
-    const auto deadline = std::chrono::steady_clock::now() + m_timeLimit;
     try {
-        m_thread = std::thread(&GeneratorJob::GeneratorThreadProc, this, m_task, deadline);
+        m_thread = std::thread(&GeneratorJob::GeneratorThreadProc, this, m_task, m_runLimit);
     } catch (const std::system_error&) {
         std::lock_guard lock(m_mutex);
         m_busy = false;
@@ -58,11 +57,10 @@ bool GeneratorJob::IsBusy() const {
     return m_busy;
 }
 
-void GeneratorJob::GeneratorThreadProc(GeneratorTask task,
-                                       std::chrono::steady_clock::time_point deadline) {
+void GeneratorJob::GeneratorThreadProc(GeneratorTask task, int32_t runLimit) {
     {
         const auto generator = std::make_unique<PuzzleGenerator>();
-        generator->Generate(task, &m_cancel, deadline);
+        generator->Generate(task, &m_cancel, runLimit);
     }
     {
         std::lock_guard lock(m_mutex);

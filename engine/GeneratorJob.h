@@ -13,8 +13,8 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -27,8 +27,11 @@
 
 class GeneratorJob : public Object {
 public:
-    // No setting of the player may keep a worker searching for longer than this.
-    static constexpr std::chrono::milliseconds kTimeLimit{60000};
+    // The most ladder runs one request may spend: no setting of the player keeps a worker
+    // searching for longer, and the same request ends the same way on every machine and load.
+    // The slowest runs are those of greater/less eXtreme searches, about 6000 a second in a
+    // release build, so the longest wait is about 20 s; a standard search spends it in 2 s.
+    static constexpr int32_t kRunLimit = 120000;
 
     // The task holds the default request: seed 1, Easy, point symmetry, pure logic.
     GeneratorJob();
@@ -39,7 +42,7 @@ public:
     // Where Drain hands finished boards; none drops them.
     void SetListener(GeneratorListener* listener) { m_listener = listener; }
     // For requests started after the call.
-    void SetTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
+    void SetRunLimit(int32_t runs) { m_runLimit = runs; }
 
     // Starts a worker on the request (level 1..5). False, with the task's request unchanged,
     // when a worker is running, the job was cancelled, the level is out of range or no thread
@@ -48,8 +51,8 @@ public:
                          bool quiet);
     bool IsBusy() const;
     // Hands every posted result to the listener, oldest first: a board to AcceptGenerated,
-    // after the game clock is set to the time its generation took; a timed-out request to
-    // GenerationFailed. Returns how many results it handed over.
+    // after the game clock is set to the time its generation took; a request that found no
+    // board within the run limit to GenerationFailed. Returns how many results it handed over.
     int Drain();
     // Waits until no worker runs, draining whatever is posted meanwhile and at the end.
     void WaitWhileBusy();
@@ -64,11 +67,11 @@ public:
 
 private:
     // The worker: generates into its own task and posts it unless it was cancelled.
-    void GeneratorThreadProc(GeneratorTask task, std::chrono::steady_clock::time_point deadline);
+    void GeneratorThreadProc(GeneratorTask task, int32_t runLimit);
 
     GeneratorTask m_task;
     GeneratorListener* m_listener = nullptr;
-    std::chrono::milliseconds m_timeLimit = kTimeLimit;
+    int32_t m_runLimit = kRunLimit;
     std::thread m_thread;
     std::atomic<bool> m_cancel{false};
 

@@ -12,7 +12,7 @@ public:
 
     // A board that fits its request. A quiet task belongs to the daily batch.
     virtual void AcceptGenerated(const GeneratorTask& task) = 0;
-    // A request that found no board within the time limit; nothing is handed over, but the
+    // A request that found no board within the run limit; nothing is handed over, but the
     // game may want to restore what it changed when the generation started.
     virtual void GenerationFailed(const GeneratorTask& task) { static_cast<void>(task); }
 };

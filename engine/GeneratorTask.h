@@ -20,8 +20,9 @@ public:
         kGenerated,
         // Stopped from outside (the game is closing); nothing was found.
         kCancelled,
-        // The time limit passed before a board fitting the request was found.
-        kTimedOut,
+        // The search spent its whole bound of ladder runs without finding a board that fits
+        // the request.
+        kNoBoard,
     };
 
     // The seed, level 1..5, symmetry flags and pure-logic flag asked for.

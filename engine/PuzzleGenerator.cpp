@@ -8,6 +8,7 @@
 #include "engine/PuzzleGenerator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <numeric>
 
@@ -79,11 +80,12 @@ PuzzleGenerator::PuzzleGenerator()
 }
 
 void PuzzleGenerator::Generate(GeneratorTask& task, const std::atomic<bool>* cancel,
-                               TimePoint deadline) {
+                               int32_t runLimit) {
     const auto start = std::chrono::steady_clock::now();
     m_task = &task;
     m_cancel = cancel;
-    m_deadline = deadline;
+    m_runLimit = runLimit;
+    m_runs = 0;
     m_stop = GeneratorTask::Outcome::kPending;
     m_symmetry = SymmetryOf(task.m_request);
     m_gl = task.m_options.m_greaterLess != 0;
@@ -110,6 +112,7 @@ void PuzzleGenerator::Generate(GeneratorTask& task, const std::atomic<bool>* can
         task.m_grid.RebuildMasks();
     } else {
         task.m_outcome = m_stop;
+        task.m_rating.m_runs = m_runs;
     }
     m_solver.SetGreaterLessOption(nullptr);
     m_task = nullptr;
@@ -201,6 +204,10 @@ bool PuzzleGenerator::DigHolesRecursive(int count, int givens, int marks, int tr
             d -= SetSymmetricGlGroups(m_symmetry, state.m_glGroups, h, bit);
         }
         const int left = givens - RemoveSymmetricCells(m_symmetry, state.m_values, k);
+        if (Stopping()) {
+            return true;
+        }
+        ++m_runs;
         const int16_t score = m_solver.Run(level, m_gl);
         if (score != 0) {
             std::memcpy(solution, state.m_solution, sizeof state.m_solution);
@@ -271,8 +278,8 @@ bool PuzzleGenerator::Stopping() {
     }
     if (m_cancel != nullptr && m_cancel->load(std::memory_order_acquire)) {
         m_stop = GeneratorTask::Outcome::kCancelled;
-    } else if (std::chrono::steady_clock::now() >= m_deadline) {
-        m_stop = GeneratorTask::Outcome::kTimedOut;
+    } else if (m_runs >= m_runLimit) {
+        m_stop = GeneratorTask::Outcome::kNoBoard;
     }
     return m_stop != GeneratorTask::Outcome::kPending;
 }

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,16 +23,17 @@ class PuzzleGenerator {
 public:
     enum class Symmetry { kPoint, kVertical, kHorizontal, kQuad, kNone };
     enum class Verdict { kNeither, kTooHard, kAccepted };
-    using TimePoint = std::chrono::steady_clock::time_point;
 
     PuzzleGenerator();
     PuzzleGenerator(const PuzzleGenerator&) = delete;
     PuzzleGenerator& operator=(const PuzzleGenerator&) = delete;
 
-    // The whole generation of the task's request into its result. The search stops early once
-    // cancel (when not null) is set or the deadline passes; the outcome then says which, and
-    // the result holds nothing of use.
-    void Generate(GeneratorTask& task, const std::atomic<bool>* cancel, TimePoint deadline);
+    // The whole generation of the task's request into its result, spending at most runLimit
+    // ladder runs. The search stops early once cancel (when not null) is set, checked before
+    // every run, or when the next run would pass the limit; the outcome then says which, and
+    // the result holds nothing of use. The runs spent are in the task's rating either way.
+    // Counting work, not time, gives a request the same outcome on any machine and load.
+    void Generate(GeneratorTask& task, const std::atomic<bool>* cancel, int32_t runLimit);
 
     // A random complete grid, drawn from the current random state.
     void FillRandomGrid(CandidateGrid& grid);
@@ -64,7 +64,7 @@ private:
     // stopping.
     bool DigHolesRecursive(int count, int givens, int marks, int tries, int depth, int16_t grid[81],
                            int16_t solution[81], GlRecord& glRecord);
-    // The cancel and deadline poll; once it says stop it keeps saying so.
+    // The cancel and run-limit poll; once it says stop it keeps saying so.
     bool Stopping();
     // Takes the candidate that removes group k (and, for greater/less, writes group h's marks
     // with bit) as the task's result.
@@ -82,6 +82,7 @@ private:
     std::vector<int16_t> m_gridBuffers;
     std::vector<GlRecord> m_glBuffers;
     const std::atomic<bool>* m_cancel = nullptr;
-    TimePoint m_deadline{};
+    int32_t m_runLimit = 0;
+    int32_t m_runs = 0;
     GeneratorTask::Outcome m_stop = GeneratorTask::Outcome::kPending;
 };

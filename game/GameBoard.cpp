@@ -17,6 +17,7 @@
 #include "engine/HintSwitches.h"
 #include "engine/IncorrectHint.h"
 #include "engine/PencilHint.h"
+#include "foundation/GameClock.h"
 #include "framework/CVxApplication.h"
 #include "game/GameBoardEvents.h"
 #include "game/Options.h"
@@ -93,16 +94,14 @@ bool GameBoard::IsBroken() const {
 }
 
 bool GameBoard::StartGeneration(const PuzzleDescriptor& request, bool quiet) {
-    if (m_job.IsBusy()) {
-        return false;
-    }
-    m_descriptor = request;
-    if (!quiet && m_events != nullptr) {
-        m_events->ShowBoardInfo(m_descriptor);
-        m_events->ResetBoard();
-    }
+    return StartGeneration(request, quiet, GreaterLess());
+}
+
+// The job takes or refuses the request before anything of the game changes; its board comes
+// back only through Drain, after this returns.
+bool GameBoard::StartGeneration(const PuzzleDescriptor& request, bool quiet, bool greaterLess) {
     GeneratorOptions options;
-    options.m_greaterLess = m_options.m_greaterLess;
+    options.m_greaterLess = greaterLess ? 1 : 0;
     // The request's own flag, so that its seed line names the board it yields.
     options.m_pureLogic = request.m_pure;
     options.SetExtremeLimits(m_options.m_minimumCounts, m_options.m_maximumCounts);
@@ -110,22 +109,76 @@ bool GameBoard::StartGeneration(const PuzzleDescriptor& request, bool quiet) {
         return false;
     }
     CVxApplication::SetFrameRate(kGeneratingFrameRate);
+    if (quiet) {
+        return true;
+    }
+    auto restore = std::make_unique<RestorePoint>();
+    restore->m_descriptor = m_descriptor;
+    restore->m_board = m_board;
+    restore->m_backup = m_backup;
+    restore->m_history = m_history;
+    restore->m_play = m_play;
+    restore->m_clockElapsed = GameClock::Instance().Elapsed();
+    restore->m_clockRunning = GameClock::Instance().IsRunning();
+    restore->m_greaterLess = m_options.m_greaterLess;
+    m_restore = std::move(restore);
+    m_options.m_greaterLess = options.m_greaterLess;
+    m_descriptor = request;
+    if (m_events != nullptr) {
+        m_events->ShowBoardInfo(m_descriptor);
+        m_events->ResetBoard();
+    }
     return true;
+}
+
+const GameBoard::RestorePoint* GameBoard::PendingRestore() const {
+    return m_restore.get();
+}
+
+void GameBoard::RestoreBeforeGeneration() {
+    if (m_restore == nullptr) {
+        return;
+    }
+    const RestorePoint& r = *m_restore;
+    m_descriptor = r.m_descriptor;
+    m_board = r.m_board;
+    m_backup = r.m_backup;
+    m_history = r.m_history;
+    // The game's own fields; the screen's (overlay, daily offer) stay as they are now.
+    m_play.m_mode = r.m_play.m_mode;
+    m_play.m_previousMode = r.m_play.m_previousMode;
+    m_play.m_editMode = r.m_play.m_editMode;
+    m_play.m_timingActive = r.m_play.m_timingActive;
+    m_play.m_scoringActive = r.m_play.m_scoringActive;
+    m_play.m_paused = r.m_play.m_paused;
+    m_play.m_blackoutActive = r.m_play.m_blackoutActive;
+    m_play.m_scrambleActive = r.m_play.m_scrambleActive;
+    m_play.m_score = r.m_play.m_score;
+    m_play.m_lastScoreDelta = r.m_play.m_lastScoreDelta;
+    m_play.m_deferredStart = r.m_play.m_deferredStart;
+    GameClock::Instance().SetElapsed(r.m_clockElapsed);
+    GameClock::Instance().SetRunning(r.m_clockRunning);
+    m_options.m_greaterLess = r.m_greaterLess;
+    m_restore.reset();
 }
 
 void GameBoard::StopGeneration() {
     m_job.Stop();
+    // The game is stored as it was before the request, not as the empty board of the search.
+    RestoreBeforeGeneration();
     CVxApplication::SetFrameRate(kIdleFrameRate);
 }
 
 void GameBoard::AcceptGenerated(const GeneratorTask& task) {
     CVxApplication::SetFrameRate(kIdleFrameRate);
     if (task.m_quiet) {
+        m_descriptor = task.m_request;
         if (m_events != nullptr) {
             m_events->TakeGeneratedBoard(task);
         }
         return;
     }
+    m_restore.reset();
     std::copy_n(task.m_grid.m_values, 81, m_board.m_values);
     std::copy_n(task.m_grid.m_masks, 81, m_board.m_masks);
     std::copy_n(task.m_givens, 81, m_board.m_givens);
@@ -149,8 +202,13 @@ void GameBoard::AcceptGenerated(const GeneratorTask& task) {
 }
 
 void GameBoard::GenerationFailed(const GeneratorTask& task) {
-    static_cast<void>(task);
     CVxApplication::SetFrameRate(kIdleFrameRate);
+    if (m_events != nullptr) {
+        // The flow puts the game back (RestoreBeforeGeneration) and tells the player.
+        m_events->GenerationFailed(task);
+    } else if (!task.m_quiet) {
+        RestoreBeforeGeneration();
+    }
 }
 
 int GameBoard::SetCellByUser(int x, int y, int digit) {

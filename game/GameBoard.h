@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/Board.h"
 #include "engine/GeneratorJob.h"
@@ -18,16 +19,28 @@
 #include "foundation/EventOwner.h"
 #include "foundation/FilePath.h"
 #include "foundation/MemoryArchive.h"
+#include "game/PlayState.h"
 
 class GameBoardEvents;
 class Options;
-class PlayState;
 
 class GameBoard : public EventOwner, public GeneratorListener, public PlayerMoves {
 public:
     static constexpr uint16_t kVersion = 2;
     // CountSolutions stops counting here.
     static constexpr int kSolutionLimit = 1000;
+
+    // The game as it was when an ordinary generation started, put back when it finds no board.
+    struct RestorePoint {
+        PuzzleDescriptor m_descriptor;
+        Board m_board;
+        Board m_backup;
+        UndoHistory m_history;
+        PlayState m_play;
+        uint32_t m_clockElapsed = 0;
+        bool m_clockRunning = false;
+        uint8_t m_greaterLess = 0;
+    };
 
     // The stored game board as read, before it replaces the board's own.
     struct Record {
@@ -58,12 +71,23 @@ public:
     // Where the board reports what it changed; none leaves the hints to the board itself.
     void SetEvents(GameBoardEvents* events) { m_events = events; }
 
-    // Starts a generation of the request (seed 0..999999, level 1..5). A quiet request (one of
-    // the daily batch) shows nothing and leaves the board alone. Dropped, changing nothing,
-    // while a generation runs; false when it did not start.
+    // Starts a generation of the request (seed 0..999999, level 1..5) in the variant of the
+    // options. A quiet request (one of the daily batch) shows nothing and leaves the board
+    // alone. False, changing nothing, when it did not start: a generation runs, the job was
+    // cancelled, the level is out of range or no thread could be started.
     bool StartGeneration(const PuzzleDescriptor& request, bool quiet);
+    // The same in the variant asked for. Once an ordinary request has started, the game as it
+    // was (with the options' variant) is kept, the variant becomes the request's and the board
+    // is reset; a request that finds no board puts that game back.
+    bool StartGeneration(const PuzzleDescriptor& request, bool quiet, bool greaterLess);
+    // What the running ordinary generation would put back; null when none runs.
+    const RestorePoint* PendingRestore() const;
+    // Puts back the game kept when the ordinary generation started: descriptor, grid, backup,
+    // undo history, the play state's game fields, the clock and the variant.
+    void RestoreBeforeGeneration();
     // Stops a running generation before anything it would reach goes; nothing of it is handed
-    // over, and the frame rate is the idle one again.
+    // over, the game is put back as it was before an ordinary request, and the frame rate is
+    // the idle one again.
     void StopGeneration();
 
     // 1 when the cell changed (or, erasing in Scramble while scoring, when it may not), 0 when
@@ -123,6 +147,8 @@ private:
     PuzzleDescriptor m_descriptor;
     Board m_backup;
     GeneratorJob m_job;
+    // Held from the start of an ordinary generation to its hand-over.
+    std::unique_ptr<RestorePoint> m_restore;
     Options& m_options;
     PlayState& m_play;
     GameBoardEvents* m_events = nullptr;

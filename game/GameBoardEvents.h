@@ -21,6 +21,9 @@ public:
     virtual int ScorePlacement(int x, int y, bool correct) = 0;
     // A board of the daily batch (a quiet request).
     virtual void TakeGeneratedBoard(const GeneratorTask& task) = 0;
+    // A request that found no board. For an ordinary one the game is to be put back as it was
+    // before the request (GameBoard::RestoreBeforeGeneration) and the player told.
+    virtual void GenerationFailed(const GeneratorTask& task) = 0;
     // An ordinary generated board is on the grid: the markers go and the board statistics are
     // shown, closing again at once when closeAtOnce is set.
     virtual void ShowBoardStatsAfterGeneration(bool closeAtOnce) = 0;

@@ -7,11 +7,13 @@
 // solution and the questions, GameFlowEntries.cpp cell entries and the hint buttons,
 // GameFlowDisplay.cpp the refresh of the board display and toolbar, GameFlowScramble.cpp the
 // Scramble scores, the tier clock's steps and the solved check. The flow keeps no state of its
-// own; everything runs on the UI thread.
+// own but the progress of a daily batch; everything runs on the UI thread.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "engine/PuzzleDescriptor.h"
 #include "game/GameBoardEvents.h"
 #include "game/GameScreen.h"
 
@@ -48,20 +50,30 @@ public:
     // From File or Solution back to Play when Play came before, else to Setup; any other mode
     // stays.
     void BackOut();
-    // The daily batch: five quiet generations from the seed, levels 1 to 5, each waited for
-    // and taken over in turn; the level-5 board stays on the grid. False when a generation
-    // could not be started (the job was cancelled).
+    // The daily batch: five quiet generations from the seed, levels 1 to 5, one after another
+    // through the job's hand-overs, so the UI thread never waits; the last board made stays
+    // on the grid. A level that finds no board is reported once the batch ends; the boards
+    // made are kept. A generation of the player's that still runs is handed over first. False
+    // when the batch could not start (the job was cancelled, or a batch runs).
     bool GenerateDailyBoards(int32_t seed);
-    // A board of the daily batch into the grid; nothing else.
+    bool DailyBatchRunning() const { return m_daily.m_running; }
+    // A board of the daily batch into the grid; then the batch goes on.
     void TakeGeneratedBoard(const GeneratorTask& task) override;
+    // A request found no board: an ordinary one puts the game back as it was before it and
+    // tells the player; one of the daily batch is noted and the batch goes on.
+    void GenerationFailed(const GeneratorTask& task) override;
+    // The message for requests that found no board, one line each.
+    static String NoBoardMessage(const PuzzleDescriptor* requests, int count);
 
     // Games, the solution and the questions (GameFlowGames.cpp).
     // A level button: the new-game dialog opens at the level.
     void NewGameAtLevel(int32_t level);
-    // The new-game dialog's OK: a generation of (seed, level) with the options' symmetry and
-    // pure-logic flags; the board starts when the statistics after it close (StartDeferredPlay).
-    // False when the request was dropped (a generation still runs).
+    // The new-game dialog's OK (standard) or GL (greater/less): a generation of (seed, level)
+    // with the options' symmetry and pure-logic flags; the board starts when the statistics
+    // after it close (StartDeferredPlay). False when the request was dropped (a generation
+    // still runs), changing nothing. Without a variant, the options' one.
     bool GenerateBoard(int32_t seed, int32_t level);
+    bool GenerateBoard(int32_t seed, int32_t level, bool greaterLess);
     // The board statistics or a message closed: a generated board that waits is started.
     void StartDeferredPlay();
     void ConfirmNewGame();
@@ -157,6 +169,12 @@ private:
     // A message of ASCII text, up to 255 characters.
     static String MessageText(const char* ascii);
 
+    // Starts the daily batch's next level, or ends the batch after level 5.
+    void ContinueDailyBatch();
+    // A batch asked for while the player's generation ran starts after its hand-over.
+    void StartWaitingDailyBatch();
+    void EndDailyBatch();
+
     // The control panel's controls for a mode just entered.
     void ApplyControls(int32_t mode);
     // The grid from its givens with the solution of its values, no moves and no hints.
@@ -167,4 +185,14 @@ private:
     GameBoard& m_board;
     Options& m_options;
     GameScreen& m_screen;
+
+    struct DailyBatch {
+        bool m_running = false;
+        // Levels 1..5 in turn; the next one starts after the hand-over of this one.
+        int32_t m_level = 0;
+        PuzzleDescriptor m_request;
+        PuzzleDescriptor m_failed[5];
+        int m_failedCount = 0;
+    };
+    DailyBatch m_daily;
 };

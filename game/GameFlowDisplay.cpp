@@ -31,6 +31,7 @@ void GameFlow::ShowBoardInfo(const PuzzleDescriptor& descriptor) {
 
 void GameFlow::ShowBoardStatsAfterGeneration(bool closeAtOnce) {
     m_screen.ShowBoardStatsAfterGeneration(closeAtOnce);
+    StartWaitingDailyBatch();
 }
 
 void GameFlow::RefreshToolbar() {

@@ -45,6 +45,10 @@ void GameFlow::NewGameAtLevel(int32_t level) {
 }
 
 bool GameFlow::GenerateBoard(int32_t seed, int32_t level) {
+    return GenerateBoard(seed, level, m_options.m_greaterLess != 0);
+}
+
+bool GameFlow::GenerateBoard(int32_t seed, int32_t level, bool greaterLess) {
     PuzzleDescriptor request;
     request.m_seed = seed;
     request.m_level = level;
@@ -53,7 +57,7 @@ bool GameFlow::GenerateBoard(int32_t seed, int32_t level) {
     request.m_horizontal = m_options.m_horizontalSymmetry;
     request.m_quad = m_options.m_quadSymmetry;
     request.m_pure = m_options.m_pureLogic;
-    const bool started = m_board.StartGeneration(request, false);
+    const bool started = m_board.StartGeneration(request, false, greaterLess);
     ApplySoundOption();
     return started;
 }

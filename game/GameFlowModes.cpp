@@ -3,7 +3,9 @@
 #include "game/GameFlow.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "engine/BacktrackSolver.h"
 #include "engine/CellState.h"
@@ -240,34 +242,128 @@ void GameFlow::TakeGeneratedBoard(const GeneratorTask& task) {
         std::copy_n(task.m_glKeys, 81, grid.m_glKeys);
         std::copy_n(task.m_glGroups, 81, grid.m_glGroups);
     }
+    if (!m_daily.m_running) {
+        return;
+    }
+    grid.ComputeSolution(m_options.m_greaterLess != 0);
+    if (m_daily.m_level < PuzzleDescriptor::kExtreme) {
+        PrepareBoard();
+    }
+    ContinueDailyBatch();
 }
 
 bool GameFlow::GenerateDailyBoards(int32_t seed) {
-    PuzzleDescriptor request;
+    GeneratorJob& job = m_board.Job();
+    if (m_daily.m_running && job.IsBusy()) {
+        return false;
+    }
+    m_daily = DailyBatch{};
+    PuzzleDescriptor& request = m_daily.m_request;
     request.m_point = m_options.m_pointSymmetry;
     request.m_vertical = m_options.m_verticalSymmetry;
     request.m_horizontal = m_options.m_horizontalSymmetry;
     request.m_quad = m_options.m_quadSymmetry;
     request.m_pure = m_options.m_pureLogic;
+    request.m_seed = (seed % 100000 + 100000) % 100000;
+    m_daily.m_running = true;
+    m_screen.ShowMarkers();
+    if (job.IsBusy()) {
+        // The player's generation is handed over first; its hand-over starts the batch.
+        return true;
+    }
     PrepareBoard();
-    const int32_t base = (seed % 100000 + 100000) % 100000;
-    GeneratorJob& job = m_board.Job();
-    for (int32_t level = PuzzleDescriptor::kEasy; level <= PuzzleDescriptor::kExtreme; ++level) {
-        // A generation of the player's that still runs is finished and taken over first, so
-        // that the batch's own request is not dropped.
-        job.WaitWhileBusy();
-        request.m_seed = base + (level - 1) * 100000;
-        request.m_level = level;
-        if (!m_board.StartGeneration(request, true)) {
-            return false;
+    ContinueDailyBatch();
+    return m_daily.m_running;
+}
+
+void GameFlow::ContinueDailyBatch() {
+    const int32_t level = ++m_daily.m_level;
+    if (level > PuzzleDescriptor::kExtreme) {
+        EndDailyBatch();
+        return;
+    }
+    PuzzleDescriptor request = m_daily.m_request;
+    request.m_seed += (level - 1) * 100000;
+    request.m_level = level;
+    if (!m_board.StartGeneration(request, true)) {
+        // The job was cancelled: the game is closing.
+        m_daily.m_running = false;
+        m_screen.HideMarkers();
+    }
+}
+
+void GameFlow::EndDailyBatch() {
+    m_daily.m_running = false;
+    m_board.Grid().RebuildMasks();
+    m_screen.HideMarkers();
+    RefreshBoard();
+    if (m_daily.m_failedCount > 0) {
+        Play(GameSound::kError);
+        m_screen.ShowMessage(kErrorColour, NoBoardMessage(m_daily.m_failed, m_daily.m_failedCount));
+    }
+}
+
+void GameFlow::GenerationFailed(const GeneratorTask& task) {
+    if (task.m_quiet) {
+        if (m_daily.m_running) {
+            m_daily.m_failed[m_daily.m_failedCount++] = task.m_request;
+            ContinueDailyBatch();
         }
-        // Returns once the board is generated and handed over to TakeGeneratedBoard.
-        job.WaitWhileBusy();
-        m_board.Grid().ComputeSolution(m_options.m_greaterLess != 0);
-        if (level < PuzzleDescriptor::kExtreme) {
-            PrepareBoard();
+        return;
+    }
+    const GameBoard::RestorePoint* restore = m_board.PendingRestore();
+    if (restore != nullptr && restore->m_play.m_mode != m_play.m_mode) {
+        if (restore->m_play.m_mode == kPlayMode) {
+            EnterPlayMode();
+        } else {
+            EnterSetupMode();
         }
     }
-    m_board.Grid().RebuildMasks();
-    return true;
+    m_board.RestoreBeforeGeneration();
+    const int32_t mode = m_play.m_mode;
+    ApplyControls(mode);
+    m_screen.EnableBoardView(mode == kSetupMode || mode == kPlayMode);
+    if (mode == kPlayMode) {
+        m_screen.SetControlVisible(pauseButton, m_play.m_timingActive != 0);
+        m_screen.SetControlVisible(gameTimeLabel, m_play.m_timingActive != 0);
+        m_screen.SetControlVisible(scoreLabel, m_play.m_scoringActive != 0);
+        m_screen.SetBoardTicking(m_play.m_scoringActive != 0 && m_play.m_scrambleActive != 0);
+        if (m_play.m_scrambleActive != 0) {
+            RefreshScrambleCells();
+        }
+    }
+    m_screen.ShowScore(m_play.m_score);
+    m_screen.HideMarkers();
+    RefreshBoard();
+    Play(GameSound::kError);
+    m_screen.ShowMessage(kErrorColour, NoBoardMessage(&task.m_request, 1));
+    StartWaitingDailyBatch();
+}
+
+void GameFlow::StartWaitingDailyBatch() {
+    if (m_daily.m_running && m_daily.m_level == 0) {
+        m_screen.ShowMarkers();
+        PrepareBoard();
+        ContinueDailyBatch();
+    }
+}
+
+String GameFlow::NoBoardMessage(const PuzzleDescriptor* requests, int count) {
+    static const char* const kLevels[] = {"Easy", "Regular", "Medium", "Hard", "Extreme"};
+    std::string text = count > 1 ? "\r\r\rNo board found\r" : "\r\r\r\rNo board found\r";
+    for (int i = 0; i < count; ++i) {
+        const PuzzleDescriptor& r = requests[i];
+        const char* symmetry = r.m_point        ? "with point symmetry"
+                               : r.m_vertical   ? "with vertical symmetry"
+                               : r.m_horizontal ? "with horizontal symmetry"
+                               : r.m_quad       ? "with quad symmetry"
+                                                : "without symmetry";
+        const char* level = r.m_level >= 1 && r.m_level <= 5 ? kLevels[r.m_level - 1] : "";
+        char line[128];
+        std::snprintf(line, sizeof line, "\rNo %s board %s was found from seed %06d.", level,
+                      symmetry, static_cast<int>(r.m_seed));
+        text += line;
+    }
+    text += "\r\rTry another seed or symmetry.";
+    return MessageText(text.c_str());
 }

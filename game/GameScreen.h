@@ -107,6 +107,7 @@ public:
     virtual void ShowBoardInfo(const PuzzleDescriptor& descriptor) = 0;
     virtual void ShowBoardStatsAfterGeneration(bool closeAtOnce) = 0;
     virtual void ShowMarkers() = 0;
+    virtual void HideMarkers() = 0;
     virtual void RebuildBoardTile() = 0;
     // The message box with OK and Cancel in the question colour; the screen's handler of the
     // answer calls GameFlow::Answer on the UI thread.

@@ -506,6 +506,12 @@ void GamePlay::ShowMarkers() {
     }
 }
 
+void GamePlay::HideMarkers() {
+    for (CVxFrameLabel* marker : m_markers) {
+        marker->SetVisible(false);
+    }
+}
+
 // The tile index comes from stored options; a tile the strip does not hold shows the last one.
 void GamePlay::RebuildBoardTile() {
     GameSkin* skin = GameSkin::Instance();
@@ -530,9 +536,7 @@ void GamePlay::RebuildBoardTile() {
 // Pressing "OK" from code runs the statistics' own handler and then OnBoardStatsClosed, which
 // starts the new board at once.
 void GamePlay::ShowBoardStatsAfterGeneration(bool closeAtOnce) {
-    for (CVxFrameLabel* marker : m_markers) {
-        marker->SetVisible(false);
-    }
+    HideMarkers();
     FocusBoard();
     m_boardView->Invalidate();
     ShowBoardStats();

@@ -102,6 +102,7 @@ public:
     virtual void RebuildBoardTile();
     virtual void ShowBoardStatsAfterGeneration(bool closeAtOnce);
     virtual void ShowMarkers();
+    virtual void HideMarkers();
     virtual void ShowBoardStats();
     virtual void ShowBoardInfo(const PuzzleDescriptor& descriptor);
     virtual BoardView* CreateBoardView();
@@ -126,7 +127,7 @@ public:
     // The handlers (GamePlayHandlers.cpp); the arguments are ignored.
     virtual void OnNewGameOk(const EventArgs& args);
     virtual void OnNewGameGL(const EventArgs& args);
-    virtual void StartNewGame();
+    virtual void StartNewGame(bool greaterLess);
     virtual void OnMarkerDown(const EventArgs& args);
     virtual void OnMarkerUp(const EventArgs& args);
     virtual void OnMessageClosed(const EventArgs& args);

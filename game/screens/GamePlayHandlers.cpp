@@ -140,22 +140,21 @@ void GamePlay::ShowVariantDialog() {
 }
 
 void GamePlay::OnNewGameOk(const EventArgs&) {
-    m_flow->TheOptions().m_greaterLess = 0;
-    StartNewGame();
+    StartNewGame(false);
 }
 
 void GamePlay::OnNewGameGL(const EventArgs&) {
-    m_flow->TheOptions().m_greaterLess = 1;
-    StartNewGame();
+    StartNewGame(true);
 }
 
-// A request while a generation runs is dropped; the dialog closes all the same.
-void GamePlay::StartNewGame() {
+// A request while a generation runs is dropped, and the board keeps its variant; the dialog
+// closes all the same.
+void GamePlay::StartNewGame(bool greaterLess) {
     const int32_t seed = m_newGameDialog->Seed();
     const int32_t level = m_newGameDialog->Level();
     ReleasePress();
     m_newGameDialog->SetVisible(false);
-    m_flow->GenerateBoard(seed, level);
+    m_flow->GenerateBoard(seed, level, greaterLess);
 }
 
 void GamePlay::OnMarkerDown(const EventArgs&) {

@@ -63,6 +63,10 @@ void GamePlayScreen::ShowMarkers() {
     m_screen.ShowMarkers();
 }
 
+void GamePlayScreen::HideMarkers() {
+    m_screen.HideMarkers();
+}
+
 void GamePlayScreen::RebuildBoardTile() {
     m_screen.RebuildBoardTile();
 }

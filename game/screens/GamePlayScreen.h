@@ -23,6 +23,7 @@ public:
     void ShowBoardInfo(const PuzzleDescriptor& descriptor) override;
     void ShowBoardStatsAfterGeneration(bool closeAtOnce) override;
     void ShowMarkers() override;
+    void HideMarkers() override;
     void RebuildBoardTile() override;
     void AskQuestion(Question question, const String& text) override;
     void ShowMessage(int32_t colour, const String& text) override;

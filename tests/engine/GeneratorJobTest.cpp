@@ -1,5 +1,5 @@
 // The generator job: one worker at a time, dropped requests, the mailbox drained on the
-// caller's thread in order, cancelling, the time limit, and waiting while busy.
+// caller's thread in order, cancelling, the run limit, and waiting while busy.
 #include "engine/GeneratorJob.h"
 
 #include "foundation/GameClock.h"
@@ -145,7 +145,7 @@ TEST(GeneratorJob, ACancelledRunHandsNothingOverAndLaterRequestsAreDropped) {
     EXPECT_FALSE(job.IsBusy());
 }
 
-TEST(GeneratorJob, ARequestPastTheTimeLimitEndsWithoutABoard) {
+TEST(GeneratorJob, ARequestPastTheRunLimitEndsWithoutABoard) {
     Recorder recorder;
     GeneratorJob job;
     job.SetListener(&recorder);
@@ -153,17 +153,18 @@ TEST(GeneratorJob, ARequestPastTheTimeLimitEndsWithoutABoard) {
     const GeneratorTask waiting = Request(7, 1, kPoint, false);
     ASSERT_TRUE(Start(job, waiting));
     WaitUntilIdle(job);
-    job.SetTimeLimit(100ms);
+    job.SetRunLimit(100);
     ASSERT_TRUE(Start(job, Endless()));
     job.WaitWhileBusy();
     EXPECT_FALSE(job.IsBusy());
     ASSERT_EQ(recorder.m_accepted.size(), 1u);
     EXPECT_EQ(Result(recorder.m_accepted[0]), Result(Generate(waiting)));
     ASSERT_EQ(recorder.m_failed.size(), 1u);
-    EXPECT_EQ(recorder.m_failed[0].m_outcome, GeneratorTask::Outcome::kTimedOut);
+    EXPECT_EQ(recorder.m_failed[0].m_outcome, GeneratorTask::Outcome::kNoBoard);
+    EXPECT_EQ(recorder.m_failed[0].m_rating.m_runs, 100);
 
     // The job takes the next request as usual.
-    job.SetTimeLimit(GeneratorJob::kTimeLimit);
+    job.SetRunLimit(GeneratorJob::kRunLimit);
     ASSERT_TRUE(Start(job, Request(8, 2, kVertical, false)));
     job.WaitWhileBusy();
     EXPECT_EQ(recorder.m_accepted.size(), 2u);

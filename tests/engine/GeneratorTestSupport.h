@@ -1,10 +1,10 @@
 // Helpers shared by the generator tests: requests, running one generation, and boards as text.
 #pragma once
 
+#include "engine/GeneratorJob.h"
 #include "engine/GeneratorTask.h"
 #include "engine/PuzzleGenerator.h"
 
-#include <chrono>
 #include <string>
 
 namespace generatortest {
@@ -29,10 +29,10 @@ inline GeneratorTask Request(int seed, int level, int sym, bool gl) {
     return task;
 }
 
-// Generates with a fresh generator and a bound far above any test's need.
+// Generates with a fresh generator and the game's own bound.
 inline GeneratorTask Generate(GeneratorTask task) {
     PuzzleGenerator generator;
-    generator.Generate(task, nullptr, std::chrono::steady_clock::now() + std::chrono::seconds(120));
+    generator.Generate(task, nullptr, GeneratorJob::kRunLimit);
     return task;
 }
 

@@ -302,29 +302,27 @@ TEST(PuzzleGeneratorSeeds, TheSameRequestGivesTheSameBoardOnAnyThread) {
         PuzzleGenerator reused;
         GeneratorTask a = request;
         GeneratorTask b = request;
-        const auto later = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        reused.Generate(a, nullptr, later);
-        reused.Generate(b, nullptr, later);
+        reused.Generate(a, nullptr, GeneratorJob::kRunLimit);
+        reused.Generate(b, nullptr, GeneratorJob::kRunLimit);
         EXPECT_EQ(Result(b), Result(first)) << request.m_request.m_seed;
     }
 }
 
-TEST(PuzzleGeneratorSeeds, APassedDeadlineOrACancelStopsTheSearch) {
+TEST(PuzzleGeneratorSeeds, ASpentRunLimitOrACancelStopsTheSearch) {
     GeneratorTask late = Request(3, 5, kPoint, false);
     PuzzleGenerator generator;
-    generator.Generate(late, nullptr, std::chrono::steady_clock::now());
-    EXPECT_EQ(late.m_outcome, GeneratorTask::Outcome::kTimedOut);
+    generator.Generate(late, nullptr, 0);
+    EXPECT_EQ(late.m_outcome, GeneratorTask::Outcome::kNoBoard);
+    EXPECT_EQ(late.m_rating.m_runs, 0);
 
     GeneratorTask cancelled = Request(3, 5, kPoint, false);
     const std::atomic<bool> cancel{true};
-    generator.Generate(cancelled, &cancel,
-                       std::chrono::steady_clock::now() + std::chrono::seconds(120));
+    generator.Generate(cancelled, &cancel, GeneratorJob::kRunLimit);
     EXPECT_EQ(cancelled.m_outcome, GeneratorTask::Outcome::kCancelled);
 
     // A stopped generation leaves nothing behind for the next one.
     GeneratorTask after = Request(12, 3, kPoint, false);
-    generator.Generate(after, nullptr,
-                       std::chrono::steady_clock::now() + std::chrono::seconds(120));
+    generator.Generate(after, nullptr, GeneratorJob::kRunLimit);
     EXPECT_EQ(Result(after), Result(Generate(Request(12, 3, kPoint, false))));
 }
 

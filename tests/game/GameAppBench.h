@@ -60,7 +60,7 @@ public:
     }
     void TearDown() override {
         End();
-        GameBoard::Instance().Job().SetTimeLimit(GeneratorJob::kTimeLimit);
+        GameBoard::Instance().Job().SetRunLimit(GeneratorJob::kRunLimit);
         ResetGlobals();
         Keyboard::Instance().Reset();
         StylusState::Instance().RecordUp(0, 0);

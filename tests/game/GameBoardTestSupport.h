@@ -100,6 +100,7 @@ public:
         return m_points;
     }
     void TakeGeneratedBoard(const GeneratorTask& task) override { m_taken.push_back(task); }
+    void GenerationFailed(const GeneratorTask& task) override { m_failed.push_back(task); }
     void ShowBoardStatsAfterGeneration(bool closeAtOnce) override {
         m_stats.push_back(closeAtOnce);
     }
@@ -114,6 +115,7 @@ public:
     std::vector<PuzzleDescriptor> m_shown;
     std::vector<Score> m_scored;
     std::vector<GeneratorTask> m_taken;
+    std::vector<GeneratorTask> m_failed;
     std::vector<bool> m_stats;
 };
 

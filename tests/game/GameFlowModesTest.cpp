@@ -367,7 +367,8 @@ TEST(GameFlowModes, TakenBoardsBringTheirGreaterLessDataOnlyInThatVariant) {
     }
 }
 
-// The worker is real: five generations, each waited for and taken over in turn.
+// The worker is real: five generations, one after another through the hand-overs; the call
+// returns while the first one runs.
 TEST(GeneratorJobDailyBatch, LeavesTheLevelFiveBoardOfItsSeed) {
     constexpr int32_t kSeed = 612345;
     constexpr int32_t kLevelFiveSeed = 12345 + 400000;
@@ -375,6 +376,15 @@ TEST(GeneratorJobDailyBatch, LeavesTheLevelFiveBoardOfItsSeed) {
     f.play.m_mode = kSetupMode;
     f.board.History().Record(0, 0, 0, 1, 0);
     ASSERT_TRUE(f.flow.GenerateDailyBoards(kSeed));
+    EXPECT_TRUE(f.flow.DailyBatchRunning());
+    EXPECT_TRUE(f.screen.m_markersShown);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (f.flow.DailyBatchRunning() && std::chrono::steady_clock::now() < until) {
+        f.board.Job().WaitWhileBusy();
+    }
+    ASSERT_FALSE(f.flow.DailyBatchRunning());
+    EXPECT_FALSE(f.screen.m_markersShown);
+    EXPECT_TRUE(f.screen.m_messages.empty());
 
     GeneratorTask expected;
     expected.m_request.m_seed = kLevelFiveSeed;
@@ -387,8 +397,7 @@ TEST(GeneratorJobDailyBatch, LeavesTheLevelFiveBoardOfItsSeed) {
     expected.m_options.m_pureLogic = f.options.m_pureLogic;
     expected.m_options.SetExtremeLimits(f.options.m_minimumCounts, f.options.m_maximumCounts);
     PuzzleGenerator generator;
-    generator.Generate(expected, nullptr,
-                       std::chrono::steady_clock::now() + std::chrono::minutes(2));
+    generator.Generate(expected, nullptr, GeneratorJob::kRunLimit);
     ASSERT_EQ(expected.m_outcome, GeneratorTask::Outcome::kGenerated);
 
     const Board& grid = f.board.Grid();

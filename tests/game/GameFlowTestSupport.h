@@ -64,7 +64,11 @@ public:
     void ShowBoardStatsAfterGeneration(bool closeAtOnce) override {
         m_stats.push_back(closeAtOnce);
     }
-    void ShowMarkers() override { ++m_markers; }
+    void ShowMarkers() override {
+        ++m_markers;
+        m_markersShown = true;
+    }
+    void HideMarkers() override { m_markersShown = false; }
     void RebuildBoardTile() override { ++m_tiles; }
     void AskQuestion(Question question, const String& text) override {
         m_questions.push_back({question, Narrow(text)});
@@ -107,6 +111,7 @@ public:
     std::vector<int32_t> m_boardInfo;
     std::vector<bool> m_stats;
     int m_markers = 0;
+    bool m_markersShown = false;
     int m_tiles = 0;
     std::vector<GameSound> m_sounds;
     std::map<PanelControl, uint16_t> m_pads;

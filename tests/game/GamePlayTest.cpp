@@ -21,6 +21,7 @@
 #include "framework/CVxFrameTabButton.h"
 #include "framework/CVxFrameTabStrip.h"
 #include "framework/CVxFrameTabView.h"
+#include "framework/CVxFrameText.h"
 #include "game/GameApp.h"
 #include "game/GameBoard.h"
 #include "game/GameFlow.h"
@@ -101,10 +102,10 @@ public:
     }
 
     // A generation that finds nothing for as long as the job allows.
-    void StartEndlessGeneration(std::chrono::milliseconds limit) {
+    void StartEndlessGeneration(int32_t runs) {
         Options& options = Flow().TheOptions();
         std::fill(std::begin(options.m_minimumCounts), std::end(options.m_minimumCounts), 9);
-        GameBoard::Instance().Job().SetTimeLimit(limit);
+        GameBoard::Instance().Job().SetRunLimit(runs);
         ASSERT_TRUE(Flow().GenerateBoard(1, 5));
         ASSERT_TRUE(GameBoard::Instance().Job().IsBusy());
     }
@@ -269,7 +270,7 @@ TEST_F(GamePlayTest, MarkersSitOnTheCellsOfTheSymmetry) {
 
 TEST_F(GamePlayTest, ATapOnTheBlockedBoardDuringAGenerationDoesNothing) {
     Start();
-    StartEndlessGeneration(std::chrono::milliseconds(20000));
+    StartEndlessGeneration(GeneratorJob::kRunLimit);
     Settle();
     for (int k = 0; k < GamePlay::kMarkers; ++k) {
         EXPECT_TRUE(Screen().Marker(k)->IsVisible());
@@ -290,7 +291,7 @@ TEST_F(GamePlayTest, ATapOnTheBlockedBoardDuringAGenerationDoesNothing) {
 // not wait with it.
 TEST_F(GamePlayTest, AHeldPressTakesEffectAfterTheHandOverWithoutBlocking) {
     Start();
-    StartEndlessGeneration(std::chrono::milliseconds(1500));
+    StartEndlessGeneration(10000);
     Settle();
     const Rect marker = Screen().Marker(0)->GetRect();
     const int x = (marker.left + marker.right) / 2;
@@ -323,7 +324,7 @@ TEST_F(GamePlayTest, AHeldPressTakesEffectAfterTheHandOverWithoutBlocking) {
 // nothing is handed over afterwards, and the next run generates again.
 TEST_F(GamePlayTest, EndingDuringAGenerationStopsItAndHandsNothingOver) {
     Start();
-    StartEndlessGeneration(std::chrono::milliseconds(30000));
+    StartEndlessGeneration(GeneratorJob::kRunLimit);
     const auto before = Clock::now();
     End();
     EXPECT_LT(Clock::now() - before, std::chrono::seconds(5)) << "not the generation's limit";
@@ -849,6 +850,50 @@ TEST_F(GamePlayTest, GamesAreWrittenAsTheyStartAndEndWithoutLeavingTheRunningMod
     EXPECT_TRUE(std::equal(player.m_values, player.m_values + 81,
                            GameBoard::Instance().BackupGrid().m_values))
         << "the player's grid is still kept for leaving Solution";
+}
+
+// The daily batch runs between the frame steps: the window keeps stepping at its generation
+// rate with the markers up, the levels that find no board are told in the message box with
+// the boards made kept, and closing the game stops the batch at once.
+TEST_F(GamePlayTest, TheDailyBatchKeepsTheFrameStepsRunning) {
+    Start();
+    Flow().EnterSetupMode();
+    Options& options = Flow().TheOptions();
+    std::fill(std::begin(options.m_minimumCounts), std::end(options.m_minimumCounts), 9);
+    GameBoard::Instance().Job().SetRunLimit(20000);
+    ASSERT_TRUE(Flow().GenerateDailyBoards(612345));
+    int busySteps = 0;
+    auto longest = Clock::duration::zero();
+    const auto until = Clock::now() + std::chrono::seconds(120);
+    while (Flow().DailyBatchRunning() && Clock::now() < until) {
+        EXPECT_TRUE(Screen().Marker(0)->IsVisible());
+        const auto before = Clock::now();
+        app->Step();
+        longest = std::max(longest, Clock::now() - before);
+        busySteps += GameBoard::Instance().Job().IsBusy() ? 1 : 0;
+    }
+    ASSERT_FALSE(Flow().DailyBatchRunning());
+    EXPECT_GE(busySteps, 2) << "frame steps ran while the worker searched";
+    EXPECT_LT(longest, std::chrono::milliseconds(1500)) << "no step waited for a generation";
+    Settle();
+    EXPECT_FALSE(Screen().Marker(0)->IsVisible());
+    ASSERT_NE(nullptr, Box());
+    EXPECT_TRUE(Box()->IsVisible());
+    const String& text = Box()->TextFrame()->GetSourceText();
+    const std::u16string shown = text.Buffer() != nullptr ? text.Buffer() : u"";
+    EXPECT_NE(shown.find(u"No Extreme board with point symmetry was found from seed 412345."),
+              std::u16string::npos);
+    const PuzzleDescriptor& kept = GameBoard::Instance().Descriptor();
+    EXPECT_LT(kept.m_level, PuzzleDescriptor::kExtreme) << "the last board made stays";
+    EXPECT_EQ(12345 + (kept.m_level - 1) * 100000, kept.m_seed);
+
+    // Closing while a level searches: the worker stops, nothing is handed over.
+    GameBoard::Instance().Job().SetRunLimit(GeneratorJob::kRunLimit);
+    ASSERT_TRUE(Flow().GenerateDailyBoards(612345));
+    const auto closing = Clock::now();
+    End();
+    EXPECT_LT(Clock::now() - closing, std::chrono::seconds(5));
+    EXPECT_FALSE(GameBoard::Instance().Job().IsBusy());
 }
 
 } // namespace

@@ -48,6 +48,7 @@ public:
     void ShowBoardInfo(const PuzzleDescriptor&) override {}
     void ShowBoardStatsAfterGeneration(bool) override {}
     void ShowMarkers() override {}
+    void HideMarkers() override {}
     void RebuildBoardTile() override {}
     void AskQuestion(Question question, const String&) override {
         calls.push_back("ask " + std::to_string(static_cast<int>(question)));

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -56,6 +57,7 @@ std::string Tap(int frame, Point p) {
 // with a data folder of its own.
 struct Layout {
     Point easyButton;
+    Point extremeButton;
     Point newGameOk;
     Point cells[81];      // x*9 + y
     Point digits[81][10]; // the pop-up pad's digit 1 to 9 beside each cell
@@ -81,6 +83,8 @@ struct Layout {
             layout.board = screen.Board()->GetRect();
             layout.easyButton =
                 Centre(screen.Panel()->Control(PanelControl::easyButton)->GetRect());
+            layout.extremeButton =
+                Centre(screen.Panel()->Control(PanelControl::extremeButton)->GetRect());
             backend.StylusDown(layout.easyButton.x, layout.easyButton.y);
             backend.StylusUp(layout.easyButton.x, layout.easyButton.y);
             while (backend.PendingEvents() > 0) {
@@ -118,6 +122,7 @@ struct StoredGame {
     GameState::LoadResult result = GameState::LoadResult::kRejected;
     int mode = 0;
     Board board;
+    PuzzleDescriptor descriptor;
     uint32_t elapsed = 0;
     bool running = false;
     int easyGames = 0;
@@ -141,6 +146,7 @@ struct StoredGame {
         stored.result = state.Load().m_result;
         stored.mode = game.play.m_mode;
         stored.board = game.board.Grid();
+        stored.descriptor = game.board.Descriptor();
         stored.elapsed = clock.Elapsed();
         stored.running = clock.IsRunning() || clock.ResumeAfterSplash();
         stored.easyGames = stats.ForLevel(1).GamesPlayed();
@@ -247,6 +253,68 @@ TEST(ProgramRestart, AGameSurvivesSigtermAndACompletedGameSurvivesKill9) {
         ASSERT_EQ(0, program.Wait()) << program.Errors();
     }
     EXPECT_EQ(1, StoredGame::Read().easyGames);
+}
+
+// The real program asked for an eXtreme board with quad symmetry from seed 000001, which no
+// search finds within the bound: the error box comes up and the game stored at the end is the
+// one from before the request.
+TEST(ProgramRestart, ARequestWithoutABoardLeavesTheStoredGameAsItWas) {
+    ScratchFolders folders;
+    const Layout layout = Layout::Read(folders.Program() / "layout-data");
+    const std::filesystem::path data = folders.Data();
+    {
+        gametest::FlowFixture game;
+        game.options.m_statsAfterGeneration = 0;
+        game.options.m_pointSymmetry = 0;
+        game.options.m_quadSymmetry = 1;
+        game.flow.EnterSetupMode();
+        gametest::LoadPuzzle(game.board.Grid());
+        game.board.Descriptor().m_seed = 1;
+        game.board.Descriptor().m_level = PuzzleDescriptor::kMedium;
+        LevelStatsTable stats;
+        GameClock clock;
+        ASSERT_TRUE(GameState(game.flow, stats, clock).Save());
+    }
+    const StoredGame before = StoredGame::Read();
+    ASSERT_EQ(GameState::LoadResult::kRestored, before.result);
+
+    // The search ends within the bound; the frames after it run at the idle rate.
+    constexpr int kFrames = kAfterSplash + 300;
+    const std::filesystem::path shown = data / "shown.bmp";
+    const std::filesystem::path script = WriteScript(
+        data / "request.txt",
+        Tap(kAfterSplash, layout.extremeButton) + Tap(kAfterSplash + 10, layout.newGameOk) +
+            std::to_string(kFrames - 2) + " screenshot " + shown.string() + "\n");
+    ChildProcess program(Program(Args()), Headless(kFrames, data, script));
+    std::vector<std::string> seen;
+    EXPECT_TRUE(ReadUntil(program, "headless: window closed", seen)) << program.Errors();
+    ASSERT_EQ(0, program.Wait()) << program.Errors();
+
+    const StoredGame after = StoredGame::Read();
+    ASSERT_EQ(GameState::LoadResult::kRestored, after.result);
+    EXPECT_EQ(before.mode, after.mode);
+    EXPECT_EQ(
+        0, std::memcmp(before.board.m_values, after.board.m_values, sizeof before.board.m_values))
+        << "the board from before the request";
+    EXPECT_EQ(1, after.descriptor.m_seed);
+    EXPECT_EQ(PuzzleDescriptor::kMedium, after.descriptor.m_level);
+    EXPECT_EQ(
+        0, std::memcmp(before.board.m_givens, after.board.m_givens, sizeof before.board.m_givens));
+
+    // The error box: its text on the light red of errors, laid over the board.
+    const std::optional<Picture> picture = ReadPicture(shown);
+    ASSERT_TRUE(picture);
+    std::filesystem::create_directories(ORV_ARTEFACTS_DIR);
+    PngFile::Write(std::string(ORV_ARTEFACTS_DIR) + "/no-board.png", picture->width,
+                   picture->height, picture->pixels);
+    int red = 0;
+    for (const std::uint16_t p : picture->pixels) {
+        const int r = p >> 11;
+        const int g = (p >> 5) & 63;
+        const int b = p & 31;
+        red += r >= 28 && g < 2 * r - 10 && b < r - 5 ? 1 : 0;
+    }
+    EXPECT_GT(red, 10000) << "the message box in the error colour";
 }
 
 } // namespace

@@ -20,6 +20,7 @@ public:
     void ShowBoardInfo(const PuzzleDescriptor&) override {}
     void ShowBoardStatsAfterGeneration(bool) override {}
     void ShowMarkers() override {}
+    void HideMarkers() override {}
     void RebuildBoardTile() override {}
     void AskQuestion(Question, const String&) override {}
     void ShowMessage(int32_t, const String&) override {}
