@@ -222,9 +222,14 @@ int32_t LogicSolver::ApplyPlacement(RatingRecord& rating) {
     if (placement == nullptr) {
         return 0;
     }
-    for (StepNode* r = placement; r != nullptr; r = r->m_back) {
-        r->m_used = 0;
-        r->m_visited = 0;
+    if (placement == Pool().Head()) {
+        // Nothing is newer than the placement: every active record is to be cleared.
+        Pool().ClearWalkMarks();
+    } else {
+        for (StepNode* r = placement; r != nullptr; r = r->m_back) {
+            r->m_used = 0;
+            r->m_visited = 0;
+        }
     }
     const int32_t score = placement->ScoreChain(rating);
     if (m_state.m_ratingMode) {

@@ -56,12 +56,12 @@ std::string Hex(uint64_t h) {
 
 std::string RatingText(const RatingRecord& r, bool gl) {
     std::ostringstream out;
-    out << r.m_singles << ' ' << r.m_eliminations << ' ' << r.m_isolations << ' '
-        << r.m_reductions << ' ' << r.m_projections << ' ' << r.m_pairs << ' ' << r.m_triples
-        << ' ' << r.m_xWing << ' ' << r.m_xyWing << ' ' << r.m_swordfish << ' ' << r.m_jellyfish
-        << ' ' << r.m_quadPlus << ' ' << r.m_colours << ' ' << r.m_unsolved << ' '
-        << r.m_glSingle << ' ' << r.m_glDirect << ' ' << r.m_glIndirect << ' ' << r.m_cells << ' '
-        << r.m_runs << ' ' << r.m_steps << ' ' << r.m_flags << ' ' << r.Level(gl);
+    out << r.m_singles << ' ' << r.m_eliminations << ' ' << r.m_isolations << ' ' << r.m_reductions
+        << ' ' << r.m_projections << ' ' << r.m_pairs << ' ' << r.m_triples << ' ' << r.m_xWing
+        << ' ' << r.m_xyWing << ' ' << r.m_swordfish << ' ' << r.m_jellyfish << ' ' << r.m_quadPlus
+        << ' ' << r.m_colours << ' ' << r.m_unsolved << ' ' << r.m_glSingle << ' ' << r.m_glDirect
+        << ' ' << r.m_glIndirect << ' ' << r.m_cells << ' ' << r.m_runs << ' ' << r.m_steps << ' '
+        << r.m_flags << ' ' << r.Level(gl);
     return out.str();
 }
 
