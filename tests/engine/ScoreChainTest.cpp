@@ -205,6 +205,7 @@ TEST(ScoreChain, GreaterLessRecordsCountWhereTheyRemovedTheNumberOnTheLine) {
          {{GI, 0b1000, 0, 4 * 9 + 7, {{6, 4}}, 0, true},
           {GI, 0b1000, 0, 4 * 9 + 2, {{3, 4}}, 0, false, 0b1000},
           {GD, 0b0001, 0, 0, {{2, 4}}, 0, false},
+          {GS, 0b0001, 0, 0, {{1, 4}}, 0, false},
           {GS, 0b1000, 0, 0, {{4, 5}}, 0, false},
           {GD, 0b1000, 0, 0, {{8, 4}}, 0, true},
           {GS, 0b1000, 0, 0, {{0, 4}}, 0, true},
