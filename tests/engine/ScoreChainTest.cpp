@@ -65,6 +65,7 @@ struct Counts {
     int singles, eliminations, isolations, reductions, projections, pairs, triples, quadPlus, xWing,
         xyWing;
     uint16_t flags;
+    int glSingle = 0, glDirect = 0, glIndirect = 0;
 };
 
 TEST(ScoreChain, ScoresAndCountsWhatAPlacementRestsOn) {
@@ -143,6 +144,48 @@ TEST(ScoreChain, ScoresAndCountsWhatAPlacementRestsOn) {
          710,
          {0, 1, 0, 0, 0, 1, 0, 0, 1, 0,
           RatingRecord::kEliminations | RatingRecord::kPairs | RatingRecord::kXWing}},
+        // The greater/less clauses: which GL records a naked and a hidden placement walk, and
+        // which a REDUCTION and a PROJECTION count inline (GL SINGLE 40, GL DIRECT 80) or walk.
+        // GL sets hold the numbers the record removed; a1 is the target's mask before the step.
+        {"naked single: GL records that did not remove its number, on its row and column",
+         {{GI, 0b1000, 0, 4 * 9 + 0, {{4, 0}}, 0, false},
+          {GD, 0b0001, 0, 0, {{4, 4}}, 0, false},
+          {GS, 0b0110, 0, 4 * 9 + 4, {{4, 4}}, 0, true},
+          {P, 0, 3, 0, {{4, 4}}, 0, true}},
+         40,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}},
+        {"hidden single in a row: GL records that removed its number there and then",
+         {{GS, 0b0100, 0, 0, {{4, 7}}, 0, false},
+          {GS, 0b0100, 0, 0, {{1, 4}}, 0, false, 0b0100},
+          {GD, 0b0100, 0, 0, {{7, 4}}, 0, true},
+          {P, 2, 1, 0, {{4, 4}}, 1, true}},
+         80,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, RatingRecord::kGLDirect, 0, 1, 0}},
+        {"reduction of a row: GL SINGLE and GL DIRECT inline, GL INDIRECT walked",
+         {{GI, 0b1000, 0, 4 * 9 + 7, {{6, 4}}, 0, true},
+          {GI, 0b1000, 0, 4 * 9 + 2, {{3, 4}}, 0, false, 0b1000},
+          {GD, 0b0001, 0, 0, {{2, 4}}, 0, false},
+          {GS, 0b0001, 0, 0, {{1, 4}}, 0, false},
+          {GS, 0b1000, 0, 0, {{4, 5}}, 0, false},
+          {GD, 0b1000, 0, 0, {{8, 4}}, 0, true},
+          {GS, 0b1000, 0, 0, {{0, 4}}, 0, true},
+          {R, 3, 1, 4, {}, 0, true},
+          {P, 3, 1, 0, {{5, 4}}, 1, true}},
+         110 + 80 + 40 + 200,
+         {0, 0, 0, 1, 0, 0, 0, 0, 0, 0,
+          RatingRecord::kReductions | RatingRecord::kGLDirect | RatingRecord::kGLIndirect, 1, 1,
+          1}},
+        {"projection: GL SINGLE and GL DIRECT of its number in its box, GL INDIRECT skipped",
+         {{GI, 0b1000, 0, 3 * 9 + 4, {{4, 3}}, 0, false},
+          {GD, 0b0100, 0, 0, {{3, 5}}, 0, false},
+          {GS, 0b1000, 0, 0, {{0, 0}}, 0, false},
+          {GD, 0b1000, 0, 0, {{5, 5}}, 0, true},
+          {GS, 0b1000, 0, 0, {{3, 3}}, 0, true},
+          {J, 3, 3, 4, {{4, 4}}, 0, true},
+          {P, 0, 3, 0, {{4, 4}}, 0, true}},
+         150 + 80 + 40,
+         {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, RatingRecord::kProjections | RatingRecord::kGLDirect, 1, 1,
+          0}},
     };
     for (const Case& c : cases) {
         auto pool = std::make_unique<StepNodePool>();
@@ -161,87 +204,14 @@ TEST(ScoreChain, ScoresAndCountsWhatAPlacementRestsOn) {
         EXPECT_EQ(rating.m_xWing, k.xWing) << c.name;
         EXPECT_EQ(rating.m_xyWing, k.xyWing) << c.name;
         EXPECT_EQ(rating.m_flags, k.flags) << c.name;
+        EXPECT_EQ(rating.m_glSingle, k.glSingle) << c.name;
+        EXPECT_EQ(rating.m_glDirect, k.glDirect) << c.name;
+        EXPECT_EQ(rating.m_glIndirect, k.glIndirect) << c.name;
         for (size_t i = 0; i < made.size(); ++i) {
             EXPECT_EQ(made[i]->m_used != 0, c.records[i].used) << c.name << ", record " << i;
         }
         // A second walk of the same placement adds nothing: everything it reached is visited.
         EXPECT_EQ(made.back()->ScoreChain(rating), 0) << c.name;
-    }
-}
-
-// The greater/less clauses: which GL records a naked and a hidden placement walk, and which a
-// REDUCTION and a PROJECTION count inline (GL SINGLE 40, GL DIRECT 80, not visited) or walk.
-// GL sets hold the numbers the record removed; a1 is the target's mask before the step.
-TEST(ScoreChain, GreaterLessRecordsCountWhereTheyRemovedTheNumberOnTheLine) {
-    struct Case {
-        const char* name;
-        std::vector<RecordRow> records; // oldest first; the last one is the placement walked
-        int score;
-        int glSingle, glDirect, glIndirect;
-        uint16_t flags;
-    };
-    const Case cases[] = {
-        {"naked single: GL records that did not remove its number, on its row and column",
-         {{GI, 0b1000, 0, 4 * 9 + 0, {{4, 0}}, 0, false},
-          {GD, 0b0001, 0, 0, {{4, 4}}, 0, false},
-          {GS, 0b0110, 0, 4 * 9 + 4, {{4, 4}}, 0, true},
-          {P, 0, 3, 0, {{4, 4}}, 0, true}},
-         40,
-         1,
-         0,
-         0,
-         0},
-        {"hidden single in a row: GL records that removed its number there and then",
-         {{GS, 0b0100, 0, 0, {{4, 7}}, 0, false},
-          {GS, 0b0100, 0, 0, {{1, 4}}, 0, false, 0b0100},
-          {GD, 0b0100, 0, 0, {{7, 4}}, 0, true},
-          {P, 2, 1, 0, {{4, 4}}, 1, true}},
-         80,
-         0,
-         1,
-         0,
-         RatingRecord::kGLDirect},
-        {"reduction of a row: GL SINGLE and GL DIRECT inline, GL INDIRECT walked",
-         {{GI, 0b1000, 0, 4 * 9 + 7, {{6, 4}}, 0, true},
-          {GI, 0b1000, 0, 4 * 9 + 2, {{3, 4}}, 0, false, 0b1000},
-          {GD, 0b0001, 0, 0, {{2, 4}}, 0, false},
-          {GS, 0b0001, 0, 0, {{1, 4}}, 0, false},
-          {GS, 0b1000, 0, 0, {{4, 5}}, 0, false},
-          {GD, 0b1000, 0, 0, {{8, 4}}, 0, true},
-          {GS, 0b1000, 0, 0, {{0, 4}}, 0, true},
-          {R, 3, 1, 4, {}, 0, true},
-          {P, 3, 1, 0, {{5, 4}}, 1, true}},
-         110 + 80 + 40 + 200,
-         1,
-         1,
-         1,
-         RatingRecord::kReductions | RatingRecord::kGLDirect | RatingRecord::kGLIndirect},
-        {"projection: GL SINGLE and GL DIRECT of its number in its box, GL INDIRECT skipped",
-         {{GI, 0b1000, 0, 3 * 9 + 4, {{4, 3}}, 0, false},
-          {GD, 0b0100, 0, 0, {{3, 5}}, 0, false},
-          {GS, 0b1000, 0, 0, {{0, 0}}, 0, false},
-          {GD, 0b1000, 0, 0, {{5, 5}}, 0, true},
-          {GS, 0b1000, 0, 0, {{3, 3}}, 0, true},
-          {J, 3, 3, 4, {{4, 4}}, 0, true},
-          {P, 0, 3, 0, {{4, 4}}, 0, true}},
-         150 + 80 + 40,
-         1,
-         1,
-         0,
-         RatingRecord::kProjections | RatingRecord::kGLDirect},
-    };
-    for (const Case& c : cases) {
-        auto pool = std::make_unique<StepNodePool>();
-        const std::vector<StepNode*> made = MakeRecords(*pool, c.records);
-        RatingRecord rating;
-        EXPECT_EQ(made.back()->ScoreChain(rating), c.score) << c.name;
-        EXPECT_EQ(rating.m_glSingle, c.glSingle) << c.name;
-        EXPECT_EQ(rating.m_glDirect, c.glDirect) << c.name;
-        EXPECT_EQ(rating.m_glIndirect, c.glIndirect) << c.name;
-        EXPECT_EQ(rating.m_flags, c.flags) << c.name;
-        for (size_t i = 0; i < made.size(); ++i) {
-            EXPECT_EQ(made[i]->m_used != 0, c.records[i].used) << c.name << ", record " << i;
-        }
     }
 }
 
