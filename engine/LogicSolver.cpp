@@ -5,6 +5,8 @@
 #include "engine/CandidateTables.h"
 #include "engine/CellState.h"
 
+#include <bit>
+
 LogicSolver::LogicSolver() : m_context(&SolverContext::Shared()), m_scrambleCells(g_cellStates) {}
 
 LogicSolver::LogicSolver(SolverContext& context)
@@ -66,27 +68,33 @@ void LogicSolver::Reset() {
     SnapshotCandidates();
 }
 
+// The ELIMINATION steps first exclude n from all their cells without branching on each, noting
+// which cells still allowed it, and then mark those on the record.
 void LogicSolver::EliminateInBox(int x, int y, int n) {
     if (n < 0) {
         return;
     }
     uint16_t* cells = Masks().m_baseCellMasks;
+    const uint16_t bit = static_cast<uint16_t>(1 << n);
     StepNode* record = Pool().Allocate();
     const int x0 = x / 3 * 3;
     const int y0 = y / 3 * 3;
-    bool changed = false;
+    // Bit 3*(cy-y0) + (cx-x0) for each cell of the box that still allowed n.
+    unsigned open = 0;
     for (int cx = x0; cx < x0 + 3; ++cx) {
         for (int cy = y0; cy < y0 + 3; ++cy) {
-            if (!(cells[cx * 9 + cy] & (1 << n))) {
-                cells[cx * 9 + cy] |= 1 << n;
-                record->MarkCell(cx, cy);
-                changed = true;
-            }
+            uint16_t& mask = cells[cx * 9 + cy];
+            open |= static_cast<unsigned>((mask & bit) == 0) << (3 * (cy - y0) + cx - x0);
+            mask |= bit;
         }
     }
-    if (!changed) {
+    if (open == 0) {
         Pool().Release(record);
         return;
+    }
+    for (; open != 0; open &= open - 1) {
+        const int p = std::countr_zero(open);
+        record->MarkCell(x0 + p % 3, y0 + p / 3);
     }
     record->m_type = StepNode::kElimination;
     record->m_kind = StepNode::kBox;
@@ -100,16 +108,19 @@ bool LogicSolver::EliminateInLines(int x, int y, int n) {
         return false;
     }
     uint16_t* cells = Masks().m_baseCellMasks;
+    const uint16_t bit = static_cast<uint16_t>(1 << n);
+    // The row, then the column; bit k of open for the k-th cell of the line that allowed n.
     StepNode* record = Pool().Allocate();
-    bool changed = false;
+    unsigned open = 0;
     for (int cx = 0; cx < 9; ++cx) {
-        if (!(cells[cx * 9 + y] & (1 << n))) {
-            cells[cx * 9 + y] |= 1 << n;
-            record->MarkCell(cx, y);
-            changed = true;
-        }
+        uint16_t& mask = cells[cx * 9 + y];
+        open |= static_cast<unsigned>((mask & bit) == 0) << cx;
+        mask |= bit;
     }
-    if (changed) {
+    if (open != 0) {
+        for (; open != 0; open &= open - 1) {
+            record->MarkCell(std::countr_zero(open), y);
+        }
         record->m_type = StepNode::kElimination;
         record->m_kind = StepNode::kRow;
         record->m_b1 = static_cast<int16_t>(y);
@@ -120,15 +131,17 @@ bool LogicSolver::EliminateInLines(int x, int y, int n) {
     }
 
     record = Pool().Allocate();
-    changed = false;
+    open = 0;
     for (int cy = 0; cy < 9; ++cy) {
-        if (!(cells[x * 9 + cy] & (1 << n))) {
-            cells[x * 9 + cy] |= 1 << n;
-            record->MarkCell(x, cy);
-            changed = true;
-        }
+        uint16_t& mask = cells[x * 9 + cy];
+        open |= static_cast<unsigned>((mask & bit) == 0) << cy;
+        mask |= bit;
     }
+    const bool changed = open != 0;
     if (changed) {
+        for (; open != 0; open &= open - 1) {
+            record->MarkCell(x, std::countr_zero(open));
+        }
         record->m_type = StepNode::kElimination;
         record->m_kind = StepNode::kColumn;
         record->m_b1 = static_cast<int16_t>(x);
@@ -222,9 +235,14 @@ int32_t LogicSolver::ApplyPlacement(RatingRecord& rating) {
     if (placement == nullptr) {
         return 0;
     }
-    for (StepNode* r = placement; r != nullptr; r = r->m_back) {
-        r->m_used = 0;
-        r->m_visited = 0;
+    if (placement == Pool().Head()) {
+        // Nothing is newer than the placement: every active record is to be cleared.
+        Pool().ClearWalkMarks();
+    } else {
+        for (StepNode* r = placement; r != nullptr; r = r->m_back) {
+            r->m_used = 0;
+            r->m_visited = 0;
+        }
     }
     const int32_t score = placement->ScoreChain(rating);
     if (m_state.m_ratingMode) {

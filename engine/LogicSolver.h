@@ -72,8 +72,9 @@ public:
 
     bool FindXYWing();
 
-    // Fish of one number: XWING on rows or on columns, SWORDFISH (3 lines) and JELLYFISH
-    // (4 lines), each searching columns before rows.
+    // Fish of one number: XWING on rows or on columns (the ladder tries rows first, as two
+    // rungs), and SWORDFISH (3 lines) and JELLYFISH (4 lines), which for each number search
+    // with columns as lines before rows.
     bool FindXWingRows();
     bool FindXWingColumns();
     bool FindSwordfish();
@@ -102,9 +103,11 @@ private:
     bool StepLoop(int level, bool gl);
     struct FishSearch;
 
+    StepNode* Record(uint32_t type, int kind, int unit, int mask, int n);
+    bool FindSingleIn(int kind, int u);
+    bool FindReductionIn(int kind, int u, int n, const uint16_t lineMasks[81]);
     bool FindProjectionInBoxes(int n);
-    bool FindProjectionInRows(int n);
-    bool FindProjectionInColumns(int n);
+    bool FindProjectionInLines(int kind, int n);
     bool FindNRuleIn(int kind, int min, int max);
     bool NRuleChooseSubset(NRuleUnit& unit, int first, int left, uint16_t positions,
                            uint16_t numbers);

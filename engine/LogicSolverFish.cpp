@@ -12,12 +12,6 @@ namespace {
 
 const CandidateTables& T = g_candidateTables;
 
-// Cell at cross position c of a line: lines are rows (kind 1) or columns (kind 2).
-void LineCell(int kind, int line, int c, int& x, int& y) {
-    x = kind == StepNode::kRow ? c : line;
-    y = kind == StepNode::kRow ? line : c;
-}
-
 } // namespace
 
 struct LogicSolver::FishSearch {
@@ -54,10 +48,9 @@ bool LogicSolver::FindXWing(int kind) {
                     continue;
                 }
                 // Four corners in one box: the box alone says as much.
-                int x1, y1, x2, y2;
-                LineCell(kind, l, c1, x1, y1);
-                LineCell(kind, m, c2, x2, y2);
-                if (x1 / 3 == x2 / 3 && y1 / 3 == y2 / 3) {
+                const GridCell corner1 = CellOfUnit(kind, l, c1);
+                const GridCell corner2 = CellOfUnit(kind, m, c2);
+                if (corner1.x / 3 == corner2.x / 3 && corner1.y / 3 == corner2.y / 3) {
                     continue;
                 }
                 StepNode* record = Pool().Allocate();
@@ -186,8 +179,7 @@ bool LogicSolver::ApplyFish(const FishSearch& search, uint16_t cover) {
 
 // Excludes n at cross position c of the line where it is still possible.
 bool LogicSolver::ExcludeFromLine(StepNode* record, int kind, int line, int c, int n) {
-    int x, y;
-    LineCell(kind, line, c, x, y);
+    const auto [x, y] = CellOfUnit(kind, line, c);
     if (!Masks().IsPossible(x, y, n)) {
         return false;
     }

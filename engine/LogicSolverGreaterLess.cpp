@@ -57,9 +57,11 @@ bool LogicSolver::FindGLSingle() {
                 if (!InBox(x, y, d) || !GLRelated(x, y, nx, ny)) {
                     continue;
                 }
-                if (m_state.m_glKeys[nx * 9 + ny] < key) {
+                // A neighbour with an equal key bounds the cell neither way.
+                const int other = m_state.m_glKeys[nx * 9 + ny];
+                if (other < key) {
                     ++smaller;
-                } else {
+                } else if (other > key) {
                     ++greater;
                 }
             }

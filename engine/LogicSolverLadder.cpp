@@ -139,9 +139,12 @@ int16_t LogicSolver::Run(int level, bool gl) {
         m_state.m_score = 0;
         Reset();
         while (!m_state.m_stuck) {
+            // Only ELIMINATION records carry over: later placements rest on them. A step only
+            // ever gives back a record it has just taken, so the records it leaves are the
+            // ones newer than the head it started with, and only they need looking at.
+            const StepNode* carried = Pool().Head();
             Step(level);
-            // Only ELIMINATION records carry over: later placements rest on them.
-            for (StepNode* r = Pool().Head(); r != nullptr;) {
+            for (StepNode* r = Pool().Head(); r != carried;) {
                 StepNode* older = r->m_back;
                 if (r->m_type != StepNode::kElimination) {
                     Pool().Release(r);

@@ -8,20 +8,6 @@ namespace {
 
 const CandidateTables& T = g_candidateTables;
 
-// Cell of position p in unit u of the given kind.
-void UnitCell(int kind, int u, int p, int& x, int& y) {
-    if (kind == StepNode::kBox) {
-        x = (u % 3) * 3 + p % 3;
-        y = (u / 3) * 3 + p / 3;
-    } else if (kind == StepNode::kRow) {
-        x = p;
-        y = u;
-    } else {
-        x = u;
-        y = p;
-    }
-}
-
 } // namespace
 
 struct LogicSolver::NRuleUnit {
@@ -39,12 +25,8 @@ bool LogicSolver::FindNRule(int min, int max) {
 
 bool LogicSolver::FindNRuleIn(int kind, int min, int max) {
     SolverMasks& masks = Masks();
-    const uint16_t* fill = kind == StepNode::kBox   ? masks.m_boxFill
-                           : kind == StepNode::kRow ? masks.m_rowFill
-                                                    : masks.m_columnFill;
-    uint16_t* unitMasks = kind == StepNode::kBox   ? masks.m_workingBoxMasks
-                          : kind == StepNode::kRow ? masks.m_workingRowMasks
-                                                   : masks.m_workingColumnMasks;
+    const uint16_t* fill = masks.Fill(kind);
+    uint16_t* unitMasks = masks.WorkingUnitMasks(kind);
     for (int u = 0; u < 9; ++u) {
         // A subset must be smaller than the unit's empty cells, or it removes nothing.
         const int empty = T.RemainingCount(fill[u]);
@@ -108,8 +90,7 @@ bool LogicSolver::ApplyNRule(const NRuleUnit& unit, uint16_t positions, uint16_t
         if (!(positions & (1 << p))) {
             continue;
         }
-        int x, y;
-        UnitCell(unit.kind, unit.u, p, x, y);
+        const auto [x, y] = CellOfUnit(unit.kind, unit.u, p);
         const int b = 3 * (y / 3) + x / 3;
         const uint16_t boxBit = static_cast<uint16_t>(1 << (3 * (y % 3) + x % 3));
         for (int k = 0; k < 9; ++k) {

@@ -115,7 +115,9 @@ int SolutionCounter::Count(int cap, int16_t solution[81]) {
 bool SolutionCounter::Assign(State& state, int cell, uint16_t bit) {
     // Every cell enters the queue at most once: only an unsolved cell can be left with one
     // number, and a solved cell that loses its number ends the assignment.
-    uint8_t queue[81];
+    // One slot more than cells: every peer is written at the tail, which only moves on for
+    // the peers that join.
+    uint8_t queue[82];
     int head = 0;
     int tail = 0;
     state.m_candidates[cell] = bit;
@@ -124,19 +126,19 @@ bool SolutionCounter::Assign(State& state, int cell, uint16_t bit) {
         const int c = queue[head++];
         const uint16_t b = state.m_candidates[c];
         state.m_unsolved[c >> 6] &= ~(uint64_t{1} << (c & 63));
+        // Without a branch per peer: a peer that loses its last number fails the assignment
+        // once all peers are done, and one left with a single number joins the queue.
+        bool emptied = false;
         for (int p : kGeometry.m_peers[c]) {
-            uint16_t m = state.m_candidates[p];
-            if ((m & b) == 0) {
-                continue;
-            }
-            m = static_cast<uint16_t>(m & ~b);
-            state.m_candidates[p] = m;
-            if (m == 0) {
-                return false;
-            }
-            if (IsSingle(m)) {
-                queue[tail++] = static_cast<uint8_t>(p);
-            }
+            const uint16_t m = state.m_candidates[p];
+            const uint16_t left = static_cast<uint16_t>(m & ~b);
+            state.m_candidates[p] = left;
+            emptied |= left == 0;
+            queue[tail] = static_cast<uint8_t>(p);
+            tail += (left != m) & (left != 0) & IsSingle(left);
+        }
+        if (emptied) {
+            return false;
         }
     }
     return true;

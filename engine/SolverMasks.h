@@ -9,6 +9,26 @@
 
 #include <cstdint>
 
+#include "engine/StepNode.h"
+
+// Unit geometry shared by the techniques: the cell at position p of unit u of a kind
+// (StepNode::kRow: row u, position the column; kColumn: column u, position the row; kBox:
+// box u, position 3*(y%3) + x%3).
+struct GridCell {
+    int x;
+    int y;
+};
+
+inline GridCell CellOfUnit(int kind, int u, int p) {
+    if (kind == StepNode::kRow) {
+        return {p, u};
+    }
+    if (kind == StepNode::kColumn) {
+        return {u, p};
+    }
+    return {(u % 3) * 3 + p % 3, (u / 3) * 3 + p / 3};
+}
+
 struct SolverMasks {
     // Working copy := base copy.
     void SnapshotCandidates();
@@ -22,6 +42,18 @@ struct SolverMasks {
     // Excludes n from (x, y) in all four working views.
     void Exclude(int x, int y, int n);
     bool Complete() const;
+
+    // The fill masks and the working unit masks of a unit kind.
+    const uint16_t* Fill(int kind) const {
+        return kind == StepNode::kBox   ? m_boxFill
+               : kind == StepNode::kRow ? m_rowFill
+                                        : m_columnFill;
+    }
+    uint16_t* WorkingUnitMasks(int kind) {
+        return kind == StepNode::kBox   ? m_workingBoxMasks
+               : kind == StepNode::kRow ? m_workingRowMasks
+                                        : m_workingColumnMasks;
+    }
 
     uint16_t m_baseCellMasks[81];
     uint16_t m_baseRowMasks[81];

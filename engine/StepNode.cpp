@@ -10,8 +10,6 @@
 #include "engine/CandidateTables.h"
 #include "engine/RatingRecord.h"
 
-#include <cstring>
-
 namespace {
 
 const CandidateTables& T = g_candidateTables;
@@ -55,16 +53,6 @@ int32_t CountGLDirect(StepNode* r, RatingRecord& rating) {
 }
 
 } // namespace
-
-void StepNode::MarkCell(int x, int y) {
-    if (!m_highlightReady) {
-        std::memset(m_highlight, 0, sizeof m_highlight);
-        m_highlightReady = 1;
-    }
-    m_highlight[y] |= 1 << x;
-    m_highlight[9 + x] |= 1 << y;
-    m_highlight[18 + 3 * (y / 3) + x / 3] |= 1 << (3 * (y % 3) + x % 3);
-}
 
 int32_t StepNode::ScoreChain(RatingRecord& rating) {
     if (m_visited) {

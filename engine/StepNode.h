@@ -8,10 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 class RatingRecord;
 
-struct StepNode {
+struct alignas(64) StepNode {
     enum Type : uint32_t {
         kPlacement = 1,
         kSingle = 2,
@@ -32,7 +33,19 @@ struct StepNode {
     enum Kind : int32_t { kRow = 1, kColumn = 2, kBox = 3 };
 
     // Marks (x, y) in the highlight masks, first clearing marks left from an earlier use.
-    void MarkCell(int x, int y);
+    void MarkCell(int x, int y) {
+        if (!m_highlightReady) {
+            ClearHighlight();
+        }
+        m_highlight[y] |= static_cast<uint16_t>(1 << x);
+        m_highlight[9 + x] |= static_cast<uint16_t>(1 << y);
+        m_highlight[18 + 3 * (y / 3) + x / 3] |= static_cast<uint16_t>(1 << (3 * (y % 3) + x % 3));
+    }
+    // No marks; the masks are ready for the next one.
+    void ClearHighlight() {
+        std::memset(m_highlight, 0, sizeof m_highlight);
+        m_highlightReady = 1;
+    }
     bool Marks(int x, int y) const { return (m_highlight[y] >> x) & 1; }
     bool TouchesRow(int y) const { return m_highlight[y] != 0; }
     bool TouchesColumn(int x) const { return m_highlight[9 + x] != 0; }
@@ -42,31 +55,33 @@ struct StepNode {
     // rating and returns the step's score. Records walked once (visited) add nothing again.
     int32_t ScoreChain(RatingRecord& rating);
 
+    // The fields every walk reads come first, so that passing over a record mostly touches
+    // its first cache line; the colour map, read only by colouring hints, comes last.
     uint32_t m_type = 0;
     // Placement: 1 hidden, 0 naked; other types: set by the dependency walk.
     uint8_t m_flag = 0;
+    uint8_t m_used = 0;
+    uint8_t m_visited = 0;
+    // 0: the highlight masks must be zeroed before the first mark.
+    uint8_t m_highlightReady = 1;
     int32_t m_kind = 0;
+    // The number 0..8; a set of numbers for NRULE and the greater/less types.
+    int16_t m_number = 0;
     int16_t m_a1 = 0;
     int16_t m_b1 = 0;
+    StepNode* m_back = nullptr;
+    uint16_t m_highlight[27] = {};
+    StepNode* m_forward = nullptr;
     int16_t m_a2 = 0;
     int16_t m_b2 = 0;
     int16_t m_a3 = 0;
     int16_t m_b3 = 0;
     int16_t m_a4 = 0;
     int16_t m_b4 = 0;
-    // The number 0..8; a set of numbers for NRULE and the greater/less types.
-    int16_t m_number = 0;
-    uint32_t m_resultKind = 0;
-    int16_t m_colourMap[81] = {};
     // Fish: the AND of the lines' masks (a clear bit is a covered cross line).
     int16_t m_union = 0;
-    uint16_t m_highlight[27] = {};
-    StepNode* m_forward = nullptr;
-    StepNode* m_back = nullptr;
-    uint8_t m_used = 0;
-    uint8_t m_visited = 0;
-    // 0: the highlight masks must be zeroed before the first mark.
-    uint8_t m_highlightReady = 1;
+    uint32_t m_resultKind = 0;
+    int16_t m_colourMap[81] = {};
 
 private:
     int32_t ScorePlacement(RatingRecord& rating);

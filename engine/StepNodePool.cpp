@@ -2,8 +2,6 @@
 // the active stretch and the free records of one chain.
 #include "engine/StepNodePool.h"
 
-#include <cstring>
-
 StepNodePool::StepNodePool() {
     Init();
 }
@@ -18,28 +16,6 @@ void StepNodePool::Init() {
     m_tail = nullptr;
     m_count = 0;
     m_lastPlacement = nullptr;
-}
-
-StepNode* StepNodePool::Allocate() {
-    StepNode* record;
-    if (m_count == kSize - 1) {
-        record = &m_records[kSize - 1];
-    } else {
-        record = m_freeHead;
-        m_freeHead = record->m_forward;
-        if (m_head == nullptr) {
-            m_tail = record;
-        }
-        m_head = record;
-        ++m_count;
-    }
-    // Records that are never marked (placements, singles, reductions) are read by the
-    // dependency walk and the hints all the same: they must not show an earlier use's marks.
-    record->m_used = 0;
-    record->m_visited = 0;
-    std::memset(record->m_highlight, 0, sizeof record->m_highlight);
-    record->m_highlightReady = 1;
-    return record;
 }
 
 void StepNodePool::Release(StepNode* record) {

@@ -21,13 +21,44 @@ public:
     void Init();
     // A record with no marks and clear used and visited bytes; the new head unless the
     // spare had to be handed out.
-    StepNode* Allocate();
+    StepNode* Allocate() {
+        StepNode* record;
+        if (m_count == kSize - 1) {
+            record = &m_records[kSize - 1];
+        } else {
+            record = m_freeHead;
+            m_freeHead = record->m_forward;
+            if (record >= m_records + m_reached) {
+                m_reached = static_cast<int>(record - m_records) + 1;
+            }
+            if (m_head == nullptr) {
+                m_tail = record;
+            }
+            m_head = record;
+            ++m_count;
+        }
+        // Records that are never marked (placements, singles, reductions) are read by the
+        // dependency walk and the hints all the same: they must not show an earlier use's marks.
+        record->m_used = 0;
+        record->m_visited = 0;
+        record->ClearHighlight();
+        return record;
+    }
     // Returns an active record to the free records. Giving back the spare changes nothing
     // in the list. Releasing the last placement forgets it.
     void Release(StepNode* record);
     void DropNewest();
     // Every active record becomes free; no last placement.
     void Clear();
+    // Used and visited back to 0 on every record the free list ever handed out: on the whole
+    // active list, in one sweep of the array instead of a walk along the links. Free records
+    // are cleared as they are handed out anyway.
+    void ClearWalkMarks() {
+        for (int i = 0; i < m_reached; ++i) {
+            m_records[i].m_used = 0;
+            m_records[i].m_visited = 0;
+        }
+    }
 
     StepNode* Head() const { return m_head; }
     StepNode* Tail() const { return m_tail; }
@@ -46,4 +77,7 @@ private:
     StepNode* m_freeHead = nullptr;
     int m_count = 0;
     StepNode* m_lastPlacement = nullptr;
+    // One past the highest record the free list has handed out; the records above it were
+    // never used.
+    int m_reached = 0;
 };

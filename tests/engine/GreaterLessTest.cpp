@@ -57,6 +57,9 @@ TEST(FindGLSingle, FindingsInRowOrderUntilNothingIsLeft) {
          {{1, 1, 1}, {0, 1, 2}, {1, 2, 3}},
          {{0, 1, 1, 0, 1}, {1, 1, 0, 2, 384}, {1, 2, 1, 0, 1}}},
         {"neighbours across a box edge", {{2, 4, 1}, {3, 4, 2}}, {}},
+        {"a neighbour with an equal key is neither smaller nor greater",
+         {{0, 0, 5}, {1, 0, 5}, {0, 1, 8}},
+         {{0, 0, 0, 1, 256}, {0, 1, 1, 0, 1}}},
         {"different groups", {{0, 0, 1, 1}, {1, 0, 2, 2}}, {}},
         {"a neighbour without a key", {{0, 0, 1}, {1, 0, 0}}, {}},
     };

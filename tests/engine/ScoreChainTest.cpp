@@ -21,6 +21,7 @@ struct RecordRow {
     std::vector<Cell> cells = {};
     int flag = 0;
     bool used = false; // expected after the walk
+    int a1 = 0;        // greater/less records: the target's mask before the step
 };
 
 constexpr uint32_t P = StepNode::kPlacement;
@@ -31,11 +32,40 @@ constexpr uint32_t J = StepNode::kProjection;
 constexpr uint32_t N = StepNode::kNRule;
 constexpr uint32_t XW = StepNode::kXWing;
 constexpr uint32_t XY = StepNode::kXYWing;
+constexpr uint32_t GS = StepNode::kGLSingle;
+constexpr uint32_t GD = StepNode::kGLDirect;
+constexpr uint32_t GI = StepNode::kGLIndirect;
+
+// The records of a crafted step list, oldest first, in a pool of their own.
+std::vector<StepNode*> MakeRecords(StepNodePool& pool, const std::vector<RecordRow>& rows) {
+    std::vector<StepNode*> made;
+    for (const RecordRow& row : rows) {
+        StepNode* r = pool.Allocate();
+        r->m_type = row.type;
+        r->m_number = static_cast<int16_t>(row.number);
+        r->m_kind = row.kind;
+        r->m_b1 = static_cast<int16_t>(row.b1);
+        r->m_a1 = static_cast<int16_t>(row.a1);
+        r->m_flag = static_cast<uint8_t>(row.flag);
+        if (row.type == StepNode::kPlacement) {
+            const auto [x, y] = row.cells[0];
+            r->m_b1 = static_cast<int16_t>(3 * (y / 3) + x / 3);
+            r->m_a1 = static_cast<int16_t>(511 - (1 << (3 * (y % 3) + x % 3)));
+        } else {
+            for (const auto& [x, y] : row.cells) {
+                r->MarkCell(x, y);
+            }
+        }
+        made.push_back(r);
+    }
+    return made;
+}
 
 struct Counts {
     int singles, eliminations, isolations, reductions, projections, pairs, triples, quadPlus, xWing,
         xyWing;
     uint16_t flags;
+    int glSingle = 0, glDirect = 0, glIndirect = 0;
 };
 
 TEST(ScoreChain, ScoresAndCountsWhatAPlacementRestsOn) {
@@ -114,28 +144,52 @@ TEST(ScoreChain, ScoresAndCountsWhatAPlacementRestsOn) {
          710,
          {0, 1, 0, 0, 0, 1, 0, 0, 1, 0,
           RatingRecord::kEliminations | RatingRecord::kPairs | RatingRecord::kXWing}},
+        // The greater/less clauses: which GL records a naked and a hidden placement walk, and
+        // which a REDUCTION and a PROJECTION count inline (GL SINGLE 40, GL DIRECT 80) or walk.
+        // GL sets hold the numbers the record removed; a1 is the target's mask before the step.
+        {"naked single: GL records that did not remove its number, on its row and column",
+         {{GI, 0b1000, 0, 4 * 9 + 0, {{4, 0}}, 0, false},
+          {GD, 0b0001, 0, 0, {{4, 4}}, 0, false},
+          {GS, 0b0110, 0, 4 * 9 + 4, {{4, 4}}, 0, true},
+          {P, 0, 3, 0, {{4, 4}}, 0, true}},
+         40,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}},
+        {"hidden single in a row: GL records that removed its number there and then",
+         {{GS, 0b0100, 0, 0, {{4, 7}}, 0, false},
+          {GS, 0b0100, 0, 0, {{1, 4}}, 0, false, 0b0100},
+          {GD, 0b0100, 0, 0, {{7, 4}}, 0, true},
+          {P, 2, 1, 0, {{4, 4}}, 1, true}},
+         80,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, RatingRecord::kGLDirect, 0, 1, 0}},
+        {"reduction of a row: GL SINGLE and GL DIRECT inline, GL INDIRECT walked",
+         {{GI, 0b1000, 0, 4 * 9 + 7, {{6, 4}}, 0, true},
+          {GI, 0b1000, 0, 4 * 9 + 2, {{3, 4}}, 0, false, 0b1000},
+          {GD, 0b0001, 0, 0, {{2, 4}}, 0, false},
+          {GS, 0b0001, 0, 0, {{1, 4}}, 0, false},
+          {GS, 0b1000, 0, 0, {{4, 5}}, 0, false},
+          {GD, 0b1000, 0, 0, {{8, 4}}, 0, true},
+          {GS, 0b1000, 0, 0, {{0, 4}}, 0, true},
+          {R, 3, 1, 4, {}, 0, true},
+          {P, 3, 1, 0, {{5, 4}}, 1, true}},
+         110 + 80 + 40 + 200,
+         {0, 0, 0, 1, 0, 0, 0, 0, 0, 0,
+          RatingRecord::kReductions | RatingRecord::kGLDirect | RatingRecord::kGLIndirect, 1, 1,
+          1}},
+        {"projection: GL SINGLE and GL DIRECT of its number in its box, GL INDIRECT skipped",
+         {{GI, 0b1000, 0, 3 * 9 + 4, {{4, 3}}, 0, false},
+          {GD, 0b0100, 0, 0, {{3, 5}}, 0, false},
+          {GS, 0b1000, 0, 0, {{0, 0}}, 0, false},
+          {GD, 0b1000, 0, 0, {{5, 5}}, 0, true},
+          {GS, 0b1000, 0, 0, {{3, 3}}, 0, true},
+          {J, 3, 3, 4, {{4, 4}}, 0, true},
+          {P, 0, 3, 0, {{4, 4}}, 0, true}},
+         150 + 80 + 40,
+         {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, RatingRecord::kProjections | RatingRecord::kGLDirect, 1, 1,
+          0}},
     };
     for (const Case& c : cases) {
         auto pool = std::make_unique<StepNodePool>();
-        std::vector<StepNode*> made;
-        for (const RecordRow& row : c.records) {
-            StepNode* r = pool->Allocate();
-            r->m_type = row.type;
-            r->m_number = static_cast<int16_t>(row.number);
-            r->m_kind = row.kind;
-            r->m_b1 = static_cast<int16_t>(row.b1);
-            r->m_flag = static_cast<uint8_t>(row.flag);
-            if (row.type == P) {
-                const auto [x, y] = row.cells[0];
-                r->m_b1 = static_cast<int16_t>(3 * (y / 3) + x / 3);
-                r->m_a1 = static_cast<int16_t>(511 - (1 << (3 * (y % 3) + x % 3)));
-            } else {
-                for (const auto& [x, y] : row.cells) {
-                    r->MarkCell(x, y);
-                }
-            }
-            made.push_back(r);
-        }
+        const std::vector<StepNode*> made = MakeRecords(*pool, c.records);
         RatingRecord rating;
         EXPECT_EQ(made.back()->ScoreChain(rating), c.score) << c.name;
         const Counts& k = c.counts;
@@ -150,6 +204,9 @@ TEST(ScoreChain, ScoresAndCountsWhatAPlacementRestsOn) {
         EXPECT_EQ(rating.m_xWing, k.xWing) << c.name;
         EXPECT_EQ(rating.m_xyWing, k.xyWing) << c.name;
         EXPECT_EQ(rating.m_flags, k.flags) << c.name;
+        EXPECT_EQ(rating.m_glSingle, k.glSingle) << c.name;
+        EXPECT_EQ(rating.m_glDirect, k.glDirect) << c.name;
+        EXPECT_EQ(rating.m_glIndirect, k.glIndirect) << c.name;
         for (size_t i = 0; i < made.size(); ++i) {
             EXPECT_EQ(made[i]->m_used != 0, c.records[i].used) << c.name << ", record " << i;
         }
