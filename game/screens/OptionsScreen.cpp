@@ -31,6 +31,9 @@ constexpr int kTileSize = 78;
 constexpr int kRowPitch = 19;
 constexpr int kRowHeight = 17;
 constexpr int kStripHeight = 17;
+// A faint grey behind the tile chooser, so that a pale tile stands out from the white page.
+constexpr uint32_t kTileBackgroundColour = 0x323232;
+constexpr int kTileBackgroundOpacity = 25;
 // The tabs' fill behind the white captions: the application bar's blue, brighter when chosen.
 constexpr uint32_t kTabColour = 0x5E3C26;
 constexpr uint32_t kChosenTabColour = 0x9A6A40;
@@ -195,9 +198,15 @@ CVxFrameCheckbox* OptionsScreen::CreateCheckbox(const char16_t* caption, uint8_t
     params.m_value = &binding.m_value;
     auto* box = new CVxFrameCheckbox(params);
     // The text font runs "Default save name to board seed" under its box; the theme's small
-    // font fits every caption beside it.
+    // font fits every caption beside it, but has no "+": a caption with a character it lacks
+    // keeps the text font.
     if (const CVxTheme* theme = CVxTheme::Instance()) {
-        box->Label()->Style().m_font.SetFont(theme->SmallBlackFont());
+        CVxTextPainter& font = box->Label()->Style().m_font;
+        const ResourceRef textFont = font.Font();
+        font.SetFont(theme->SmallBlackFont());
+        if (!font.Holds(box->Label()->Text())) {
+            font.SetFont(textFont);
+        }
     }
     box->ChangedSignal()->Connect(m_boxHandler);
     binding.m_box = box;
@@ -228,7 +237,12 @@ CVxFrameImageView* OptionsScreen::CreateTileView() {
     }
     const int tile = m_options.m_boardTile;
     params.m_cell = tile >= 0 && tile < cells ? tile : 0;
-    return new CVxFrameImageView(params);
+    auto* view = new CVxFrameImageView(params);
+    CVxImageViewStyle& style = view->Style();
+    style.m_backgroundShown = true;
+    style.m_backgroundColour = kTileBackgroundColour;
+    style.m_backgroundOpacity = kTileBackgroundOpacity;
+    return view;
 }
 
 CVxFrameLabel* OptionsScreen::CreateNumberColourSample() {

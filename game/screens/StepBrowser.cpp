@@ -11,6 +11,7 @@
 #include "framework/CVxTheme.h"
 #include "game/GameFlow.h"
 #include "game/GameScreen.h"
+#include "game/GameSkin.h"
 #include "media/Graphics.h"
 
 namespace {
@@ -68,6 +69,11 @@ CVxFrameButton* StepBrowser::CreateButton(const char16_t* caption,
     CVxFrameButtonParams params;
     params.m_caption.Set(caption);
     auto* button = new CVxFrameButton(params);
+    // The buttons are 10 pixels high (20 on hi-res): the text font would be cut off and lie
+    // under the focus ring.
+    if (GameSkin* skin = GameSkin::Instance()) {
+        button->Style().m_font.SetFont(skin->CaptionFont());
+    }
     AddChild(button);
     button->ClickSignal()->Connect(
         CreateHandler(u"", u"", new MemberDelegate<StepBrowser>(this, onClick)));
@@ -77,7 +83,10 @@ CVxFrameButton* StepBrowser::CreateButton(const char16_t* caption,
 void StepBrowser::SetSteps(int32_t count) {
     m_count = count;
     m_index = count - 1;
+    // The browser opens on the oldest step, which the slider shows at its start.
+    m_slider->SetValue(0.0f);
     m_slider->SetRange(0.0f, static_cast<float>(count - 1));
+    m_slider->Invalidate();
 }
 
 void StepBrowser::ShowStep() {

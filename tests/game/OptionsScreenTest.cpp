@@ -195,6 +195,45 @@ TEST_F(OptionsScreenTest, TheTileViewAndTheColourPickersWriteTheirFields) {
     }
 }
 
+// A pale tile would melt into the white page: the chooser lays a faint grey under it.
+TEST_F(OptionsScreenTest, TheTileChooserShowsItsGreyBackground) {
+    OptionsScreen* screen = Show();
+    Choose(OptionsScreen::kBoardPage);
+    Paint();
+    CVxImageViewStyle& style = screen->TileView()->Style();
+    EXPECT_TRUE(style.m_backgroundShown);
+    EXPECT_EQ(0x323232u, style.m_backgroundColour);
+    EXPECT_EQ(25, style.m_backgroundOpacity);
+    // Beside the tile (no "<" at the first tile) and on the page below the chooser.
+    const Rect& view = screen->TileView()->GetRect();
+    const int y = (view.top + view.bottom) / 2;
+    const std::uint16_t behind = Pixel(view.left + 2 * (view.right - view.left) / 10, y);
+    const std::uint16_t page =
+        Pixel(view.left + 2 * (view.right - view.left) / 10, view.bottom + 2);
+    EXPECT_NE(page, behind) << "the chooser's background does not show";
+}
+
+// The action key taps the focused tab: after a tab is chosen it must be that one.
+TEST_F(OptionsScreenTest, TheFocusFollowsTheChosenTab) {
+    OptionsScreen* screen = Show();
+    CVxFrameTabStrip* strip = screen->TabView()->Strip();
+    ASSERT_EQ(strip->TabButton(OptionsScreen::kGamePage), CVxFrame::Focused());
+    Choose(OptionsScreen::kSymPage);
+    EXPECT_EQ(strip->TabButton(OptionsScreen::kSymPage), CVxFrame::Focused());
+    PressKey(HardwareKeys::kEnter);
+    Settle();
+    EXPECT_EQ(OptionsScreen::kSymPage, screen->TabView()->CurrentIndex())
+        << "the action key went back to another page";
+
+    // From a control of the page the tab replaces.
+    CVxFrameCheckbox* box = screen->BoxFor(&game->options.m_pointSymmetry);
+    box->Button()->SetFocus();
+    ASSERT_EQ(box->Button(), CVxFrame::Focused());
+    Choose(OptionsScreen::kShapesPage);
+
+    EXPECT_EQ(strip->TabButton(OptionsScreen::kShapesPage), CVxFrame::Focused());
+}
+
 TEST_F(OptionsScreenTest, AStoredTileOutsideTheStripShowsTheFirstTile) {
     game->options.m_boardTile = 999;
     OptionsScreen* screen = Show();
