@@ -95,9 +95,13 @@ void CVxFrameTabView::FocusTabOf(CVxFrame* page) {
 }
 
 void CVxFrameTabView::SelectPage(int index) {
+    const bool focusInside = HoldsFocus();
     SetClient(m_pages.GetAt(index));
     Relayout();
     m_strip->CheckTab(index);
+    if (focusInside) {
+        FocusTabOf(m_pages.GetAt(index));
+    }
 }
 
 int CVxFrameTabView::TabWidth(CVxFrame* page) {

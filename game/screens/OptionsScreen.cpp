@@ -149,6 +149,20 @@ void OptionsScreen::CreateCheckboxes() {
     for (const auto& box : boxes) {
         CreateCheckbox(box.caption, box.option, box.page, box.row);
     }
+    // The small font has no "+": a page with a caption it cannot draw keeps the text font for
+    // all its captions, which fit there ("Show NRule Quad+ hints" is the widest).
+    const CVxTheme* theme = CVxTheme::Instance();
+    for (const auto& box : boxes) {
+        CVxFrameLabel* label = BoxFor(box.option)->Label();
+        if (theme == nullptr || label->Style().m_font.Holds(label->Text())) {
+            continue;
+        }
+        for (const auto& other : boxes) {
+            if (other.page == box.page) {
+                BoxFor(other.option)->Label()->Style().m_font.SetFont(theme->TextFont());
+            }
+        }
+    }
 }
 
 // The six captions in the text font are wider than the strip on every screen (293 pixels of
@@ -198,15 +212,9 @@ CVxFrameCheckbox* OptionsScreen::CreateCheckbox(const char16_t* caption, uint8_t
     params.m_value = &binding.m_value;
     auto* box = new CVxFrameCheckbox(params);
     // The text font runs "Default save name to board seed" under its box; the theme's small
-    // font fits every caption beside it, but has no "+": a caption with a character it lacks
-    // keeps the text font.
+    // font fits every caption beside it.
     if (const CVxTheme* theme = CVxTheme::Instance()) {
-        CVxTextPainter& font = box->Label()->Style().m_font;
-        const ResourceRef textFont = font.Font();
-        font.SetFont(theme->SmallBlackFont());
-        if (!font.Holds(box->Label()->Text())) {
-            font.SetFont(textFont);
-        }
+        box->Label()->Style().m_font.SetFont(theme->SmallBlackFont());
     }
     box->ChangedSignal()->Connect(m_boxHandler);
     binding.m_box = box;

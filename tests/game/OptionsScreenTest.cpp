@@ -19,6 +19,7 @@
 #include "framework/CVxFrameTabButton.h"
 #include "framework/CVxFrameTabStrip.h"
 #include "framework/CVxFrameTabView.h"
+#include "framework/CVxTextPainter.h"
 #include "game/GameState.h"
 #include "game/LevelStatsTable.h"
 #include "game/screens/OptionsLauncher.h"
@@ -32,6 +33,14 @@ namespace {
 
 using gametest::GameFixture;
 using gametest::LauncherBench;
+
+std::vector<CVxFrame*> Frames(CVxFrame* page) {
+    std::vector<CVxFrame*> frames;
+    for (int i = 0; i < page->Children().Count(); ++i) {
+        frames.push_back(page->Children().GetAt(i));
+    }
+    return frames;
+}
 
 class OptionsScreenTest : public LauncherBench<OptionsLauncher> {
 public:
@@ -139,6 +148,27 @@ TEST_F(OptionsScreenTest, EveryTabAndEveryCaptionFitsTheScreen) {
             EXPECT_LE(label->GetRect().right, box->Button()->GetRect().left);
         }
         Ok();
+    }
+}
+
+// Each caption in a font that draws all of it, and the captions of one page in one font.
+TEST_F(OptionsScreenTest, APagesCaptionsShareOneFontThatHoldsThemAll) {
+    OptionsScreen* screen = Show();
+    for (int page = 0; page < OptionsScreen::kPages; ++page) {
+        const ImageResource* font = nullptr;
+        for (CVxFrame* child : Frames(screen->PageAt(static_cast<OptionsScreen::Page>(page)))) {
+            auto* box = dynamic_cast<CVxFrameCheckbox*>(child);
+            if (box == nullptr) {
+                continue;
+            }
+            CVxTextPainter& painter = box->Label()->Style().m_font;
+            SCOPED_TRACE(Narrow(box->Label()->Text()));
+            EXPECT_TRUE(painter.Holds(box->Label()->Text()));
+            if (font == nullptr) {
+                font = painter.Font().GetTarget();
+            }
+            EXPECT_EQ(font, painter.Font().GetTarget()) << "another font than its page's";
+        }
     }
 }
 
