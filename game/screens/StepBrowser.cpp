@@ -56,6 +56,13 @@ CVxFrameSlider* CreateProgressSlider(CVxFrame* parent) {
 StepBrowser::StepBrowser(const CVxFrameDialogParams& params, GameFlow& flow)
     : CVxFrameDialog(params), m_flow(flow) {
     m_text = CreateStepText(this);
+    // Beside the board on a landscape screen the text is 70 pixels wide (140 on hi-res): the
+    // small font cuts off a hint's first word ("ELIMINATION:"), which no line break can split.
+    const ScreenInfo& screen = Graphics::Instance().Screen();
+    GameSkin* skin = GameSkin::Instance();
+    if (screen.IsLandscape() && !screen.IsSquare() && skin != nullptr) {
+        m_text->SetFont(skin->CaptionFont());
+    }
     m_next = CreateButton(u">", &StepBrowser::OnNext);
     m_previous = CreateButton(u"<", &StepBrowser::OnPrevious);
     m_ok = CreateButton(u"OK", &StepBrowser::OnOk);

@@ -15,7 +15,9 @@
 #include "framework/CVxFrameButton.h"
 #include "framework/CVxFrameSlider.h"
 #include "framework/CVxFrameText.h"
+#include "framework/CVxTextPainter.h"
 #include "game/screens/StepBrowser.h"
+#include "media/TextLayout.h"
 #include "tests/support/NarrowText.h"
 
 #include <memory>
@@ -280,6 +282,32 @@ TEST_F(StepBrowserTest, EveryCaptionFitsInsideItsButtonClearOfTheFocusRing) {
             }
             EXPECT_GT(ink, 4) << "the caption is not drawn";
             EXPECT_EQ(0, astray) << "the caption reaches the focus ring or beyond its button";
+        }
+    }
+}
+
+// Beside the board on a landscape screen the text column is narrow: a hint's longest word,
+// which no line break can split, must still fit it whole.
+TEST_F(StepBrowserTest, OnLandscapeScreensTheLongestHintWordFitsTheText) {
+    for (const int width : {320, 640}) {
+        SCOPED_TRACE(width);
+        ScreenBench::TearDown();
+        ScreenBench::SetUp();
+        StartAt(width, width * 3 / 4);
+        const int s = width >= 480 ? 2 : 1;
+        browser->SetBounds(240 * s, 0, 320 * s, 240 * s);
+        browser->SetSteps(0);
+        browser->SetVisible(true);
+        Settle();
+        TextLayout& layout = browser->TextFrame()->GetLayout();
+        CVxTextPainter painter;
+        painter.SetFont(layout.Font());
+        const int room = layout.View().right - layout.View().left;
+        for (const char16_t* word : {u"ELIMINATION:", u"PROJECTION:", u"GL INDIRECT:"}) {
+            SCOPED_TRACE(Narrow(String(word)));
+            const int wide = painter.TextWidth(String(word));
+            EXPECT_GT(wide, 0);
+            EXPECT_LE(wide, room) << "cut off at the column's edge";
         }
     }
 }
