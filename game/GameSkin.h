@@ -26,7 +26,8 @@ class Vfs;
 
 class GameSkin : public CVxTheme {
 public:
-    // The game's slots of the skin resource set; slot 1 is never used and slot 2 stays empty.
+    // The game's slots of the skin resource set; slot 1 holds the caption font, slot 2 stays
+    // empty.
     enum Slot {
         kBoardTileSlot = 0,
         kCaptionFontSlot = 1,
