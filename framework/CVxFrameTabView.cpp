@@ -67,14 +67,41 @@ void CVxFrameTabView::OnTabChosen(const EventArgs& args) {
     if (m_pages.IndexOf(page) < 0) {
         return;
     }
+    // Asked before the old page leaves: a page that is not shown has no parent.
+    const bool focusInside = HoldsFocus();
     SetClient(page);
     Relayout();
+    if (focusInside) {
+        FocusTabOf(page);
+    }
+}
+
+bool CVxFrameTabView::HoldsFocus() {
+    CVxFrame* focused = Focused();
+    while (focused != nullptr && focused != this) {
+        focused = focused->GetParent();
+    }
+    return focused != nullptr;
+}
+
+// A focus left on the tab chosen before, or on a control of the page that went, would make the
+// action key tap that tab (or whatever lies where the control was).
+void CVxFrameTabView::FocusTabOf(CVxFrame* page) {
+    for (int i = 0; CVxFrameTabButton* button = m_strip->TabButton(i); ++i) {
+        if (button->Page() == page) {
+            button->SetFocus();
+        }
+    }
 }
 
 void CVxFrameTabView::SelectPage(int index) {
+    const bool focusInside = HoldsFocus();
     SetClient(m_pages.GetAt(index));
     Relayout();
     m_strip->CheckTab(index);
+    if (focusInside) {
+        FocusTabOf(m_pages.GetAt(index));
+    }
 }
 
 int CVxFrameTabView::TabWidth(CVxFrame* page) {

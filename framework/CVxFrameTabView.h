@@ -40,6 +40,10 @@ public:
     void LayoutClient(int left, int top, int right, int bottom) override;
 
 private:
+    // Whether the focused frame lies in the view: on its strip or its current page.
+    bool HoldsFocus();
+    void FocusTabOf(CVxFrame* page);
+
     CVxFontStyle m_font;
     int32_t m_stripHeight = 0;
     std::uint32_t m_buttonBorderColour = 0;

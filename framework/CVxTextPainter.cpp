@@ -1,7 +1,10 @@
 // Laying a caption out and drawing it with its font.
 #include "framework/CVxTextPainter.h"
 
+#include "foundation/String.h"
 #include "media/Graphic.h"
+
+#include <string_view>
 
 CVxTextPainter::CVxTextPainter() = default;
 
@@ -54,4 +57,20 @@ void CVxTextPainter::SetFont(const ResourceRef& font) {
 
 void CVxTextPainter::SetColour(std::uint32_t colour) {
     m_colour = colour;
+}
+
+bool CVxTextPainter::Holds(const String& text) {
+    Graphic* font = m_font.Get();
+    const String* set = font != nullptr ? font->GetCharset() : nullptr;
+    if (set == nullptr) {
+        return false;
+    }
+    const std::u16string_view characters(set->Buffer() != nullptr ? set->Buffer() : u"",
+                                         static_cast<std::size_t>(set->Length()));
+    for (int i = 0; i < text.Length(); ++i) {
+        if (characters.find(text.Buffer()[i]) == std::u16string_view::npos) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -37,6 +37,10 @@ public:
     // 0x00BBGGRR.
     virtual void SetColour(std::uint32_t colour);
 
+    // Whether the font's character set holds every character of the text; false without a
+    // font. A missing character would be drawn as the set's fallback glyph.
+    bool Holds(const String& text);
+
     const ResourceRef& Font() const { return m_font; }
     std::uint32_t Colour() const { return m_colour; }
 

@@ -92,6 +92,8 @@ void GameSkin::DefineArchiveSlots(GameResourceSet& set) {
                            u" 0123456789?X");
     set.DefineVfsAlphaFont(slot(kSmallNumberFontSlot), m_strips, u"Skin_FONT_SCRATCH_FAC.bmp",
                            u" 0123456789");
+    set.DefineVfsAlphaFont(slot(kCaptionFontSlot), m_strips, u"Skin_FONT_CAPTION_FAC.bmp",
+                           CharacterSetC());
     const struct {
         int index;
         const char16_t* name;
@@ -126,7 +128,7 @@ void GameSkin::BindReferences(GameResourceSet& set) {
         {m_padTiles, kPadTilesSlot},       {m_titlePicture, kTitleSlot},
         {m_cellStrip, kCellStripSlot},     {m_boardTiles, kBoardTilesSlot},
         {m_numberFont, kNumberFontSlot},   {m_smallNumberFont, kSmallNumberFontSlot},
-        {m_spareKeyed, kSpareKeyedSlot},
+        {m_spareKeyed, kSpareKeyedSlot},   {m_captionFont, kCaptionFontSlot},
     };
     for (const auto& b : bindings) {
         b.reference.BindTo(set.GameSlot(b.slot), false);

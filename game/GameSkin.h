@@ -26,9 +26,11 @@ class Vfs;
 
 class GameSkin : public CVxTheme {
 public:
-    // The game's slots of the skin resource set; slot 1 is never used and slot 2 stays empty.
+    // The game's slots of the skin resource set; slot 1 holds the caption font, slot 2 stays
+    // empty.
     enum Slot {
         kBoardTileSlot = 0,
+        kCaptionFontSlot = 1,
         kKeyboardKeySlot = 2,
         kPlateSlot = 3,
         kMenuButtonsSlot = 4,
@@ -90,6 +92,8 @@ public:
     ResourceRef& NumberFont() { return m_numberFont; }
     ResourceRef& SmallNumberFont() { return m_smallNumberFont; }
     ResourceRef& SpareKeyedImage() { return m_spareKeyed; }
+    // A small font for the captions of buttons too low for the text font (the step browser's).
+    ResourceRef& CaptionFont() { return m_captionFont; }
 
     const BoardViewStyle& BoardStyle() const { return m_boardView; }
     const BoardCellStyle& CellStyle() const { return m_boardCell; }
@@ -126,6 +130,7 @@ private:
     ResourceRef m_numberFont;
     ResourceRef m_smallNumberFont;
     ResourceRef m_spareKeyed;
+    ResourceRef m_captionFont;
     std::array<std::unique_ptr<HssSound>, kSoundEffects> m_sounds;
     BoardViewStyle m_boardView;
     BoardCellStyle m_boardCell;

@@ -229,15 +229,19 @@ void BoardCell::PaintNumber(Image* image, const Rect& clip, int alpha) {
         }
         return;
     }
+    // The 3 x 3 grid lies inside the tile's frame, centred; a grid of a third of the whole cell
+    // from 1 (2) pixel(s) in would run its lowest marks over the cell's bottom edge.
     const Rect& r = GetRect();
-    const int e = (r.right - r.left) / 3;
+    const int inner = r.right - r.left - 2 * m_scale;
+    const int e = inner / 3;
+    const int offset = m_scale + (inner - 3 * e) / 2;
     const unsigned shown = m_own.m_pencil | (m_global != nullptr ? m_global->m_highlighted : 0u);
     for (int k = 0; k < 9; ++k) {
         if ((shown & (1u << k)) == 0) {
             continue;
         }
-        const int left = r.left + m_scale + (k % 3) * e;
-        const int top = r.top + m_scale + 1 + (k / 3) * e;
+        const int left = r.left + offset + (k % 3) * e;
+        const int top = r.top + offset + (k / 3) * e;
         m_pencilLabels[k].Draw(clip, alpha, left, top, left + e, top + e, 0, 0, ScratchTextImage(),
                                image, true, true);
     }

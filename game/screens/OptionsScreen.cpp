@@ -31,6 +31,9 @@ constexpr int kTileSize = 78;
 constexpr int kRowPitch = 19;
 constexpr int kRowHeight = 17;
 constexpr int kStripHeight = 17;
+// A faint grey behind the tile chooser, so that a pale tile stands out from the white page.
+constexpr uint32_t kTileBackgroundColour = 0x323232;
+constexpr int kTileBackgroundOpacity = 25;
 // The tabs' fill behind the white captions: the application bar's blue, brighter when chosen.
 constexpr uint32_t kTabColour = 0x5E3C26;
 constexpr uint32_t kChosenTabColour = 0x9A6A40;
@@ -146,6 +149,20 @@ void OptionsScreen::CreateCheckboxes() {
     for (const auto& box : boxes) {
         CreateCheckbox(box.caption, box.option, box.page, box.row);
     }
+    // The small font has no "+": a page with a caption it cannot draw keeps the text font for
+    // all its captions, which fit there ("Show NRule Quad+ hints" is the widest).
+    const CVxTheme* theme = CVxTheme::Instance();
+    for (const auto& box : boxes) {
+        CVxFrameLabel* label = BoxFor(box.option)->Label();
+        if (theme == nullptr || label->Style().m_font.Holds(label->Text())) {
+            continue;
+        }
+        for (const auto& other : boxes) {
+            if (other.page == box.page) {
+                BoxFor(other.option)->Label()->Style().m_font.SetFont(theme->TextFont());
+            }
+        }
+    }
 }
 
 // The six captions in the text font are wider than the strip on every screen (293 pixels of
@@ -228,7 +245,12 @@ CVxFrameImageView* OptionsScreen::CreateTileView() {
     }
     const int tile = m_options.m_boardTile;
     params.m_cell = tile >= 0 && tile < cells ? tile : 0;
-    return new CVxFrameImageView(params);
+    auto* view = new CVxFrameImageView(params);
+    CVxImageViewStyle& style = view->Style();
+    style.m_backgroundShown = true;
+    style.m_backgroundColour = kTileBackgroundColour;
+    style.m_backgroundOpacity = kTileBackgroundOpacity;
+    return view;
 }
 
 CVxFrameLabel* OptionsScreen::CreateNumberColourSample() {

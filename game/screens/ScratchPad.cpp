@@ -24,7 +24,8 @@ namespace {
 constexpr int kDigitCell = 0;
 constexpr int kPencilCell = 5;
 constexpr int kCreatedCell = 3;
-constexpr int kEraseCell = 0;
+// The tile that holds the eraser: the erase button has no caption, so its tile says what it does.
+constexpr int kEraseCell = 3;
 constexpr int kModeCell = 5;
 constexpr int kCloseCell = 2;
 constexpr int kPressedOpacity = 200;

@@ -11,6 +11,7 @@
 #include "framework/CVxTheme.h"
 #include "game/GameFlow.h"
 #include "game/GameScreen.h"
+#include "game/GameSkin.h"
 #include "media/Graphics.h"
 
 namespace {
@@ -55,6 +56,13 @@ CVxFrameSlider* CreateProgressSlider(CVxFrame* parent) {
 StepBrowser::StepBrowser(const CVxFrameDialogParams& params, GameFlow& flow)
     : CVxFrameDialog(params), m_flow(flow) {
     m_text = CreateStepText(this);
+    // Beside the board on a landscape screen the text is 70 pixels wide (140 on hi-res): the
+    // small font cuts off a hint's first word ("ELIMINATION:"), which no line break can split.
+    const ScreenInfo& screen = Graphics::Instance().Screen();
+    GameSkin* skin = GameSkin::Instance();
+    if (screen.IsLandscape() && !screen.IsSquare() && skin != nullptr) {
+        m_text->SetFont(skin->CaptionFont());
+    }
     m_next = CreateButton(u">", &StepBrowser::OnNext);
     m_previous = CreateButton(u"<", &StepBrowser::OnPrevious);
     m_ok = CreateButton(u"OK", &StepBrowser::OnOk);
@@ -68,6 +76,11 @@ CVxFrameButton* StepBrowser::CreateButton(const char16_t* caption,
     CVxFrameButtonParams params;
     params.m_caption.Set(caption);
     auto* button = new CVxFrameButton(params);
+    // The buttons are 10 pixels high (20 on hi-res): the text font would be cut off and lie
+    // under the focus ring.
+    if (GameSkin* skin = GameSkin::Instance()) {
+        button->Style().m_font.SetFont(skin->CaptionFont());
+    }
     AddChild(button);
     button->ClickSignal()->Connect(
         CreateHandler(u"", u"", new MemberDelegate<StepBrowser>(this, onClick)));
@@ -77,7 +90,10 @@ CVxFrameButton* StepBrowser::CreateButton(const char16_t* caption,
 void StepBrowser::SetSteps(int32_t count) {
     m_count = count;
     m_index = count - 1;
+    // The browser opens on the oldest step, which the slider shows at its start.
+    m_slider->SetValue(0.0f);
     m_slider->SetRange(0.0f, static_cast<float>(count - 1));
+    m_slider->Invalidate();
 }
 
 void StepBrowser::ShowStep() {

@@ -180,7 +180,11 @@ const std::vector<FontDefinition>& FontDefinitions() {
         {"Skin_FONT_STRIP.bmp", "pkgst.vfs", U" 123456789", kDejaVuBold, 11,
          Keyed(13, 11, kPadInk, kPadFace)},
         {"Skin_FONT_BLUNT_FAC.bmp", "pkgst.vfs", U" 0123456789?X", kLatoBold, 22, Alpha(22, 20)},
-        {"Skin_FONT_SCRATCH_FAC.bmp", "pkgst.vfs", U" 0123456789", kDejaVuBold, 8, Alpha(9, 8)},
+        // Pencil marks: a digit's ink must fit a sixth of the pop-up pad's 20-pixel button.
+        {"Skin_FONT_SCRATCH_FAC.bmp", "pkgst.vfs", U" 0123456789", kDejaVuBold, 7, Alpha(8, 7)},
+        // For buttons 10 pixels high (20 on hi-res) with a focus ring of 2: the capitals' ink
+        // lies in rows 2 to 7 of the button once centred.
+        {"Skin_FONT_CAPTION_FAC.bmp", "pkgst.vfs", CharacterSetC(), kDejaVuBold, 7, Alpha(10, 9)},
     };
     return fonts;
 }

@@ -61,9 +61,10 @@ protected:
     }
     // The pencil square of mark k (0..8), a little inside its edges.
     Rect PencilSquare(const Rect& r, int k) {
-        const int e = size / 3;
-        const int left = r.left + scale + (k % 3) * e;
-        const int top = r.top + scale + 1 + (k / 3) * e;
+        const int e = (size - 2 * scale) / 3;
+        const int offset = scale + (size - 2 * scale - 3 * e) / 2;
+        const int left = r.left + offset + (k % 3) * e;
+        const int top = r.top + offset + (k / 3) * e;
         return {left + 1, top + 1, left + e - 1, top + e - 1};
     }
 
@@ -115,6 +116,35 @@ TEST_P(BoardCellTest, AShownNumberHidesThePencilMarks) {
     cell->ShowGridCell(true, 7, 511);
     bench.Paint();
     EXPECT_EQ(0, CountColour(r, 0xFF0000)) << "a given is black";
+}
+
+// All nine marks at once, in a board cell and in a button of the pop-up pad (20 x 20, 40 x 40
+// on hi-res): no mark reaches the cell's outer edge (its tile's frame) or beyond.
+TEST_P(BoardCellTest, EveryPencilMarkStaysInsideTheCell) {
+    for (const int cellSize : {26 * scale, 20 * scale}) {
+        SCOPED_TRACE(cellSize);
+        size = cellSize;
+        BoardCell* cell = MakeCell(30, 30);
+        cell->ShowGridCell(false, 0, 0);
+        bench.Paint();
+        const Rect r = Area(cell);
+        const int in = scale;
+        const int around = 8 * scale;
+        int inked = 0;
+        int outside = 0;
+        for (int y = r.top - around; y < r.bottom + around; ++y) {
+            for (int x = r.left - around; x < r.right + around; ++x) {
+                const bool inner =
+                    x >= r.left + in && x < r.right - in && y >= r.top + in && y < r.bottom - in;
+                const bool ink = bench.Pixel(x, y) != 0;
+                inked += ink ? 1 : 0;
+                outside += ink && !inner ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inked, 0) << "no mark was drawn";
+        EXPECT_EQ(0, outside) << "pixels of the marks on or beyond the cell's edge";
+        bench.Root()->RemoveChild(cell);
+    }
 }
 
 TEST_P(BoardCellTest, HighlightedCandidatesShowLikePencilMarks) {

@@ -8,6 +8,7 @@
 #include "foundation/GameClock.h"
 #include "framework/CVxFrameButton.h"
 #include "framework/CVxFrameMessage.h"
+#include "framework/CVxFrameSkinButton.h"
 #include "game/GameApp.h"
 #include "game/GameBoard.h"
 #include "game/GameFlow.h"

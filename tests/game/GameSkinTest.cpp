@@ -252,6 +252,7 @@ TEST_F(GameSkinTest, LoadBindsEachReferenceToItsSlotAndHoldsOnlyTheTwoKeptImages
         {"number font", s.NumberFont(), GameSlot(16), false},
         {"small number font", s.SmallNumberFont(), GameSlot(17), false},
         {"spare keyed image", s.SpareKeyedImage(), GameSlot(18), true},
+        {"caption font", s.CaptionFont(), GameSlot(1), false},
         {"board tile image", s.BoardStyle().m_boardTile, GameSlot(0), true},
         {"sign font", s.BoardStyle().m_signFont, textFont, false},
         {"board cell strip", s.CellStyle().m_cellStrip, GameSlot(10), false},
@@ -272,7 +273,7 @@ TEST_F(GameSkinTest, LoadBindsEachReferenceToItsSlotAndHoldsOnlyTheTwoKeptImages
         EXPECT_EQ(b.held, b.reference.IsHeld()) << b.name;
     }
     for (int slot = 0; slot < GameResourceSet::kGameSlots; ++slot) {
-        const bool defined = slot != 1 && slot != GameSkin::kKeyboardKeySlot;
+        const bool defined = slot != GameSkin::kKeyboardKeySlot;
         ASSERT_EQ(defined, GameSlot(slot).IsDefined()) << "game slot " << slot;
         const bool kept = slot == GameSkin::kBoardTileSlot || slot == GameSkin::kSpareKeyedSlot;
         if (defined) {

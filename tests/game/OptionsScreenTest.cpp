@@ -19,6 +19,7 @@
 #include "framework/CVxFrameTabButton.h"
 #include "framework/CVxFrameTabStrip.h"
 #include "framework/CVxFrameTabView.h"
+#include "framework/CVxTextPainter.h"
 #include "game/GameState.h"
 #include "game/LevelStatsTable.h"
 #include "game/screens/OptionsLauncher.h"
@@ -32,6 +33,14 @@ namespace {
 
 using gametest::GameFixture;
 using gametest::LauncherBench;
+
+std::vector<CVxFrame*> Frames(CVxFrame* page) {
+    std::vector<CVxFrame*> frames;
+    for (int i = 0; i < page->Children().Count(); ++i) {
+        frames.push_back(page->Children().GetAt(i));
+    }
+    return frames;
+}
 
 class OptionsScreenTest : public LauncherBench<OptionsLauncher> {
 public:
@@ -142,6 +151,27 @@ TEST_F(OptionsScreenTest, EveryTabAndEveryCaptionFitsTheScreen) {
     }
 }
 
+// Each caption in a font that draws all of it, and the captions of one page in one font.
+TEST_F(OptionsScreenTest, APagesCaptionsShareOneFontThatHoldsThemAll) {
+    OptionsScreen* screen = Show();
+    for (int page = 0; page < OptionsScreen::kPages; ++page) {
+        const ImageResource* font = nullptr;
+        for (CVxFrame* child : Frames(screen->PageAt(static_cast<OptionsScreen::Page>(page)))) {
+            auto* box = dynamic_cast<CVxFrameCheckbox*>(child);
+            if (box == nullptr) {
+                continue;
+            }
+            CVxTextPainter& painter = box->Label()->Style().m_font;
+            SCOPED_TRACE(Narrow(box->Label()->Text()));
+            EXPECT_TRUE(painter.Holds(box->Label()->Text()));
+            if (font == nullptr) {
+                font = painter.Font().GetTarget();
+            }
+            EXPECT_EQ(font, painter.Font().GetTarget()) << "another font than its page's";
+        }
+    }
+}
+
 TEST_F(OptionsScreenTest, SymmetriesAreOneChoiceOrNone) {
     Options& o = game->options;
     o.m_pointSymmetry = 1;
@@ -193,6 +223,45 @@ TEST_F(OptionsScreenTest, TheTileViewAndTheColourPickersWriteTheirFields) {
         EXPECT_EQ(c.picker->Colour(), *c.colour);
         EXPECT_EQ(*c.colour, c.sample->Style().m_font.Colour()) << "the sample kept its colour";
     }
+}
+
+// A pale tile would melt into the white page: the chooser lays a faint grey under it.
+TEST_F(OptionsScreenTest, TheTileChooserShowsItsGreyBackground) {
+    OptionsScreen* screen = Show();
+    Choose(OptionsScreen::kBoardPage);
+    Paint();
+    CVxImageViewStyle& style = screen->TileView()->Style();
+    EXPECT_TRUE(style.m_backgroundShown);
+    EXPECT_EQ(0x323232u, style.m_backgroundColour);
+    EXPECT_EQ(25, style.m_backgroundOpacity);
+    // Beside the tile (no "<" at the first tile) and on the page below the chooser.
+    const Rect& view = screen->TileView()->GetRect();
+    const int y = (view.top + view.bottom) / 2;
+    const std::uint16_t behind = Pixel(view.left + 2 * (view.right - view.left) / 10, y);
+    const std::uint16_t page =
+        Pixel(view.left + 2 * (view.right - view.left) / 10, view.bottom + 2);
+    EXPECT_NE(page, behind) << "the chooser's background does not show";
+}
+
+// The action key taps the focused tab: after a tab is chosen it must be that one.
+TEST_F(OptionsScreenTest, TheFocusFollowsTheChosenTab) {
+    OptionsScreen* screen = Show();
+    CVxFrameTabStrip* strip = screen->TabView()->Strip();
+    ASSERT_EQ(strip->TabButton(OptionsScreen::kGamePage), CVxFrame::Focused());
+    Choose(OptionsScreen::kSymPage);
+    EXPECT_EQ(strip->TabButton(OptionsScreen::kSymPage), CVxFrame::Focused());
+    PressKey(HardwareKeys::kEnter);
+    Settle();
+    EXPECT_EQ(OptionsScreen::kSymPage, screen->TabView()->CurrentIndex())
+        << "the action key went back to another page";
+
+    // From a control of the page the tab replaces.
+    CVxFrameCheckbox* box = screen->BoxFor(&game->options.m_pointSymmetry);
+    box->Button()->SetFocus();
+    ASSERT_EQ(box->Button(), CVxFrame::Focused());
+    Choose(OptionsScreen::kShapesPage);
+
+    EXPECT_EQ(strip->TabButton(OptionsScreen::kShapesPage), CVxFrame::Focused());
 }
 
 TEST_F(OptionsScreenTest, AStoredTileOutsideTheStripShowsTheFirstTile) {

@@ -117,6 +117,33 @@ TEST(ScratchPad, EraseRemovesTheNumberOrElseThePencilMarks) {
     }
 }
 
+// The erase button has no caption: its tile must show the eraser, not the plain face of a
+// digit button, and the pad shows that tile.
+TEST(ScratchPad, TheEraseButtonShowsTheEraser) {
+    PadBench t;
+    t.Open(0, 0);
+    t.bench.Paint();
+    CVxFrameImageButton* erase = t.pad->ButtonAt(0, 3);
+    EXPECT_EQ(0, erase->Caption().Length());
+    auto* strip = static_cast<Image*>(t.bench.skin->ScratchImages().First().Get());
+    ASSERT_NE(nullptr, strip);
+    const int w = t.pad->ButtonWidth();
+    const int h = t.pad->ButtonHeight();
+    const int plain = t.pad->ButtonAt(0, 0)->NormalCell();
+    const Rect& shown = erase->GetRect();
+    int differing = 0;
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint16_t own = strip->GetPixel(erase->NormalCell() * w + x, y);
+            differing += own != strip->GetPixel(plain * w + x, y) ? 1 : 0;
+            wrong += own != 0xF81F && own != t.bench.Pixel(shown.left + x, shown.top + y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differing, w) << "the erase button looks like an empty digit button";
+    EXPECT_EQ(0, wrong) << "the pad does not show the erase tile";
+}
+
 TEST(ScratchPad, InSetupTheModeButtonReadsXAndCloses) {
     PadBench t;
     t.bench.play.m_editMode = 1;

@@ -15,7 +15,10 @@
 #include "framework/CVxFrameButton.h"
 #include "framework/CVxFrameSlider.h"
 #include "framework/CVxFrameText.h"
+#include "framework/CVxTextPainter.h"
 #include "game/screens/StepBrowser.h"
+#include "media/TextLayout.h"
+#include "tests/support/NarrowText.h"
 
 #include <memory>
 #include <string>
@@ -66,6 +69,14 @@ Reds ReadReds() {
     return reds;
 }
 
+// The captions' black ink, over the light buttons and the white panel.
+bool Dark(std::uint16_t pixel) {
+    const int r = (pixel >> 11) & 31;
+    const int g = (pixel >> 5) & 63;
+    const int b = pixel & 31;
+    return r < 12 && g < 24 && b < 12;
+}
+
 bool Any(const std::vector<uint16_t>& masks) {
     for (uint16_t mask : masks) {
         if (mask != 0) {
@@ -80,19 +91,26 @@ public:
     void SetUp() override {
         ScreenBench::SetUp();
         flow = std::make_unique<FlowFixture>();
-        Start([this] {
-            CVxFrameParams params;
-            params.m_notStylusTarget = true;
-            auto* root = new CVxFrame(params);
-            CVxFrameDialogParams record;
-            record.m_modal = true;
-            record.m_visible = false;
-            browser = new StepBrowser(record, flow->flow);
-            browser->DialogStyle().m_backgroundOpacity = 230;
-            root->AddChild(browser);
-            return root;
-        });
-        browser->SetBounds(0, 18, 241, 258);
+        StartAt(240, 320);
+    }
+    // The browser where the control panel puts it over the board, on a screen of that size.
+    void StartAt(int width, int height) {
+        const int s = width >= 480 ? 2 : 1;
+        Start(
+            [this] {
+                CVxFrameParams params;
+                params.m_notStylusTarget = true;
+                auto* root = new CVxFrame(params);
+                CVxFrameDialogParams record;
+                record.m_modal = true;
+                record.m_visible = false;
+                browser = new StepBrowser(record, flow->flow);
+                browser->DialogStyle().m_backgroundOpacity = 230;
+                root->AddChild(browser);
+                return root;
+            },
+            width, height);
+        browser->SetBounds(0, 18 * s, 241 * s, 258 * s);
         Settle();
     }
     void TearDown() override {
@@ -206,6 +224,91 @@ TEST_F(StepBrowserTest, OneHintOrNoneShowsNoArrowsAndDrawsSafely) {
         EXPECT_EQ(c.hints - 1, browser->Index());
         browser->SetVisible(false);
         Settle();
+    }
+}
+
+// Refreshed while it is open, the browser starts again from the oldest step: the slider too.
+TEST_F(StepBrowserTest, SettingTheStepsAnewPutsTheSliderBackAtTheOldestStep) {
+    Request(kTechniques);
+    const int count = HintList::Instance().Count();
+    ASSERT_GE(count, 3);
+    browser->SetSteps(count);
+    browser->SetVisible(true);
+    browser->StepDown();
+    browser->StepDown();
+    ASSERT_EQ(2.0f, browser->Slider()->Value());
+    browser->SetSteps(count);
+    EXPECT_EQ(count - 1, browser->Index());
+    EXPECT_EQ(0.0f, browser->Slider()->Value()) << "the slider still shows the step left";
+}
+
+// The buttons are 10 pixels high (20 on hi-res): each caption must lie inside its button, clear
+// of the 2-pixel focus ring, and be drawn at all.
+TEST_F(StepBrowserTest, EveryCaptionFitsInsideItsButtonClearOfTheFocusRing) {
+    Request(kTechniques);
+    for (const int width : {240, 480}) {
+        SCOPED_TRACE(width);
+        if (width != 240) {
+            ScreenBench::TearDown();
+            ScreenBench::SetUp();
+            StartAt(width, width * 4 / 3);
+        }
+        browser->SetSteps(HintList::Instance().Count());
+        browser->SetVisible(true);
+        browser->StepDown();
+        // The ring would hide what lies under it: the focus goes elsewhere.
+        browser->GetParent()->SetFocusable(true);
+        browser->GetParent()->SetFocus();
+        for (CVxFrameButton* button :
+             {browser->NextButton(), browser->PreviousButton(), browser->OkButton()}) {
+            SCOPED_TRACE(Narrow(button->Caption()));
+            ASSERT_TRUE(button->IsVisible());
+            Paint();
+            const Rect& r = button->GetRect();
+            const Rect inside{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+            int ink = 0;
+            int astray = 0;
+            // Three rows above and below: the panel's black border lies just under "OK".
+            for (int y = r.top - 3; y < r.bottom + 3; ++y) {
+                for (int x = r.left; x < r.right; ++x) {
+                    if (!Dark(Pixel(x, y))) {
+                        continue;
+                    }
+                    const bool in = x >= inside.left && x < inside.right && y >= inside.top &&
+                                    y < inside.bottom;
+                    ink += in ? 1 : 0;
+                    astray += in ? 0 : 1;
+                }
+            }
+            EXPECT_GT(ink, 4) << "the caption is not drawn";
+            EXPECT_EQ(0, astray) << "the caption reaches the focus ring or beyond its button";
+        }
+    }
+}
+
+// Beside the board on a landscape screen the text column is narrow: a hint's longest word,
+// which no line break can split, must still fit it whole.
+TEST_F(StepBrowserTest, OnLandscapeScreensTheLongestHintWordFitsTheText) {
+    for (const int width : {320, 640}) {
+        SCOPED_TRACE(width);
+        ScreenBench::TearDown();
+        ScreenBench::SetUp();
+        StartAt(width, width * 3 / 4);
+        const int s = width >= 480 ? 2 : 1;
+        browser->SetBounds(240 * s, 0, 320 * s, 240 * s);
+        browser->SetSteps(0);
+        browser->SetVisible(true);
+        Settle();
+        TextLayout& layout = browser->TextFrame()->GetLayout();
+        CVxTextPainter painter;
+        painter.SetFont(layout.Font());
+        const int room = layout.View().right - layout.View().left;
+        for (const char16_t* word : {u"ELIMINATION:", u"PROJECTION:", u"GL INDIRECT:"}) {
+            SCOPED_TRACE(Narrow(String(word)));
+            const int wide = painter.TextWidth(String(word));
+            EXPECT_GT(wide, 0);
+            EXPECT_LE(wide, room) << "cut off at the column's edge";
+        }
     }
 }
 

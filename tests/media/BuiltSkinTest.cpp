@@ -74,6 +74,7 @@ const Picture kPictures[] = {
     {"pkgst.vfs", u"Skin_FONT_STRIP.bmp", Kind::KeyedFont},
     {"pkgst.vfs", u"Skin_FONT_BLUNT_FAC.bmp", Kind::AlphaFont},
     {"pkgst.vfs", u"Skin_FONT_SCRATCH_FAC.bmp", Kind::AlphaFont},
+    {"pkgst.vfs", u"Skin_FONT_CAPTION_FAC.bmp", Kind::AlphaFont},
 };
 
 std::string Narrow(const char16_t* s) {
