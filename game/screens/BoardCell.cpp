@@ -44,11 +44,6 @@ uint32_t StateColour(int state) {
     }
 }
 
-Image* ScratchTextImage() {
-    CVxTheme* theme = CVxTheme::Instance();
-    return theme != nullptr ? theme->ScratchTextImage() : nullptr;
-}
-
 } // namespace
 
 BoardCell::BoardCell(const CVxFrameImageButtonParams& params, const PlayState& play,
@@ -238,8 +233,8 @@ void BoardCell::PaintNumber(Image* image, const Rect& clip, int alpha) {
         }
         const int left = r.left + m_scale + (k % 3) * e;
         const int top = r.top + m_scale + 1 + (k / 3) * e;
-        m_pencilLabels[k].Draw(clip, alpha, left, top, left + e, top + e, 0, 0, ScratchTextImage(),
-                               image, true, true);
+        m_pencilLabels[k].Draw(clip, alpha, left, top, left + e, top + e, 0, 0,
+                               CVxTheme::ScratchText(), image, true, true);
     }
 }
 
