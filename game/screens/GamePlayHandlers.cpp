@@ -44,9 +44,11 @@ constexpr int kScratchBorder = 16;
 
 // The OK and Cancel listeners of each question, in the order of Question.
 const GamePlay::AnswerPair GamePlay::kAnswers[] = {
-    {kSolveCellConfirmed, kSolveCellCancelled}, {kNewGameConfirmed, kNewGameCancelled},
-    {kRestartConfirmed, kRestartCancelled},     {kShowSolutionConfirmed, kShowSolutionCancelled},
-    {kSolveStepConfirmed, kSolveStepCancelled},
+    {kSolveCellConfirmed, kSolveCellCancelled},       // "Solve a cell?"
+    {kNewGameConfirmed, kNewGameCancelled},           // "Create new game?"
+    {kRestartConfirmed, kRestartCancelled},           // "Restart game?"
+    {kShowSolutionConfirmed, kShowSolutionCancelled}, // "Show the solution?"
+    {kSolveStepConfirmed, kSolveStepCancelled},       // "Solve the next step?"
 };
 
 void GamePlay::AskQuestion(Question question, const String& text) {
