@@ -1,25 +1,14 @@
 // Seed line and description of a puzzle.
 #include "engine/PuzzleDescriptor.h"
 
-#include <cstdio>
-
 namespace {
 
 // Level letters C E R M H X (index 0 is Custom, 1..5 the levels), symmetry letters
 // S V H Q N, pure letters P N.
 constexpr char16_t kLetters[] = u"CERMHXSVHQNPN";
 
-// The seed as "%.6d", widened.
 void AppendSeed(String& out, int32_t seed) {
-    char narrow[16];
-    std::snprintf(narrow, sizeof narrow, "%.6d", static_cast<int>(seed));
-    char16_t wide[16];
-    int i = 0;
-    for (; narrow[i] != 0; ++i) {
-        wide[i] = static_cast<char16_t>(narrow[i]);
-    }
-    wide[i] = 0;
-    out.Append(wide);
+    out.Append(FormatAscii("%.6d", static_cast<int>(seed)));
 }
 
 } // namespace

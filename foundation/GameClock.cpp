@@ -4,8 +4,6 @@
 // the running byte; version 2 had one more byte, unused, between them.
 #include "foundation/GameClock.h"
 
-#include <cstdio>
-
 #include "platform/TickCount.h"
 
 namespace {
@@ -58,13 +56,5 @@ String FormatClock(uint32_t milliseconds) {
     const unsigned hours = (milliseconds / 3600000u) % 24u;
     const unsigned minutes = (milliseconds / 60000u) % 60u;
     const unsigned seconds = (milliseconds / 1000u) % 60u;
-    char narrow[16];
-    const int length =
-        std::snprintf(narrow, sizeof narrow, "%02u:%02u:%02u", hours, minutes, seconds);
-    char16_t wide[16];
-    for (int i = 0; i < length; ++i) {
-        wide[i] = static_cast<char16_t>(narrow[i]);
-    }
-    wide[length] = u'\0';
-    return String(wide);
+    return FormatAscii("%02u:%02u:%02u", hours, minutes, seconds);
 }

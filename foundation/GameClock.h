@@ -3,11 +3,11 @@
 // flow starts, stops and resets it; the saved game stores it.
 //
 // A loaded game does not run at once: the stored running flag waits in "resume after splash"
-// until the splash screen ends. The generator's worker thread writes the elapsed time, so that
-// one field is atomic.
+// until the splash screen ends. Only the UI thread reads and writes the clock: the time a
+// generation took reaches it when the finished board is handed over (GeneratorJob::Drain),
+// never from the generator's worker.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "foundation/Clock.h"
@@ -25,17 +25,15 @@ public:
     // nothing into the clock and returns false.
     bool Serialize(MemoryArchive& archive);
 
-    uint32_t Elapsed() const { return m_elapsed.load(std::memory_order_relaxed); }
-    void SetElapsed(uint32_t milliseconds) {
-        m_elapsed.store(milliseconds, std::memory_order_relaxed);
-    }
+    uint32_t Elapsed() const { return m_elapsed; }
+    void SetElapsed(uint32_t milliseconds) { m_elapsed = milliseconds; }
     bool IsRunning() const { return m_running; }
     void SetRunning(bool running) { m_running = running; }
     bool ResumeAfterSplash() const { return m_resumeAfterSplash; }
     void SetResumeAfterSplash(bool resume) { m_resumeAfterSplash = resume; }
 
 private:
-    std::atomic<uint32_t> m_elapsed{0};
+    uint32_t m_elapsed = 0;
     bool m_running = false;
     bool m_resumeAfterSplash = false;
 };

@@ -8,7 +8,6 @@ RandomSource& RandomSource::Shared() {
 
 uint32_t RandomSource::Next() {
     // Unsigned arithmetic wraps, which is the modulo 2^32.
-    const uint32_t next = m_state.load(std::memory_order_relaxed) * 1103515245u + 12345u;
-    m_state.store(next, std::memory_order_relaxed);
-    return next;
+    m_state = m_state * 1103515245u + 12345u;
+    return m_state;
 }

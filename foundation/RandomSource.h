@@ -4,13 +4,12 @@
 // sequence, so the same seed, level, symmetry and options give the same board only as long as
 // these constants and the draw rules below never change.
 //
-// Shared() is the one global state, seeded by the generator's worker thread and by the new-game
-// dialog on the UI thread. Its state is atomic so that both may use it; a seeding on the UI
-// thread during a generation still changes that generation's sequence. Code that needs a
-// sequence of its own keeps its own instance.
+// Shared() is the new-game dialog's source of random seeds, used on the UI thread only. The
+// generator keeps an instance of its own, seeded from the request on its worker thread, so a
+// seed drawn during a generation never changes that generation's board. A state is not
+// synchronised: each instance belongs to one thread at a time.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 class RandomSource {
@@ -21,8 +20,8 @@ public:
 
     static RandomSource& Shared();
 
-    void Seed(uint32_t seed) { m_state.store(seed, std::memory_order_relaxed); }
-    uint32_t State() const { return m_state.load(std::memory_order_relaxed); }
+    void Seed(uint32_t seed) { m_state = seed; }
+    uint32_t State() const { return m_state; }
 
     // Steps the state and returns the new one.
     uint32_t Next();
@@ -32,5 +31,5 @@ public:
     bool Bit() { return (Next() & 1u) != 0; }
 
 private:
-    std::atomic<uint32_t> m_state;
+    uint32_t m_state;
 };

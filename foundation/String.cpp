@@ -4,8 +4,11 @@
 #include "foundation/String.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -137,15 +140,7 @@ void String::SetNumber(int32_t value, int width) {
     // 19 digits of padding fill the 20-character buffer; a 32-bit value needs at most 11.
     constexpr int kBufferSize = 20;
     width = std::clamp(width, 0, kBufferSize - 1);
-    char narrow[kBufferSize];
-    const int written =
-        std::snprintf(narrow, sizeof narrow, "%0*d", width, static_cast<int>(value));
-    char16_t wide[kBufferSize];
-    for (int i = 0; i < written; ++i) {
-        wide[i] = static_cast<char16_t>(narrow[i]);
-    }
-    wide[written] = u'\0';
-    Replace(wide);
+    Replace(FormatAscii("%0*d", width, static_cast<int>(value)).Buffer());
 }
 
 void String::Right(int n) {
@@ -198,4 +193,30 @@ void String::Replace(const char16_t* text) {
 void String::Release() {
     delete[] m_buffer;
     m_buffer = nullptr;
+}
+
+String WidenAscii(const char* text) {
+    if (text == nullptr) {
+        return String(nullptr);
+    }
+    std::u16string widened;
+    for (const char* c = text; *c != '\0'; ++c) {
+        widened.push_back(static_cast<unsigned char>(*c));
+    }
+    return String(widened.c_str());
+}
+
+String FormatAscii(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    std::vector<char> narrow(length > 0 ? static_cast<size_t>(length) + 1 : 1, '\0');
+    if (length > 0) {
+        std::vsnprintf(narrow.data(), narrow.size(), format, arguments);
+    }
+    va_end(arguments);
+    return WidenAscii(narrow.data());
 }

@@ -58,3 +58,8 @@ private:
 
     char16_t* m_buffer;
 };
+
+// ASCII text widened one character to one, whatever its length; null gives no buffer.
+String WidenAscii(const char* text);
+// Numbers and ASCII text through a printf-style format, widened whole: nothing is cut.
+[[gnu::format(printf, 1, 2)]] String FormatAscii(const char* format, ...);

@@ -3,20 +3,13 @@
 
 #include "platform/System.h"
 
-#include <string>
-
 String CVxFrameBatteryLabel::TextFor(const PowerStatus& power) {
-    std::u16string text;
-    if (power.batteryPercent >= 0 && power.batteryPercent <= 100) {
-        text = power.charging ? u"\u00A6" : u"\u00AC";
-        for (char c : std::to_string(power.batteryPercent)) {
-            text += static_cast<char16_t>(c);
-        }
-        text += u'%';
-    } else {
-        text = u"\u00AC??%";
+    if (power.batteryPercent < 0 || power.batteryPercent > 100) {
+        return String(u"\u00AC??%");
     }
-    return String(text.c_str());
+    String text(power.charging ? u"\u00A6" : u"\u00AC");
+    text.Append(FormatAscii("%d%%", static_cast<int>(power.batteryPercent)));
+    return text;
 }
 
 void CVxFrameBatteryLabel::PaintSelf(Image* image, const Rect& clip, int alpha) {

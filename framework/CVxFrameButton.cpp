@@ -30,11 +30,6 @@ CVxFrameButton::~CVxFrameButton() {
     }
 }
 
-Image* CVxFrameButton::ScratchText() {
-    CVxTheme* theme = CVxTheme::Instance();
-    return theme != nullptr ? theme->ScratchTextImage() : nullptr;
-}
-
 Signal* CVxFrameButton::Lazy(Signal*& signal) {
     if (signal == nullptr) {
         signal = CreateSignal(u"", u"");
@@ -209,5 +204,5 @@ void CVxFrameButton::PaintBorder(Image* image, const Rect& clip, int alpha) {
 void CVxFrameButton::PaintCaption(Image* image, const Rect& clip, int alpha) {
     const Rect& r = GetRect();
     m_style.m_font.DrawText(m_caption, clip, alpha, r.left, r.top, r.right, r.bottom, 0, 0,
-                            ScratchText(), image, true, true);
+                            CVxTheme::ScratchText(), image, true, true);
 }

@@ -56,10 +56,6 @@ public:
     void DispatchStylus() override;
     void PaintSelf(Image* image, const Rect& clip, int alpha) override;
 
-protected:
-    // The theme's scratch text image; null without a theme.
-    static Image* ScratchText();
-
 private:
     Signal* Lazy(Signal*& signal);
 

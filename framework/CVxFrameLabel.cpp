@@ -65,8 +65,6 @@ void CVxFrameLabel::PaintSelf(Image* image, const Rect& clip, int alpha) {
     if (!m_centred && m_rightAligned) {
         offsetX = (t.right - t.left) - m_style.m_font.TextWidth(m_text);
     }
-    CVxTheme* theme = CVxTheme::Instance();
     m_style.m_font.DrawText(m_text, clip, a, t.left, t.top, t.right, t.bottom, offsetX, 0,
-                            theme != nullptr ? theme->ScratchTextImage() : nullptr, image,
-                            m_centred, true);
+                            CVxTheme::ScratchText(), image, m_centred, true);
 }

@@ -66,11 +66,9 @@ void CVxFrameListitem::PaintBorder(Image* image, const Rect& clip, int alpha) {
 }
 
 void CVxFrameListitem::PaintText(Image* image, const Rect& clip, int alpha) {
-    CVxTheme* theme = CVxTheme::Instance();
     const Rect& r = GetRect();
     m_style.m_font.DrawText(m_text, clip, alpha, r.left + kTextInset, r.top, r.right, r.bottom, 0,
-                            0, theme != nullptr ? theme->ScratchTextImage() : nullptr, image, false,
-                            false);
+                            0, CVxTheme::ScratchText(), image, false, false);
 }
 
 void CVxFrameListitem::PaintBackground(Image* image, const Rect& clip, int alpha) {

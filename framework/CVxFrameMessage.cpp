@@ -30,7 +30,7 @@ CVxFrameMessage::CVxFrameMessage(const CVxFrameButtonParams& params)
         u"", u"", new MemberDelegate<CVxFrameMessage>(this, &CVxFrameMessage::OnCancelClicked));
     m_okHandler = CreateHandler(
         u"", u"", new MemberDelegate<CVxFrameMessage>(this, &CVxFrameMessage::OnOkClicked));
-    const ResourceSlot& skin = ResourceSet::Instance().FrameworkSlot(CVxTheme::kButtonSkin2Slot);
+    const ResourceSlot& skin = CVxTheme::DialogButtonSkin();
     m_okButton = CreateSkinButton(u"OK", skin, this);
     m_cancelButton = CreateSkinButton(u"Cancel", skin, this);
     CreateTextFrame();

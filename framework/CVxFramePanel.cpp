@@ -102,10 +102,8 @@ void CVxFramePanel::PaintTitle(Image* image, const Rect& clip, int alpha) {
     const Rect bar = TitleRect();
     image->FillRect(clip, Image::CombineOpacity(alpha, m_style.m_titleOpacity), bar.left, bar.top,
                     bar.right, bar.bottom, m_style.m_titleColour);
-    CVxTheme* theme = CVxTheme::Instance();
     m_style.m_font.DrawText(m_title, clip, alpha, bar.left, bar.top, bar.right, bar.bottom, 0, 0,
-                            theme != nullptr ? theme->ScratchTextImage() : nullptr, image, true,
-                            true);
+                            CVxTheme::ScratchText(), image, true, true);
 }
 
 // The message child covers the panel; each title button is as wide as its

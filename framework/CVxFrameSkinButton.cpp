@@ -1,6 +1,7 @@
 // CVxFrameSkinButton: painting through the slices, and its one-call construction.
 #include "framework/CVxFrameSkinButton.h"
 
+#include "framework/CVxTheme.h"
 #include "media/Image.h"
 
 CVxFrameSkinButton::CVxFrameSkinButton(const CVxFrameSkinButtonParams& params)
@@ -24,7 +25,7 @@ void CVxFrameSkinButton::PaintCaption(Image* image, const Rect& clip, int alpha)
     const Rect& r = GetRect();
     Style().m_font.DrawText(Caption(), clip, alpha, r.left, r.top + m_slices.RowHeight(0), r.right,
                             r.bottom - m_slices.RowHeight(CVxSkinSlices::kSlices - 1), 0, 0,
-                            ScratchText(), image, true, true);
+                            CVxTheme::ScratchText(), image, true, true);
 }
 
 namespace {

@@ -403,8 +403,7 @@ void CVxFrameText::PaintText(Image* image, const Rect& clip, int alpha) {
     const int opacity = Image::CombineOpacity(alpha, m_style.m_textOpacity);
     const int scroll = m_layout->Scroll();
     const Rect textClip = clip.Intersect(view);
-    CVxTheme* theme = CVxTheme::Instance();
-    Image* scratch = theme ? theme->ScratchTextImage() : nullptr;
+    Image* scratch = CVxTheme::ScratchText();
     for (TextLayout::Line* line : m_layout->Lines()) {
         for (const ItemRef<TextToken>* ref : line->Items()) {
             TextToken& token = *ref->Get();

@@ -103,6 +103,15 @@ Image* CVxTheme::ScratchTextImage() {
     return dynamic_cast<Image*>(m_scratchText.Get());
 }
 
+Image* CVxTheme::ScratchText() {
+    CVxTheme* theme = Instance();
+    return theme != nullptr ? theme->ScratchTextImage() : nullptr;
+}
+
+const ResourceSlot& CVxTheme::DialogButtonSkin() {
+    return Resources().FrameworkSlot(kButtonSkin2Slot);
+}
+
 void CVxTheme::Load() {
     ResourceSet& set = Resources();
     DefineSlots(set);

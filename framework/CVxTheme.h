@@ -36,6 +36,7 @@
 
 class Image;
 class ResourceSet;
+class ResourceSlot;
 class Vfs;
 
 class CVxTheme {
@@ -86,6 +87,10 @@ public:
 
     // Every text painter draws through the scratch text image; null until it can be made.
     Image* ScratchTextImage();
+    // The one theme's scratch text image; null without a theme.
+    static Image* ScratchText();
+    // The skin of the dialogs' buttons, "Plindor02.bmp".
+    static const ResourceSlot& DialogButtonSkin();
     ResourceRef& ColourPicker() { return m_colourPicker; }
     const ResourceRef& TextFont() const { return m_textFont; }
     const ResourceRef& BoldFont() const { return m_boldFont; }

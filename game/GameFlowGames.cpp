@@ -7,7 +7,6 @@
 #include "game/GameFlow.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/CellState.h"
 #include "engine/HintList.h"
@@ -23,13 +22,7 @@ using enum PanelControl;
 
 // A line break in a message is one carriage return.
 String GameFlow::MessageText(const char* ascii) {
-    char16_t wide[256];
-    size_t length = 0;
-    for (; ascii[length] != '\0' && length + 1 < std::size(wide); ++length) {
-        wide[length] = static_cast<char16_t>(ascii[length]);
-    }
-    wide[length] = u'\0';
-    return String(wide);
+    return WidenAscii(ascii);
 }
 
 void GameFlow::Play(GameSound sound) {
@@ -287,16 +280,12 @@ int GameFlow::ValidateBoard(bool showStats, bool click) {
         }
     } else {
         Play(GameSound::kError);
-        char text[96];
-        if (count >= GameBoard::kSolutionLimit) {
-            std::snprintf(text, sizeof text,
-                          "\r\r\r\r\rFAIL!\r\rThis board has more than %d solutions!",
-                          GameBoard::kSolutionLimit);
-        } else {
-            std::snprintf(text, sizeof text, "\r\r\r\r\rFAIL!\r\rThis board has %d solutions!",
-                          count);
-        }
-        m_screen.ShowMessage(kErrorColour, MessageText(text));
+        const String text =
+            count >= GameBoard::kSolutionLimit
+                ? FormatAscii("\r\r\r\r\rFAIL!\r\rThis board has more than %d solutions!",
+                              static_cast<int>(GameBoard::kSolutionLimit))
+                : FormatAscii("\r\r\r\r\rFAIL!\r\rThis board has %d solutions!", count);
+        m_screen.ShowMessage(kErrorColour, text);
     }
     return count;
 }

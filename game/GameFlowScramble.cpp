@@ -9,7 +9,6 @@
 #include "game/GameFlow.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/CellState.h"
 #include "foundation/GameClock.h"
@@ -31,20 +30,8 @@ constexpr int32_t kHighestWindow = 7;
 // Added to a tier while it shows highlighted.
 constexpr int32_t kHighlighted = 10;
 
-void AppendAscii(String& text, const char* ascii) {
-    char16_t wide[64];
-    size_t length = 0;
-    for (; ascii[length] != '\0' && length + 1 < std::size(wide); ++length) {
-        wide[length] = static_cast<char16_t>(ascii[length]);
-    }
-    wide[length] = u'\0';
-    text.Append(wide);
-}
-
 void AppendNumber(String& text, int32_t value) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", value);
-    AppendAscii(text, digits);
+    text.Append(FormatAscii("%d", static_cast<int>(value)));
 }
 
 } // namespace
@@ -166,27 +153,27 @@ void GameFlow::ShowSolvedMessage() {
         LevelStats& stats = LevelStatsTable::Instance().ForLevel(m_board.Descriptor().m_level);
         GameClock& clock = GameClock::Instance();
         clock.SetRunning(false);
-        AppendAscii(text, "\r\r\rSolved\r\rWell Done!\r\r");
+        text.Append(u"\r\r\rSolved\r\rWell Done!\r\r");
         if (m_play.m_scoringActive != 0) {
-            AppendAscii(text, "\rScore: ");
+            text.Append(u"\rScore: ");
             AppendNumber(text, m_play.m_score);
             if (stats.SubmitScore(m_play.m_score)) {
-                AppendAscii(text, "\rYour best score!");
+                text.Append(u"\rYour best score!");
             } else {
-                AppendAscii(text, "\rBest Score: ");
+                text.Append(u"\rBest Score: ");
                 AppendNumber(text, stats.BestScore());
             }
         }
         if (m_play.m_timingActive != 0) {
             const uint32_t elapsed = clock.Elapsed();
-            AppendAscii(text, "\rTime: ");
+            text.Append(u"\rTime: ");
             text.Append(FormatClock(elapsed));
             const uint32_t best = stats.Best();
             if (best != 0) {
                 if (elapsed < best) {
-                    AppendAscii(text, "\rYour fastest yet!");
+                    text.Append(u"\rYour fastest yet!");
                 } else {
-                    AppendAscii(text, "\rBest Time: ");
+                    text.Append(u"\rBest Time: ");
                     text.Append(FormatClock(best));
                 }
             }
@@ -198,14 +185,14 @@ void GameFlow::ShowSolvedMessage() {
                 stats.AddTime(elapsed);
             }
             if (stats.Average() != 0) {
-                AppendAscii(text, "\rAverage Time: ");
+                text.Append(u"\rAverage Time: ");
                 text.Append(FormatClock(stats.Average()));
             }
         }
         StopTimer();
         StopScoring();
     } else {
-        AppendAscii(text, "\r\r\r\r\r\rSolved");
+        text.Append(u"\r\r\r\r\r\rSolved");
     }
     m_screen.ShowMessage(kSolvedColour, text);
     // Timing and scoring are off now: this asks nothing and ends the game in Solution.

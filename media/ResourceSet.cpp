@@ -10,8 +10,6 @@
 #include "media/VfsFontResource.h"
 #include "media/VfsKeyedImageResource.h"
 
-#include <cstdio>
-
 ResourceSet& ResourceSet::Instance() {
     return GameResourceSet::Instance();
 }
@@ -28,14 +26,7 @@ void ResourceSet::LoadHelpPages(Vfs& archive) {
     m_helpPages = std::make_unique<ResourceSlot[]>(static_cast<std::size_t>(count));
     m_helpPageCount = count;
     for (int i = 1; i <= count; ++i) {
-        // Room for any int, so the name is never cut.
-        char narrow[24];
-        std::snprintf(narrow, sizeof narrow, "help%03d.jpg", i);
-        char16_t name[24] = {};
-        for (int c = 0; narrow[c]; ++c) {
-            name[c] = static_cast<char16_t>(narrow[c]);
-        }
-        DefineVfsImage(HelpPage(i - 1), &archive, name);
+        DefineVfsImage(HelpPage(i - 1), &archive, FormatAscii("help%03d.jpg", i).Buffer());
     }
 }
 

@@ -8,23 +8,18 @@
 #include "framework/CVxTheme.h"
 #include "game/Options.h"
 #include "game/screens/LogoImage.h"
-#include "media/GameResourceSet.h"
 #include "media/Graphics.h"
 
 namespace {
 
 constexpr const char16_t* kNotice = u"\u00A9 Tessandrel. All rights reserved.";
 
-const ResourceSlot& ButtonSkin() {
-    return GameResourceSet::Instance().FrameworkSlot(CVxTheme::kButtonSkin2Slot);
-}
-
 } // namespace
 
 AboutDialog::AboutDialog(const CVxFrameDialogParams& params) : CVxFrameDialog(params) {
     m_logo = CreateLogo();
-    m_ok = CreateSkinButton(u"OK", ButtonSkin(), this);
-    m_help = CreateSkinButton(u"Help", ButtonSkin(), this);
+    m_ok = CreateSkinButton(u"OK", CVxTheme::DialogButtonSkin(), this);
+    m_help = CreateSkinButton(u"Help", CVxTheme::DialogButtonSkin(), this);
     m_notice = CreateLabel(kNotice);
     m_version = CreateLabel(u"V2.00");
     m_ok->ClickSignal()->Connect(

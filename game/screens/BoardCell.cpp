@@ -44,11 +44,6 @@ uint32_t StateColour(int state) {
     }
 }
 
-Image* ScratchTextImage() {
-    CVxTheme* theme = CVxTheme::Instance();
-    return theme != nullptr ? theme->ScratchTextImage() : nullptr;
-}
-
 } // namespace
 
 BoardCell::BoardCell(const CVxFrameImageButtonParams& params, const PlayState& play,
@@ -242,8 +237,8 @@ void BoardCell::PaintNumber(Image* image, const Rect& clip, int alpha) {
         }
         const int left = r.left + offset + (k % 3) * e;
         const int top = r.top + offset + (k / 3) * e;
-        m_pencilLabels[k].Draw(clip, alpha, left, top, left + e, top + e, 0, 0, ScratchTextImage(),
-                               image, true, true);
+        m_pencilLabels[k].Draw(clip, alpha, left, top, left + e, top + e, 0, 0,
+                               CVxTheme::ScratchText(), image, true, true);
     }
 }
 

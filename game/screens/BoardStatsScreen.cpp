@@ -17,7 +17,6 @@
 #include "game/GameBoard.h"
 #include "game/GameFlow.h"
 #include "game/Options.h"
-#include "media/GameResourceSet.h"
 #include "media/Graphics.h"
 
 #include <cstdint>
@@ -52,8 +51,7 @@ BoardStatsScreen::BoardStatsScreen(const CVxFrameDialogParams& params, GameFlow&
     : CVxFrameDialog(params), m_flow(flow) {
     Handler* onOk = CreateHandler(
         u"", u"", new MemberDelegate<BoardStatsScreen>(this, &BoardStatsScreen::OnOk));
-    m_ok = CreateSkinButton(
-        u"OK", GameResourceSet::Instance().FrameworkSlot(CVxTheme::kButtonSkin2Slot), this);
+    m_ok = CreateSkinButton(u"OK", CVxTheme::DialogButtonSkin(), this);
     m_tabView = CreateTabView();
     m_page = CreateTab(u"Statistics");
     m_tabView->AddPage(m_page);

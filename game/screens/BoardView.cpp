@@ -262,8 +262,7 @@ void BoardView::PaintSigns(Image* image, const Rect& clip) {
         m_signs.SetFont(m_signFont);
         m_signFontBound = true;
     }
-    CVxTheme* theme = CVxTheme::Instance();
-    Image* scratch = theme != nullptr ? theme->ScratchTextImage() : nullptr;
+    Image* scratch = CVxTheme::ScratchText();
     for (int vertical = 0; vertical < 2; ++vertical) {
         for (int x = 0; x < 9; ++x) {
             for (int y = 0; y < 9; ++y) {

@@ -1,6 +1,7 @@
 // ControlPanelHost: what the control panel asks of the game-play screen beyond the game flow
-// and its GameScreen: the board view's sketch layer and history marks, the pause message and
-// the puzzle-file dialog, and the step browser until the panel holds one of its own.
+// and its GameScreen: the board view's sketch layer and history marks, the pause message, the
+// puzzle-file dialog and the step browser. The screen owns all of them; the panel reaches them
+// through this interface so that it can be tested without a whole game-play screen.
 #pragma once
 
 #include <cstdint>

@@ -208,6 +208,12 @@ private:
         kListeners,
     };
 
+    struct AnswerPair {
+        Listener ok;
+        Listener cancel;
+    };
+    static const AnswerPair kAnswers[];
+
     void CreateListeners();
     void CreateChildren();
     void LinkChildren();

@@ -33,6 +33,8 @@
 #include "media/Graphics.h"
 #include "media/ScreenInfo.h"
 
+#include <iterator>
+
 namespace {
 
 // The pad's shadow at its right and bottom, on a 240 x 320 screen.
@@ -40,65 +42,33 @@ constexpr int kScratchBorder = 16;
 
 } // namespace
 
+// The OK and Cancel listeners of each question, in the order of Question.
+const GamePlay::AnswerPair GamePlay::kAnswers[] = {
+    {kSolveCellConfirmed, kSolveCellCancelled},       // "Solve a cell?"
+    {kNewGameConfirmed, kNewGameCancelled},           // "Create new game?"
+    {kRestartConfirmed, kRestartCancelled},           // "Restart game?"
+    {kShowSolutionConfirmed, kShowSolutionCancelled}, // "Show the solution?"
+    {kSolveStepConfirmed, kSolveStepCancelled},       // "Solve the next step?"
+};
+
 void GamePlay::AskQuestion(Question question, const String& text) {
+    static_assert(std::size(kAnswers) == static_cast<std::size_t>(Question::kSolveStep) + 1);
     ShowMessageStyledString(kQuestionColour, nullptr, text, true);
     CVxMessageBox* box = MessageBox();
     if (box == nullptr) {
         return;
     }
-    switch (question) {
-    case Question::kSolveCell:
-        box->OkSignal()->Connect(m_listeners[kSolveCellConfirmed]);
-        box->CancelSignal()->Connect(m_listeners[kSolveCellCancelled]);
-        break;
-    case Question::kNewGame:
-        box->OkSignal()->Connect(m_listeners[kNewGameConfirmed]);
-        box->CancelSignal()->Connect(m_listeners[kNewGameCancelled]);
-        break;
-    case Question::kRestart:
-        box->OkSignal()->Connect(m_listeners[kRestartConfirmed]);
-        box->CancelSignal()->Connect(m_listeners[kRestartCancelled]);
-        break;
-    case Question::kShowSolution:
-        box->OkSignal()->Connect(m_listeners[kShowSolutionConfirmed]);
-        box->CancelSignal()->Connect(m_listeners[kShowSolutionCancelled]);
-        break;
-    case Question::kSolveStep:
-        box->OkSignal()->Connect(m_listeners[kSolveStepConfirmed]);
-        box->CancelSignal()->Connect(m_listeners[kSolveStepCancelled]);
-        break;
-    }
+    const AnswerPair& answers = kAnswers[static_cast<int>(question)];
+    box->OkSignal()->Connect(m_listeners[answers.ok]);
+    box->CancelSignal()->Connect(m_listeners[answers.cancel]);
 }
 
 void GamePlay::DetachAnswers(Question question) {
-    Handler* ok = nullptr;
-    Handler* cancel = nullptr;
-    switch (question) {
-    case Question::kSolveCell:
-        ok = m_listeners[kSolveCellConfirmed];
-        cancel = m_listeners[kSolveCellCancelled];
-        break;
-    case Question::kNewGame:
-        ok = m_listeners[kNewGameConfirmed];
-        cancel = m_listeners[kNewGameCancelled];
-        break;
-    case Question::kRestart:
-        ok = m_listeners[kRestartConfirmed];
-        cancel = m_listeners[kRestartCancelled];
-        break;
-    case Question::kShowSolution:
-        ok = m_listeners[kShowSolutionConfirmed];
-        cancel = m_listeners[kShowSolutionCancelled];
-        break;
-    case Question::kSolveStep:
-        ok = m_listeners[kSolveStepConfirmed];
-        cancel = m_listeners[kSolveStepCancelled];
-        break;
-    }
+    const AnswerPair& answers = kAnswers[static_cast<int>(question)];
     if (CVxMessageBox* box = MessageBox()) {
         for (Signal* signal : {box->OkSignal(), box->CancelSignal()}) {
-            signal->Disconnect(ok);
-            signal->Disconnect(cancel);
+            signal->Disconnect(m_listeners[answers.ok]);
+            signal->Disconnect(m_listeners[answers.cancel]);
         }
     }
 }

@@ -16,12 +16,9 @@
 #include "game/GameScreen.h"
 #include "game/LevelStatsTable.h"
 #include "game/PlayState.h"
-#include "media/GameResourceSet.h"
 #include "media/Graphics.h"
 #include "media/SoundManager.h"
 #include "platform/TickCount.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -37,24 +34,6 @@ constexpr LevelTitle kTitles[] = {
     {u"Easy", 0x64FF64}, {u"Regular", 0x64FFAF}, {u"Medium", 0x64FFFF},
     {u"Hard", 0x64AFFF}, {u"eXtreme", 0x6464FF}, {u"Unsolved", 0x969696},
 };
-
-const ResourceSlot& ButtonSkin() {
-    return GameResourceSet::Instance().FrameworkSlot(CVxTheme::kButtonSkin2Slot);
-}
-
-String Ascii(const char* text) {
-    char16_t wide[64] = {};
-    for (int i = 0; i < 63 && text[i] != 0; ++i) {
-        wide[i] = static_cast<char16_t>(text[i]);
-    }
-    return String(wide);
-}
-
-String Counted(const char* format, int32_t value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, static_cast<int>(value));
-    return Ascii(text);
-}
 
 String Timed(const char16_t* caption, uint32_t milliseconds) {
     String text(caption);
@@ -74,12 +53,12 @@ NewGameDialog::NewGameDialog(const CVxFrameDialogParams& params, GameFlow& flow)
     for (int i = 0; i < kStatisticsLines; ++i) {
         m_lines[i] = CreateLabel(captions[i]);
     }
-    m_cancel = CreateSkinButton(u"Cancel", ButtonSkin(), this);
-    m_random = CreateSkinButton(u"Random", ButtonSkin(), this);
-    m_ok = CreateSkinButton(u"OK", ButtonSkin(), this);
-    m_gl = CreateSkinButton(u"GL", ButtonSkin(), this);
-    m_statistics =
-        CreateSkinButton(m_daily ? u"Generate Daily" : u"Reset Stats", ButtonSkin(), this);
+    m_cancel = CreateSkinButton(u"Cancel", CVxTheme::DialogButtonSkin(), this);
+    m_random = CreateSkinButton(u"Random", CVxTheme::DialogButtonSkin(), this);
+    m_ok = CreateSkinButton(u"OK", CVxTheme::DialogButtonSkin(), this);
+    m_gl = CreateSkinButton(u"GL", CVxTheme::DialogButtonSkin(), this);
+    m_statistics = CreateSkinButton(m_daily ? u"Generate Daily" : u"Reset Stats",
+                                    CVxTheme::DialogButtonSkin(), this);
     for (CVxFrameSpinner*& wheel : m_wheels) {
         wheel = CreateWheel();
     }
@@ -195,11 +174,12 @@ void NewGameDialog::ShowLevel(int32_t level) {
     m_title->Text().Set(title.text);
     m_title->Style().m_font.SetColour(title.colour);
     const LevelStats& stats = LevelStatsTable::Instance().ForLevel(level);
-    m_lines[0]->Text().Assign(Counted("Games Solved: %d", stats.GamesPlayed()));
+    m_lines[0]->Text().Assign(
+        FormatAscii("Games Solved: %d", static_cast<int>(stats.GamesPlayed())));
     m_lines[1]->Text().Assign(Timed(u"Average Time: ", stats.Average()));
     m_lines[2]->Text().Assign(Timed(u"Best Time: ", stats.Best()));
     m_lines[3]->Text().Assign(Timed(u"Longest Time: ", stats.Worst()));
-    m_lines[4]->Text().Assign(Counted("Best Score: %d", stats.BestScore()));
+    m_lines[4]->Text().Assign(FormatAscii("Best Score: %d", static_cast<int>(stats.BestScore())));
     Invalidate();
 }
 

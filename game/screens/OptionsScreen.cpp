@@ -17,7 +17,6 @@
 #include "framework/CVxTheme.h"
 #include "game/GameFlow.h"
 #include "game/GameSkin.h"
-#include "media/GameResourceSet.h"
 #include "media/Graphic.h"
 #include "media/Graphics.h"
 
@@ -56,8 +55,7 @@ OptionsScreen::OptionsScreen(const CVxFrameDialogParams& params, GameFlow& flow)
     Handler* onPencil =
         CreateHandler(u"", u"", new MemberDelegate<Self>(this, &Self::OnPencilColourPicked));
     m_boxHandler = CreateHandler(u"", u"", new MemberDelegate<Self>(this, &Self::OnBoxChanged));
-    m_ok = CreateSkinButton(
-        u"OK", GameResourceSet::Instance().FrameworkSlot(CVxTheme::kButtonSkin2Slot), this);
+    m_ok = CreateSkinButton(u"OK", CVxTheme::DialogButtonSkin(), this);
 
     m_tabView = CreateTabView();
     m_pages[kGamePage] = CreateTab(u"Game");

@@ -17,7 +17,6 @@
 #include "game/GameState.h"
 #include "game/Options.h"
 #include "game/PuzzleFile.h"
-#include "media/GameResourceSet.h"
 #include "media/Graphics.h"
 #include "media/SoundManager.h"
 #include "platform/DeviceFiles.h"
@@ -30,10 +29,6 @@ namespace {
 
 constexpr const char16_t* kNamePlaceholder = u"Enter file name";
 constexpr int kFileListOpacity = 150;
-
-const ResourceSlot& ButtonSkin() {
-    return GameResourceSet::Instance().FrameworkSlot(CVxTheme::kButtonSkin2Slot);
-}
 
 std::u16string_view View(const String& s) {
     return s.Buffer() ? std::u16string_view(s.Buffer()) : std::u16string_view();
@@ -67,9 +62,9 @@ PuzzleFileDialog::PuzzleFileDialog(const CVxFrameDialogParams& params, GameFlow&
         u"", u"", new MemberDelegate<PuzzleFileDialog>(this, &PuzzleFileDialog::OnCancelClicked));
     m_title = CreateTitle();
     m_fileList = CreateFileList();
-    m_ok = CreateSkinButton(u"OK", ButtonSkin(), this);
-    m_delete = CreateSkinButton(u"Delete", ButtonSkin(), this);
-    m_cancel = CreateSkinButton(u"Cancel", ButtonSkin(), this);
+    m_ok = CreateSkinButton(u"OK", CVxTheme::DialogButtonSkin(), this);
+    m_delete = CreateSkinButton(u"Delete", CVxTheme::DialogButtonSkin(), this);
+    m_cancel = CreateSkinButton(u"Cancel", CVxTheme::DialogButtonSkin(), this);
     m_nameField = CreateNameField();
     m_ok->ClickSignal()->Connect(onOk);
     m_delete->ClickSignal()->Connect(onDelete);

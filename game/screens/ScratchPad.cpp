@@ -219,7 +219,8 @@ void ScratchPad::OnDigit(const EventArgs& args) {
     m_actions.CheckSolved();
 }
 
-// Straight to the game board: no hint reset and no error sound, as the pad always did.
+// Straight to the game board, past the game flow: the shown hints stay, and erasing a number
+// never plays the error sound.
 void ScratchPad::OnErase(const EventArgs&) {
     PlayEntrySound();
     SetVisible(false);

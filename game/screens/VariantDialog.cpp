@@ -10,7 +10,6 @@
 #include "game/GameFlow.h"
 #include "game/Options.h"
 #include "game/PlayState.h"
-#include "media/GameResourceSet.h"
 #include "media/Graphics.h"
 #include "media/Image.h"
 
@@ -21,10 +20,6 @@ constexpr const char16_t* kNoteText =
 constexpr int kNoteBackgroundOpacity = 125;
 constexpr std::uint32_t kOutlineColour = 0x000000;
 
-const ResourceSlot& ButtonSkin() {
-    return GameResourceSet::Instance().FrameworkSlot(CVxTheme::kButtonSkin2Slot);
-}
-
 } // namespace
 
 VariantDialog::VariantDialog(const CVxFrameDialogParams& params, GameFlow& flow)
@@ -33,8 +28,8 @@ VariantDialog::VariantDialog(const CVxFrameDialogParams& params, GameFlow& flow)
         u"", u"", new MemberDelegate<VariantDialog>(this, &VariantDialog::OnContinueClicked));
     Handler* onRestart = CreateHandler(
         u"", u"", new MemberDelegate<VariantDialog>(this, &VariantDialog::OnRestartClicked));
-    m_continue = CreateSkinButton(u"Continue", ButtonSkin(), this);
-    m_restart = CreateSkinButton(u"Restart", ButtonSkin(), this);
+    m_continue = CreateSkinButton(u"Continue", CVxTheme::DialogButtonSkin(), this);
+    m_restart = CreateSkinButton(u"Restart", CVxTheme::DialogButtonSkin(), this);
     m_note = CreateNote();
     const Options& options = m_flow.TheOptions();
     m_blackout = options.m_blackout != 0;

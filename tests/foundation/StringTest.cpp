@@ -234,4 +234,19 @@ TEST(String, PlainOperationsReachOverrides) {
     EXPECT_EQ(s.m_assigns, 1) << "operator=";
 }
 
+// Texts of any length are widened whole: a message is never cut short.
+TEST(String, AsciiTextIsWidenedWhole) {
+    const std::string longText = "\r\r" + std::string(300, 'x') + "\rend";
+    const std::u16string longWide = u"\r\r" + std::u16string(300, u'x') + u"\rend";
+    EXPECT_TRUE(Holds(WidenAscii(longText.c_str()), longWide.c_str())) << "300 characters";
+    EXPECT_TRUE(Holds(WidenAscii(""), u"")) << "the empty text keeps a buffer";
+    EXPECT_TRUE(Holds(WidenAscii(nullptr), nullptr));
+    EXPECT_TRUE(Holds(WidenAscii("\xA3"), u"\u00A3")) << "a byte above 127 is its Latin-1 letter";
+
+    EXPECT_TRUE(Holds(FormatAscii("%.6d / %02u:%02u", 4711, 3u, 7u), u"004711 / 03:07"));
+    EXPECT_TRUE(Holds(FormatAscii("%s%d", longText.c_str(), -42), (longWide + u"-42").c_str()))
+        << "a long result";
+    EXPECT_TRUE(Holds(FormatAscii("%s", ""), u""));
+}
+
 } // namespace

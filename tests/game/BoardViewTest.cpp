@@ -243,8 +243,14 @@ TEST_P(BoardViewPaintTest, GreaterLessSignsStandBetweenRelatedNeighboursOfOneBox
     grid.m_givens[9] = 1;
     bench.Paint();
     EXPECT_EQ(0, inked(edge(0, 0, false))) << "two givens: no sign";
-    grid.m_givens[0] = 0;
     grid.m_givens[9] = 0;
+    bench.Paint();
+    const int beside = inked(edge(0, 0, false));
+    key(1, 0, 0, 1);
+    bench.Paint();
+    EXPECT_GT(beside, inked(edge(0, 0, false))) << "one given keeps the sign beside it";
+    key(1, 0, 7, 1);
+    grid.m_givens[0] = 0;
 
     const Rect across = edge(2, 0, false);
     bench.Paint();

@@ -60,6 +60,13 @@ TEST(GameBoard, SetCellByUserAppliesTheRulesOfSetupAndPlay) {
         {"a digit above 9 is refused", kPlay, 0, 0, 0, 0, 0, kX, 10, 0, 0, 0, 0, 0},
         {"a digit below 0 is refused", kPlay, 0, 0, 0, 0, 0, kX, -1, 0, 0, 0, 0, 0},
     };
+    // What the row, column and box of (2, 0) exclude while it is empty.
+    Board empty;
+    LoadPuzzle(empty);
+    empty.m_values[kCell] = 0;
+    empty.RebuildMasks();
+    const uint16_t emptyMask = empty.m_masks[kCell];
+    ASSERT_NE(emptyMask, 511);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BoardFixture f;
@@ -80,7 +87,7 @@ TEST(GameBoard, SetCellByUserAppliesTheRulesOfSetupAndPlay) {
         if (c.scored == 1) {
             EXPECT_EQ(f.events.m_scored[0].correct, c.result == 1);
         }
-        EXPECT_EQ(f.board.Grid().m_masks[cell], c.after != 0 ? 511 : f.board.Grid().m_masks[cell])
+        EXPECT_EQ(f.board.Grid().m_masks[cell], c.after != 0 ? 511 : emptyMask)
             << "masks follow the values";
     }
 }

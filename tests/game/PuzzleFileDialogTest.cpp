@@ -328,7 +328,8 @@ TEST_F(PuzzleFileDialogTest, OkAndDeleteWithNoRowDoNothingAndDeleteAsksNothing) 
     EXPECT_EQ(nullptr, dialog->FileList()->SelectedItem()) << "the next row was selected";
 }
 
-// As written, opening for saving began the edit over "Enter file name" and typing joined it.
+// Opening for saving clears the placeholder "Enter file name" before the edit begins, so the
+// first keys typed make the whole name and are not added to the placeholder.
 TEST_F(PuzzleFileDialogTest, TypingAfterOpeningReplacesThePlaceholder) {
     flow->options.m_saveNameIsSeed = 0;
     OpenFor(false);

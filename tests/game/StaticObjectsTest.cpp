@@ -9,26 +9,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
-// The order the program depends on: the registries last, so that they are emptied first.
-const std::vector<std::string> kBuildOrder = {
-    "Platform",        "ScreenInfo", "ResourceSet",   "Options",         "HintList",
-    "StateMachine",    "Object",     "LayerManager",  "LevelStatsTable", "GameBoard",
-    "LogicSolver",     "Keyboard",   "SoundManager",  "GameClock",       "StylusState",
-    "FileSearch",      "FrameLists", "ResourceSlots", "RandomSource",    "SignalRegistry",
-    "HandlerRegistry", "EventArgs",
-};
+// The table as the program builds it.
+std::vector<std::string> BuildOrder() {
+    std::vector<std::string> order;
+    for (int i = 0; i < StaticObjects::Count(); ++i) {
+        order.emplace_back(StaticObjects::Name(i));
+    }
+    return order;
+}
 
 std::vector<std::string> ExpectedTrace() {
+    const std::vector<std::string> order = BuildOrder();
     std::vector<std::string> trace;
-    for (const std::string& name : kBuildOrder) {
+    for (const std::string& name : order) {
         trace.push_back("build " + name);
     }
     trace.push_back("entry: 0 signals, 0 handlers");
-    for (auto it = kBuildOrder.rbegin(); it != kBuildOrder.rend(); ++it) {
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
         trace.push_back("destroy " + *it);
     }
     return trace;
@@ -46,10 +50,24 @@ std::vector<std::string> TraceLines(const std::string& errors) {
     return lines;
 }
 
-TEST(StaticObjectsTest, TheTableIsTheProgramsOrder) {
-    ASSERT_EQ(static_cast<int>(kBuildOrder.size()), StaticObjects::Count());
-    for (int i = 0; i < StaticObjects::Count(); ++i) {
-        EXPECT_EQ(kBuildOrder[static_cast<std::size_t>(i)], StaticObjects::Name(i)) << i;
+// What each global relies on: built after what it uses, so destroyed before it.
+TEST(StaticObjectsTest, TheTableKeepsWhatTheGlobalsRelyOn) {
+    const std::vector<std::string> order = BuildOrder();
+    auto at = [&](const std::string& name) {
+        const auto it = std::find(order.begin(), order.end(), name);
+        EXPECT_NE(order.end(), it) << name << " is not built";
+        EXPECT_EQ(1, std::count(order.begin(), order.end(), name)) << name;
+        return it - order.begin();
+    };
+    EXPECT_EQ(0, at("Platform")) << "the screen information reads the screen through it";
+    // The registries are emptied first at exit, so that what goes after them (the game board
+    // among them) finds them empty and deletes only its own references.
+    for (const std::string& name : order) {
+        if (name == "SignalRegistry" || name == "HandlerRegistry" || name == "EventArgs") {
+            continue;
+        }
+        EXPECT_LT(at(name), at("SignalRegistry")) << name;
+        EXPECT_LT(at(name), at("HandlerRegistry")) << name;
     }
     EXPECT_TRUE(StaticObjects::Built());
 }

@@ -56,6 +56,26 @@ TEST(StylusStateTest, DownMoveUpRecordThePositions) {
     EXPECT_EQ(13, s.CurrentX());
 }
 
+TEST(StylusStateTest, EachMoveIsMeasuredFromTheOneBefore) {
+    StylusState s;
+    s.RecordDown(10, 20);
+    const struct {
+        int x, y;
+        int deltaX, deltaY;
+    } moves[] = {
+        {13, 16, 3, -4},
+        {20, 10, 7, -6},
+        {20, 10, 0, 0},
+        {5, 30, -15, 20},
+    };
+    for (const auto& move : moves) {
+        ASSERT_TRUE(s.RecordMove(move.x, move.y));
+        EXPECT_EQ(move.deltaX, s.DeltaX()) << "to " << move.x << "," << move.y;
+        EXPECT_EQ(move.deltaY, s.DeltaY()) << "to " << move.x << "," << move.y;
+        EXPECT_EQ(10, s.DownX()) << "the down position stays";
+    }
+}
+
 std::vector<int> RepeatFrames(int interval, int frames) {
     StylusState s;
     s.RecordDown(5, 5);

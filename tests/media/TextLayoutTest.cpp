@@ -250,6 +250,32 @@ TEST_F(TextLayoutTest, SoftBreaksComeAndGoWithEachLayout) {
     EXPECT_EQ(1u, Lines(layout).size());
 }
 
+TEST_F(TextLayoutTest, DeleteAtTheEndOfAWrappedLineJoinsTheNextLine) {
+    Lay("abcd efgh", 30);
+    ASSERT_EQ("|w|~|_|w|", Kinds(layout)) << "the line wraps after abcd";
+    layout.BeginEditing();
+    Keys(">>>>");
+    ASSERT_EQ("abcd^ efgh", Render(layout));
+    EXPECT_TRUE(Keys("#")) << "the soft break is stepped over";
+    EXPECT_EQ("abcdefgh", Narrow(layout.GetText().Buffer()));
+}
+
+TEST_F(TextLayoutTest, ALetterTypedAfterAWordJoinsThatWord) {
+    const struct {
+        const char* before;
+        const char* kinds;
+    } cases[] = {
+        {"ab^", "|w|"},
+        {"ab^ cd", "|w|_|w|"},
+        {"ab/cd^", "|w|n|w|"},
+    };
+    for (const auto& c : cases) {
+        Edit(c.before);
+        ASSERT_TRUE(Keys("x")) << c.before;
+        EXPECT_EQ(c.kinds, Kinds(layout)) << c.before << ": one word, not the word and a new one";
+    }
+}
+
 TEST_F(TextLayoutTest, WithoutAFontOrAViewNothingIsPlaced) {
     TextLayout bare;
     bare.SetSource(String(u"ab cd"));
