@@ -77,8 +77,8 @@ void GreaterLessNeeds(benchmark::State& state) {
         for (int level = 1; level <= 5; ++level) {
             for (int symmetry = 0; symmetry < 5; ++symmetry) {
                 for (int seed = 1; seed <= seeds; ++seed) {
-                    const GeneratorTask task =
-                        generatortest::Generate(generatortest::Request(seed, level, symmetry, true));
+                    const GeneratorTask task = generatortest::Generate(
+                        generatortest::Request(seed, level, symmetry, true));
                     if (task.m_outcome != GeneratorTask::Outcome::kGenerated) {
                         continue;
                     }
