@@ -12,9 +12,15 @@ TEST(GameModeStoreTest, TheStoredModesComeBackAsTheyAre) {
         int32_t stored;
         int32_t read;
     } cases[] = {
-        {kFileMode, kFileMode},     {kPlayMode, kPlayMode}, {kSolutionMode, kSolutionMode},
-        {5, 5},                     {6, 6},                 {kSetupMode, kSetupMode},
-        {0, kSetupMode},            {7, kSetupMode},        {-1, kSetupMode},
+        {kFileMode, kFileMode},
+        {kPlayMode, kPlayMode},
+        {kSolutionMode, kSolutionMode},
+        {5, 5},
+        {6, 6},
+        {kSetupMode, kSetupMode},
+        {0, kSetupMode},
+        {7, kSetupMode},
+        {-1, kSetupMode},
         {0x10005, kSetupMode},
     };
     for (const auto& c : cases) {
