@@ -152,13 +152,14 @@ bool SolutionCounter::PlaceHiddenSingles(State& state) {
             uint16_t once = 0;
             uint16_t twice = 0;
             uint16_t solved = 0;
+            // Between assignments a cell holds one number exactly when it is solved: an
+            // assignment goes on until no unsolved cell is left with one, and fails when a
+            // cell is left with none. So the single masks are the solved cells.
             for (int c : unit) {
                 const uint16_t m = state.m_candidates[c];
                 twice |= once & m;
                 once |= m;
-                if (!IsUnsolved(state.m_unsolved, c)) {
-                    solved |= m;
-                }
+                solved |= IsSingle(m) ? m : 0;
             }
             if (once != kAll) {
                 return false;
