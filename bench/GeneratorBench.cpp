@@ -43,7 +43,7 @@ void Generation(benchmark::State& state, int level, int symmetry, bool gl) {
             const double startSeconds = ThreadSeconds();
             {
                 auto generator = std::make_unique<PuzzleGenerator>();
-                generator->Generate(task, nullptr, GeneratorJob::kRunLimit);
+                generator->Generate(task, nullptr, GeneratorJob::RunLimit(gl));
             }
             const double took = ThreadSeconds() - startSeconds;
             peak = std::max(peak, PeakHeapBytes() - before);

@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     const int seeds = std::atoi(argv[1]);
     const int shard = std::atoi(argv[2]);
     const int stride = std::atoi(argv[3]);
-    const int32_t limit = argc > 4 ? std::atoi(argv[4]) : GeneratorJob::kRunLimit;
-    const int32_t glLimit = argc > 5 ? std::atoi(argv[5]) : limit;
+    const int32_t limit = argc > 4 ? std::atoi(argv[4]) : GeneratorJob::RunLimit(false);
+    const int32_t glLimit = argc > 5 ? std::atoi(argv[5]) : GeneratorJob::RunLimit(true);
     int index = 0;
     for (int seed = 1; seed <= seeds; ++seed) {
         for (int gl = 0; gl < 2; ++gl) {

@@ -43,7 +43,9 @@ bool GeneratorJob::StartGeneration(const PuzzleDescriptor& request, const Genera
     m_task.m_options = options;
     m_task.m_quiet = quiet;
     try {
-        m_thread = std::thread(&GeneratorJob::GeneratorThreadProc, this, m_task, m_runLimit);
+        const int32_t runLimit =
+            m_runLimit != 0 ? m_runLimit : RunLimit(options.m_greaterLess != 0);
+        m_thread = std::thread(&GeneratorJob::GeneratorThreadProc, this, m_task, runLimit);
     } catch (const std::system_error&) {
         std::lock_guard lock(m_mutex);
         m_busy = false;

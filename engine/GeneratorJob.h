@@ -29,9 +29,15 @@ class GeneratorJob : public Object {
 public:
     // The most ladder runs one request may spend: no setting of the player keeps a worker
     // searching for longer, and the same request ends the same way on every machine and load.
-    // The slowest runs are those of greater/less eXtreme searches, about 6000 a second in a
-    // release build, so the longest wait is about 20 s; a standard search spends it in 2 s.
-    static constexpr int32_t kRunLimit = 120000;
+    // A greater/less run costs about ten times a standard one, so each variant has its own
+    // count: a release build spends 600000 standard runs in about 6 s and 160000 greater/less
+    // runs in about 18 s. Every board that the search of seeds 1 to 100 finds within 600000
+    // standard or 240000 greater/less runs lies within these (tests/data/generator-golden.txt).
+    static constexpr int32_t kRunLimit = 600000;
+    static constexpr int32_t kGreaterLessRunLimit = 160000;
+    static constexpr int32_t RunLimit(bool greaterLess) {
+        return greaterLess ? kGreaterLessRunLimit : kRunLimit;
+    }
 
     // The task holds the default request: seed 1, Easy, point symmetry, pure logic.
     GeneratorJob();
@@ -41,7 +47,7 @@ public:
 
     // Where Drain hands finished boards; none drops them.
     void SetListener(GeneratorListener* listener) { m_listener = listener; }
-    // For requests started after the call.
+    // For requests started after the call; 0 gives each request its variant's limit.
     void SetRunLimit(int32_t runs) { m_runLimit = runs; }
 
     // Starts a worker on the request (level 1..5). False, with the task's request unchanged,
@@ -71,7 +77,7 @@ private:
 
     GeneratorTask m_task;
     GeneratorListener* m_listener = nullptr;
-    int32_t m_runLimit = kRunLimit;
+    int32_t m_runLimit = 0;
     std::thread m_thread;
     std::atomic<bool> m_cancel{false};
 

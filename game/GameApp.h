@@ -17,6 +17,9 @@ class GameApp : public CVxApplication {
 public:
     // The window title, which also names the single-instance lock.
     static constexpr const char16_t* kTitle = u"Orvilane! V2.00";
+    // In a headless run only: the ladder runs a generation may spend, in place of the game's
+    // own bound, so that a test's request without a board ends in moments.
+    static constexpr const char* kHeadlessRunLimitVariable = "ORVILANE_HEADLESS_RUN_LIMIT";
     static constexpr int kFrameRate = 30;
     static constexpr int kIconResource = 103;
     // Under HKEY_LOCAL_MACHINE.

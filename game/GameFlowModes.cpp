@@ -167,6 +167,11 @@ void GameFlow::PrepareBoard() {
         int count = 0;
         BacktrackSolver::SolveGrid(grid.m_solution, grid.m_values, grid.m_glKeys, grid.m_glGroups,
                                    false, true, &count, 2);
+        // Givens without a solution keep none: entries are never judged against the solution
+        // of the board that was there before.
+        if (count == 0) {
+            std::fill_n(grid.m_solution, 81, 0);
+        }
     }
     m_board.History().Clear();
     ResetHints();

@@ -196,7 +196,7 @@ GameState::LoadReport GameState::Load() {
         }
     }
     // Carriage returns centre a short message in the box; two messages fill it.
-    std::string lead = "\r\r\r";
+    const char* lead = "\r\r\r";
     if (g_writeBlock == WriteBlock::kNoLock) {
         if (!message.empty()) {
             message += "\r\r";
@@ -205,9 +205,9 @@ GameState::LoadReport GameState::Load() {
         message += "This game will not be saved: no lock could be made in its data folder.";
     }
     if (!message.empty()) {
-        report.m_message = lead + message;
-        const std::u16string text(report.m_message.begin(), report.m_message.end());
-        m_flow.Screen().ShowMessage(kErrorColour, String(text.c_str()));
+        report.m_message = lead;
+        report.m_message += message;
+        m_flow.Screen().ShowMessage(kErrorColour, WidenAscii(report.m_message.c_str()));
     }
     m_flow.RefreshScrambleCells();
     m_flow.RefreshBoard();

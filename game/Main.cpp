@@ -5,6 +5,7 @@
 #include "engine/LogicSolver.h"
 #include "game/CommandLine.h"
 #include "game/GameApp.h"
+#include "game/GameBoard.h"
 #include "game/GameState.h"
 #include "game/Options.h"
 #include "game/StaticObjects.h"
@@ -14,6 +15,7 @@
 #include "platform/RegistryKey.h"
 #include "resources/EmbeddedResources.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -59,6 +61,12 @@ int main(int argc, char** argv) {
         // No other instance writes now: what an interrupted write left is stale.
         RegistryKey::RemoveStaleTemporaries();
         break;
+    }
+
+    const char* headless = std::getenv(HeadlessRun::kVariable);
+    const char* runLimit = std::getenv(GameApp::kHeadlessRunLimitVariable);
+    if (headless != nullptr && *headless != '\0' && runLimit != nullptr) {
+        GameBoard::Instance().Job().SetRunLimit(std::max(0, std::atoi(runLimit)));
     }
 
     ProgramResources::Install(&EmbeddedResource);

@@ -347,7 +347,8 @@ RegistryKey::Result RegistryKey::KeepAside(std::u16string_view name, std::u16str
     for (int k = 1; k <= kAsideNames; ++k) {
         std::u16string candidate(aside);
         if (k > 1) {
-            for (const char c : "." + std::to_string(k)) {
+            candidate.push_back(u'.');
+            for (const char c : std::to_string(k)) {
                 candidate.push_back(static_cast<char16_t>(c));
             }
         }

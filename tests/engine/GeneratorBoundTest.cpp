@@ -140,7 +140,7 @@ TEST(PuzzleGeneratorGolden, BoardsWithinTheBoundAreTheGoldenOnes) {
     int compared = 0;
     int noBoard = 0;
     for (const Golden& g : golden) {
-        const bool expectBoard = g.board && g.runs <= GeneratorJob::kRunLimit;
+        const bool expectBoard = g.board && g.runs <= GeneratorJob::RunLimit(g.gl);
         noBoard += expectBoard ? 0 : 1;
         if (!full && (!expectBoard || g.runs > kQuick || g.seed > 3)) {
             continue;

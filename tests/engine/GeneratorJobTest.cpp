@@ -164,7 +164,7 @@ TEST(GeneratorJob, ARequestPastTheRunLimitEndsWithoutABoard) {
     EXPECT_EQ(recorder.m_failed[0].m_rating.m_runs, 100);
 
     // The job takes the next request as usual.
-    job.SetRunLimit(GeneratorJob::kRunLimit);
+    job.SetRunLimit(0);
     ASSERT_TRUE(Start(job, Request(8, 2, kVertical, false)));
     job.WaitWhileBusy();
     EXPECT_EQ(recorder.m_accepted.size(), 2u);

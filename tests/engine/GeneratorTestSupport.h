@@ -32,7 +32,7 @@ inline GeneratorTask Request(int seed, int level, int sym, bool gl) {
 // Generates with a fresh generator and the game's own bound.
 inline GeneratorTask Generate(GeneratorTask task) {
     PuzzleGenerator generator;
-    generator.Generate(task, nullptr, GeneratorJob::kRunLimit);
+    generator.Generate(task, nullptr, GeneratorJob::RunLimit(task.m_options.m_greaterLess != 0));
     return task;
 }
 

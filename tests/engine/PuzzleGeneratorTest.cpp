@@ -302,8 +302,8 @@ TEST(PuzzleGeneratorSeeds, TheSameRequestGivesTheSameBoardOnAnyThread) {
         PuzzleGenerator reused;
         GeneratorTask a = request;
         GeneratorTask b = request;
-        reused.Generate(a, nullptr, GeneratorJob::kRunLimit);
-        reused.Generate(b, nullptr, GeneratorJob::kRunLimit);
+        reused.Generate(a, nullptr, GeneratorJob::RunLimit(a.m_options.m_greaterLess != 0));
+        reused.Generate(b, nullptr, GeneratorJob::RunLimit(b.m_options.m_greaterLess != 0));
         EXPECT_EQ(Result(b), Result(first)) << request.m_request.m_seed;
     }
 }
@@ -317,12 +317,13 @@ TEST(PuzzleGeneratorSeeds, ASpentRunLimitOrACancelStopsTheSearch) {
 
     GeneratorTask cancelled = Request(3, 5, kPoint, false);
     const std::atomic<bool> cancel{true};
-    generator.Generate(cancelled, &cancel, GeneratorJob::kRunLimit);
+    generator.Generate(cancelled, &cancel,
+                       GeneratorJob::RunLimit(cancelled.m_options.m_greaterLess != 0));
     EXPECT_EQ(cancelled.m_outcome, GeneratorTask::Outcome::kCancelled);
 
     // A stopped generation leaves nothing behind for the next one.
     GeneratorTask after = Request(12, 3, kPoint, false);
-    generator.Generate(after, nullptr, GeneratorJob::kRunLimit);
+    generator.Generate(after, nullptr, GeneratorJob::RunLimit(after.m_options.m_greaterLess != 0));
     EXPECT_EQ(Result(after), Result(Generate(Request(12, 3, kPoint, false))));
 }
 

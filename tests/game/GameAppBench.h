@@ -61,7 +61,7 @@ public:
     }
     void TearDown() override {
         End();
-        GameBoard::Instance().Job().SetRunLimit(GeneratorJob::kRunLimit);
+        GameBoard::Instance().Job().SetRunLimit(0);
         ResetGlobals();
         Keyboard::Instance().Reset();
         StylusState::Instance().RecordUp(0, 0);

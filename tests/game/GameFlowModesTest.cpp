@@ -329,6 +329,21 @@ TEST(GameFlowModes, SetupStartsTheBoardOverWithTheClockStopped) {
     EXPECT_FALSE(f.screen.m_buttons.playing);
 }
 
+// A custom board whose givens repeat a number has no solution; entering Setup on it never keeps
+// the solution of the board before, so no entry is judged against that one.
+TEST(GameFlowModes, SetupOnGivensWithoutASolutionLeavesNone) {
+    FlowFixture f;
+    LoadPuzzle(f.board.Grid());
+    ASSERT_EQ(Rows(f.board.Grid().m_solution), kSolution);
+    // A second 5 in row 0 beside the given 5 at (0, 0).
+    f.board.Grid().m_values[8 * 9 + 0] = 5;
+    f.board.Grid().m_givens[8 * 9 + 0] = 1;
+    f.board.Grid().RebuildMasks();
+
+    f.flow.EnterSetupMode();
+    EXPECT_EQ(Rows(f.board.Grid().m_solution), std::string(81, '0'));
+}
+
 TEST(GameFlowModes, FileAndSolutionLockTheBoard) {
     for (Entry entry : {kToFile, kToSolution}) {
         SCOPED_TRACE(static_cast<int>(entry));
@@ -397,7 +412,8 @@ TEST(GeneratorJobDailyBatch, LeavesTheLevelFiveBoardOfItsSeed) {
     expected.m_options.m_pureLogic = f.options.m_pureLogic;
     expected.m_options.SetExtremeLimits(f.options.m_minimumCounts, f.options.m_maximumCounts);
     PuzzleGenerator generator;
-    generator.Generate(expected, nullptr, GeneratorJob::kRunLimit);
+    generator.Generate(expected, nullptr,
+                       GeneratorJob::RunLimit(expected.m_options.m_greaterLess != 0));
     ASSERT_EQ(expected.m_outcome, GeneratorTask::Outcome::kGenerated);
 
     const Board& grid = f.board.Grid();

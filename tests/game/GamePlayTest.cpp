@@ -270,7 +270,7 @@ TEST_F(GamePlayTest, MarkersSitOnTheCellsOfTheSymmetry) {
 
 TEST_F(GamePlayTest, ATapOnTheBlockedBoardDuringAGenerationDoesNothing) {
     Start();
-    StartEndlessGeneration(GeneratorJob::kRunLimit);
+    StartEndlessGeneration(0);
     Settle();
     for (int k = 0; k < GamePlay::kMarkers; ++k) {
         EXPECT_TRUE(Screen().Marker(k)->IsVisible());
@@ -324,7 +324,7 @@ TEST_F(GamePlayTest, AHeldPressTakesEffectAfterTheHandOverWithoutBlocking) {
 // nothing is handed over afterwards, and the next run generates again.
 TEST_F(GamePlayTest, EndingDuringAGenerationStopsItAndHandsNothingOver) {
     Start();
-    StartEndlessGeneration(GeneratorJob::kRunLimit);
+    StartEndlessGeneration(0);
     const auto before = Clock::now();
     End();
     EXPECT_LT(Clock::now() - before, std::chrono::seconds(5)) << "not the generation's limit";
@@ -888,7 +888,7 @@ TEST_F(GamePlayTest, TheDailyBatchKeepsTheFrameStepsRunning) {
     EXPECT_EQ(12345 + (kept.m_level - 1) * 100000, kept.m_seed);
 
     // Closing while a level searches: the worker stops, nothing is handed over.
-    GameBoard::Instance().Job().SetRunLimit(GeneratorJob::kRunLimit);
+    GameBoard::Instance().Job().SetRunLimit(0);
     ASSERT_TRUE(Flow().GenerateDailyBoards(612345));
     const auto closing = Clock::now();
     End();

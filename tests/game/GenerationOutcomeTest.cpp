@@ -94,7 +94,7 @@ struct FailedRequest : GameFixture {
         options.m_quadSymmetry = 1;
         options.m_pointSymmetry = 0;
     }
-    ~FailedRequest() { board.Job().SetRunLimit(GeneratorJob::kRunLimit); }
+    ~FailedRequest() { board.Job().SetRunLimit(0); }
 };
 
 TEST(GeneratorJobFailedRequest, TheGameIsPutBackAsItWasAndThePlayerIsTold) {
@@ -162,7 +162,7 @@ TEST(GeneratorJobFailedRequest, ARefusedRequestNeverLeavesAResetBoard) {
         f.StartPuzzle();
         const GameSnapshot played = GameSnapshot::Of(f);
         if (c.busy) {
-            f.board.Job().SetRunLimit(GeneratorJob::kRunLimit);
+            f.board.Job().SetRunLimit(0);
             std::fill(std::begin(f.options.m_minimumCounts), std::end(f.options.m_minimumCounts),
                       9);
             ASSERT_TRUE(f.flow.GenerateBoard(1, PuzzleDescriptor::kExtreme, false));
@@ -206,7 +206,7 @@ TEST(GeneratorJobDailyBatch, LevelsWithoutABoardAreReportedAndTheBoardsMadeKept)
     f.board.Job().SetRunLimit(kLimit);
     ASSERT_TRUE(f.flow.GenerateDailyBoards(kSeed));
     RunDailyBatch(f);
-    f.board.Job().SetRunLimit(GeneratorJob::kRunLimit);
+    f.board.Job().SetRunLimit(0);
 
     EXPECT_EQ(f.board.Descriptor().m_level, made.back()) << "the last board made stays";
     EXPECT_EQ(f.board.Descriptor().m_seed, 12345 + (made.back() - 1) * 100000);

@@ -285,7 +285,10 @@ TEST(ProgramRestart, ARequestWithoutABoardLeavesTheStoredGameAsItWas) {
         data / "request.txt",
         Tap(kAfterSplash, layout.extremeButton) + Tap(kAfterSplash + 10, layout.newGameOk) +
             std::to_string(kFrames - 2) + " screenshot " + shown.string() + "\n");
-    ChildProcess program(Program(Args()), Headless(kFrames, data, script));
+    // The request finds no board within any bound (the golden data); a small one ends it soon.
+    Env env = Headless(kFrames, data, script);
+    env.emplace_back(GameApp::kHeadlessRunLimitVariable, "20000");
+    ChildProcess program(Program(Args()), env);
     std::vector<std::string> seen;
     EXPECT_TRUE(ReadUntil(program, "headless: window closed", seen)) << program.Errors();
     ASSERT_EQ(0, program.Wait()) << program.Errors();
