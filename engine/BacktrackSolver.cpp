@@ -20,12 +20,31 @@ bool BacktrackSolver::SolveGrid(int16_t out[81], const int16_t values[81], const
     return solver.Solve(out, values, glKeys, glGroups, useGL, countAll, counter, limit);
 }
 
-bool BacktrackSolver::Solve(int16_t out[81], const int16_t values[81], const int16_t glKeys[81],
-                            const uint8_t glGroups[81], bool useGL, bool countAll, int* counter,
-                            int limit) {
-    m_work = 0;
-    m_outOfWork = false;
+int BacktrackSolver::CountUpToTwo(int16_t sole[81], const int16_t values[81]) {
     CandidateGrid grid{};
+    if (!GridOfValues(values, grid)) {
+        return 0;
+    }
+    SolutionCounter counter;
+    if (counter.Load(grid)) {
+        int16_t solution[81];
+        const int found = counter.Count(2, solution);
+        if (found == 1) {
+            std::memcpy(sole, solution, sizeof solution);
+        }
+        return found;
+    }
+    // The search itself: a count, and for a sole solution a second pass that delivers it.
+    int count = 0;
+    SolveGrid(nullptr, values, nullptr, nullptr, false, true, &count, 2);
+    if (count == 1) {
+        count = 0;
+        SolveGrid(sole, values, nullptr, nullptr, false, true, &count, 2);
+    }
+    return count;
+}
+
+bool BacktrackSolver::GridOfValues(const int16_t values[81], CandidateGrid& grid) {
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
             const int v = values[x * 9 + y];
@@ -37,6 +56,18 @@ bool BacktrackSolver::Solve(int16_t out[81], const int16_t values[81], const int
             }
             grid.PlaceDigit(x, y, v);
         }
+    }
+    return true;
+}
+
+bool BacktrackSolver::Solve(int16_t out[81], const int16_t values[81], const int16_t glKeys[81],
+                            const uint8_t glGroups[81], bool useGL, bool countAll, int* counter,
+                            int limit) {
+    m_work = 0;
+    m_outOfWork = false;
+    CandidateGrid grid{};
+    if (!GridOfValues(values, grid)) {
+        return false;
     }
     int16_t scratch[81] = {};
     const bool result = PrepareBacktrack(out != nullptr ? scratch : nullptr, grid, glKeys, glGroups,

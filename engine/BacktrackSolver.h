@@ -49,6 +49,10 @@ public:
     static bool SolveGrid(int16_t out[81], const int16_t values[81], const int16_t glKeys[81],
                           const uint8_t glGroups[81], bool useGL, bool countAll, int* counter,
                           int limit);
+    // The solutions of the plain board of values (no relations) counted up to 2, as SolveGrid
+    // counts them in count-all mode; sole receives the solution when there is exactly one and
+    // is left as it was otherwise. One pass of the fast counter gives both.
+    static int CountUpToTwo(int16_t sole[81], const int16_t values[81]);
     // SolveGrid on this solver.
     bool Solve(int16_t out[81], const int16_t values[81], const int16_t glKeys[81],
                const uint8_t glGroups[81], bool useGL, bool countAll, int* counter, int limit);
@@ -76,6 +80,9 @@ public:
     int64_t WorkDone() const { return m_work; }
 
 private:
+    // The grid of values with each number placed; false for a number outside 0..9 or one
+    // that repeats in a row, column or box.
+    static bool GridOfValues(const int16_t values[81], CandidateGrid& grid);
     // Where SolutionCounter may answer: its verdict, or false to run the search itself.
     bool CountFast(int16_t out[81], const CandidateGrid& grid, bool& result);
     // True when the level surely holds no solution (see the file comment).

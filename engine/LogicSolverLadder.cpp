@@ -116,14 +116,11 @@ int16_t LogicSolver::Run(int level, bool gl) {
     int count = 1;
     if (!gl) {
         count = 0;
-        int16_t* out = m_solutionOfAmbiguousBoards ? m_state.m_solution : nullptr;
-        BacktrackSolver::SolveGrid(out, m_state.m_values, m_state.m_glKeys, m_state.m_glGroups,
-                                   false, true, &count, 2);
-        if (out == nullptr && count == 1) {
-            // A sole solution comes from the fast counter: the second count costs little.
-            count = 0;
+        if (m_solutionOfAmbiguousBoards) {
             BacktrackSolver::SolveGrid(m_state.m_solution, m_state.m_values, m_state.m_glKeys,
                                        m_state.m_glGroups, false, true, &count, 2);
+        } else {
+            count = BacktrackSolver::CountUpToTwo(m_state.m_solution, m_state.m_values);
         }
     }
     m_state.m_solutions = static_cast<int16_t>(count);

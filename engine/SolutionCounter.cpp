@@ -44,6 +44,22 @@ constexpr Geometry MakeGeometry() {
 }
 
 constexpr Geometry kGeometry = MakeGeometry();
+
+// 1 for each mask of exactly one number, else 0: one look-up where the assignment asks of
+// every peer whether it is left with a single number.
+struct OneNumber {
+    uint8_t m_is[512];
+};
+
+constexpr OneNumber MakeOneNumber() {
+    OneNumber t{};
+    for (int n = 0; n < 9; ++n) {
+        t.m_is[1 << n] = 1;
+    }
+    return t;
+}
+
+constexpr OneNumber kOneNumber = MakeOneNumber();
 constexpr uint16_t kAll = 0x1FF;
 
 bool IsUnsolved(const uint64_t unsolved[2], int cell) {
@@ -135,7 +151,7 @@ bool SolutionCounter::Assign(State& state, int cell, uint16_t bit) {
             state.m_candidates[p] = left;
             emptied |= left == 0;
             queue[tail] = static_cast<uint8_t>(p);
-            tail += (left != m) & (left != 0) & IsSingle(left);
+            tail += (left != m) & kOneNumber.m_is[left];
         }
         if (emptied) {
             return false;
@@ -152,13 +168,14 @@ bool SolutionCounter::PlaceHiddenSingles(State& state) {
             uint16_t once = 0;
             uint16_t twice = 0;
             uint16_t solved = 0;
+            // Between assignments a cell holds one number exactly when it is solved: an
+            // assignment goes on until no unsolved cell is left with one, and fails when a
+            // cell is left with none. So the single masks are the solved cells.
             for (int c : unit) {
                 const uint16_t m = state.m_candidates[c];
                 twice |= once & m;
                 once |= m;
-                if (!IsUnsolved(state.m_unsolved, c)) {
-                    solved |= m;
-                }
+                solved |= IsSingle(m) ? m : 0;
             }
             if (once != kAll) {
                 return false;

@@ -144,19 +144,20 @@ int32_t StepNode::ScorePlacement(RatingRecord& rating) {
 
     if (m_flag == 0) {
         // Naked: whatever removed the cell's other candidates.
+        int32_t isolations = 0;
         for (StepNode* r = m_back; r != nullptr; r = r->m_back) {
             if (r->m_visited) {
                 continue;
             }
             const uint32_t type = r->m_type;
             if (type == kElimination) {
-                if (r->m_number != n && r->Marks(x, y)) {
-                    r->m_used = 1;
-                    r->m_flag = 0;
-                    ++rating.m_isolations;
-                    rating.m_flags |= RatingRecord::kIsolations;
-                    score += 50;
-                }
+                // Most records are ELIMINATION steps and whether one counts is hard to
+                // predict, so each is counted without a branch: a miss adds nothing.
+                const bool hit = (r->m_number != n) & r->Marks(x, y);
+                r->m_used |= static_cast<uint8_t>(hit);
+                r->m_flag = hit ? 0 : r->m_flag;
+                isolations += hit;
+                score += hit ? 50 : 0;
             } else if (type == kProjection) {
                 if (r->m_number != n && r->Marks(x, y)) {
                     score += r->ScoreChain(rating);
@@ -177,10 +178,15 @@ int32_t StepNode::ScorePlacement(RatingRecord& rating) {
                 }
             }
         }
+        rating.m_isolations = static_cast<uint16_t>(rating.m_isolations + isolations);
+        if (isolations != 0) {
+            rating.m_flags |= RatingRecord::kIsolations;
+        }
         return score;
     }
 
     // Hidden: everything back to the single or reduction that found the cell.
+    int32_t eliminations = 0;
     for (StepNode* r = m_back; r != nullptr; r = r->m_back) {
         if (r->m_visited) {
             continue;
@@ -191,9 +197,12 @@ int32_t StepNode::ScorePlacement(RatingRecord& rating) {
             break;
         }
         if (type == kElimination) {
-            if (r->m_number == n && r->TouchesBox(b)) {
-                score += CountElimination(r, rating);
-            }
+            // As CountElimination, without a branch (see the naked walk).
+            const bool hit = (r->m_number == n) & r->TouchesBox(b);
+            r->m_used |= static_cast<uint8_t>(hit);
+            r->m_flag |= static_cast<uint8_t>(hit);
+            eliminations += hit;
+            score += hit ? 10 : 0;
         } else if ((type == kProjection && r->m_number == n) || type == kNRule ||
                    IsFishLike(type)) {
             if (r->TouchesBox(b)) {
@@ -207,6 +216,10 @@ int32_t StepNode::ScorePlacement(RatingRecord& rating) {
                 score += r->ScoreChain(rating);
             }
         }
+    }
+    rating.m_eliminations = static_cast<uint16_t>(rating.m_eliminations + eliminations);
+    if (eliminations != 0) {
+        rating.m_flags |= RatingRecord::kEliminations;
     }
     return score;
 }
