@@ -166,8 +166,6 @@ private:
     void ClearShownHints();
     // The first hint of the type in the list, or null.
     static Hint* FindHint(int32_t type);
-    // A message of ASCII text, up to 255 characters.
-    static String MessageText(const char* ascii);
 
     // Starts the daily batch's next level, or ends the batch after level 5.
     void ContinueDailyBatch();

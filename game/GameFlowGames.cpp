@@ -20,11 +20,6 @@
 
 using enum PanelControl;
 
-// A line break in a message is one carriage return.
-String GameFlow::MessageText(const char* ascii) {
-    return WidenAscii(ascii);
-}
-
 void GameFlow::Play(GameSound sound) {
     if (!SoundManager::Instance().IsSoundOff()) {
         m_screen.PlaySound(sound);
@@ -72,7 +67,7 @@ void GameFlow::ConfirmNewGame() {
     }
     m_screen.AskQuestion(
         Question::kNewGame,
-        MessageText("\r\r\r\r\rCreate new game?\r\rThe current board will be reset."));
+        WidenAscii("\r\r\r\r\rCreate new game?\r\rThe current board will be reset."));
 }
 
 void GameFlow::OpenFileMode() {
@@ -112,9 +107,8 @@ void GameFlow::StartPlay() {
 
 void GameFlow::ConfirmRestart() {
     BackOut();
-    m_screen.AskQuestion(
-        Question::kRestart,
-        MessageText("\r\r\r\r\rRestart game?\r\rThe current board will be reset."));
+    m_screen.AskQuestion(Question::kRestart,
+                         WidenAscii("\r\r\r\r\rRestart game?\r\rThe current board will be reset."));
 }
 
 void GameFlow::StartGame() {
@@ -159,12 +153,11 @@ void GameFlow::ConfirmShowSolution() {
     if (m_play.m_scoringActive != 0) {
         m_screen.AskQuestion(
             Question::kShowSolution,
-            MessageText(
-                "\r\r\r\r\rShow the solution?\r\rGame timing and scoring will be stopped."));
+            WidenAscii("\r\r\r\r\rShow the solution?\r\rGame timing and scoring will be stopped."));
     } else if (m_play.m_timingActive != 0) {
         m_screen.AskQuestion(
             Question::kShowSolution,
-            MessageText("\r\r\r\r\rShow the solution?\r\rGame timing will be stopped."));
+            WidenAscii("\r\r\r\r\rShow the solution?\r\rGame timing will be stopped."));
     } else {
         ShowSolution();
     }
@@ -198,7 +191,7 @@ void GameFlow::ConfirmSolveCell() {
     if (m_play.m_timingActive != 0 || m_play.m_scoringActive != 0) {
         m_screen.AskQuestion(
             Question::kSolveCell,
-            MessageText("\r\r\r\r\rSolve a cell?\r\rThe timer and score will be reset."));
+            WidenAscii("\r\r\r\r\rSolve a cell?\r\rThe timer and score will be reset."));
     }
 }
 
@@ -206,8 +199,8 @@ void GameFlow::SolveStep() {
     if (m_play.m_timingActive != 0) {
         m_screen.AskQuestion(
             Question::kSolveStep,
-            MessageText("\r\r\r\r\rSolve the next step?\r\rThe timer will be reset and "
-                        "will not count towards your average."));
+            WidenAscii("\r\r\r\r\rSolve the next step?\r\rThe timer will be reset and "
+                       "will not count towards your average."));
         return;
     }
     SolveOneStep();
@@ -270,7 +263,7 @@ int GameFlow::ValidateBoard(bool showStats, bool click) {
     if (count == 0) {
         Play(GameSound::kError);
         m_screen.ShowMessage(kErrorColour,
-                             MessageText("\r\r\r\r\rFAIL!\r\rThis board has no solution."));
+                             WidenAscii("\r\r\r\r\rFAIL!\r\rThis board has no solution."));
     } else if (count == 1) {
         if (showStats) {
             m_screen.ShowBoardStats();

@@ -12,6 +12,7 @@
 #include "engine/GeneratorTask.h"
 #include "engine/HintList.h"
 #include "foundation/GameClock.h"
+#include "foundation/String.h"
 #include "game/GameBoard.h"
 #include "game/GameScreen.h"
 #include "game/Options.h"
@@ -370,5 +371,5 @@ String GameFlow::NoBoardMessage(const PuzzleDescriptor* requests, int count) {
         text += line;
     }
     text += "\r\rTry another seed or symmetry.";
-    return MessageText(text.c_str());
+    return WidenAscii(text.c_str());
 }
