@@ -20,6 +20,9 @@ LoadPuzzleSet(const std::string& file, std::size_t limit = std::numeric_limits<s
 // count.
 double ThreadSeconds();
 
+// The value at fraction p of the sorted sample; 0 for an empty one.
+double Percentile(std::vector<double> values, double p);
+
 // Calls of operator new since the start of the process.
 long AllocationCount();
 // Bytes held through operator new now, and the most held since the last ResetPeakHeap.

@@ -11,7 +11,6 @@
 // of the tests (crafted-*), in milliseconds of this thread's processor time, and the work each
 // took.
 #include "bench/BenchSupport.h"
-#include "bench/GeneratorRequests.h"
 #include "engine/BacktrackSolver.h"
 #include "engine/Board.h"
 #include "engine/GeneratorJob.h"

@@ -8,7 +8,6 @@
 // golden comparison uses 100. Cases are independent, so --benchmark_filter can share them out
 // among processes.
 #include "bench/BenchSupport.h"
-#include "bench/GeneratorRequests.h"
 #include "engine/GeneratorJob.h"
 #include "engine/PuzzleGenerator.h"
 #include "tests/engine/GeneratorTestSupport.h"
