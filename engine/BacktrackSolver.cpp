@@ -21,27 +21,17 @@ bool BacktrackSolver::SolveGrid(int16_t out[81], const int16_t values[81], const
 }
 
 int BacktrackSolver::CountUpToTwo(int16_t sole[81], const int16_t values[81]) {
-    CandidateGrid grid{};
-    if (!GridOfValues(values, grid)) {
+    // The counter takes every grid of values the search would, and refuses the same ones.
+    SolutionCounter counter;
+    if (!counter.LoadValues(values)) {
         return 0;
     }
-    SolutionCounter counter;
-    if (counter.Load(grid)) {
-        int16_t solution[81];
-        const int found = counter.Count(2, solution);
-        if (found == 1) {
-            std::memcpy(sole, solution, sizeof solution);
-        }
-        return found;
+    int16_t solution[81];
+    const int found = counter.Count(2, solution);
+    if (found == 1) {
+        std::memcpy(sole, solution, sizeof solution);
     }
-    // The search itself: a count, and for a sole solution a second pass that delivers it.
-    int count = 0;
-    SolveGrid(nullptr, values, nullptr, nullptr, false, true, &count, 2);
-    if (count == 1) {
-        count = 0;
-        SolveGrid(sole, values, nullptr, nullptr, false, true, &count, 2);
-    }
-    return count;
+    return found;
 }
 
 bool BacktrackSolver::GridOfValues(const int16_t values[81], CandidateGrid& grid) {

@@ -1,9 +1,20 @@
-// SolutionCounter: constraint propagation with a fewest-candidates branch.
+// SolutionCounter: two searches over one loaded grid.
 //
-// Solving a cell removes its number from its 20 peers; a peer left with one number is solved
-// in turn (a queue, so no recursion). When no cell is forced, each unit is scanned for numbers
-// with one place left (hidden singles). The search then branches on the unsolved cell with the
-// fewest numbers, copying the 180-byte state for every branch but the last.
+// The unlimited count works on the bitboards of the header. A word is reduced within its
+// band: of the nine segments (a line's three places in one box), only those that lie on a way
+// to place the number once in each line and box of the band stay (one look-up of
+// kBandTables.m_kept by the segments that still hold it); and a row that no other band can
+// give the number to takes it in this band, so the row's box loses it in its other rows
+// (m_claimed). A line left with one place puts the number there, which takes the cell from the
+// other numbers and the row from the other bands. Cells left with one number are found with
+// bitwise counts per band. The search then branches on a cell with two numbers if there is
+// one, copying the 232-byte state for every branch but the last.//
+// The limited count keeps the cell-by-cell search: solving a cell removes its number from its
+// 20 peers; a peer left with one number is solved in turn (a queue, so no recursion). When no
+// cell is forced, each unit is scanned for numbers with one place left (hidden singles). The
+// search then branches on the unsolved cell with the fewest numbers, copying the 180-byte
+// state for every branch but the last. Its branch points are the work that bounds searches
+// of outside boards, so its order must not change.
 #include "engine/SolutionCounter.h"
 
 #include <bit>
@@ -70,40 +81,189 @@ bool IsSingle(uint16_t m) {
     return (m & (m - 1)) == 0;
 }
 
+constexpr uint32_t kLine = 0x1FF;
+
+// Tables of one band: 3 lines (x%3) of 9 places (y), bit line*9 + y.
+struct BandTables {
+    // A line's 9 places to the boxes (bit k for box k) where it has any.
+    uint8_t m_boxes[512];
+    // Segments that hold the number (bit line*3 + box) to the places that stay: a segment
+    // stays when some one-to-one match of lines to boxes uses it and only segments that hold
+    // the number. 0 when no such match exists.
+    uint32_t m_kept[512];
+    // The other places of a place's line and box.
+    uint32_t m_peers[27];
+    // A row's places in a band.
+    uint32_t m_row[9];
+    // A line's 9 places when it has one, else 0.
+    uint16_t m_single[512];
+    // Rows (bit y) that only this band can give the number to, to the places that stay: in
+    // a box with such a row the number lies in it, so the box's other rows lose it.
+    uint32_t m_claimed[512];
+};
+
+constexpr BandTables MakeBandTables() {
+    BandTables t{};
+    for (int v = 0; v < 512; ++v) {
+        for (int k = 0; k < 3; ++k) {
+            if ((v >> (3 * k)) & 7) {
+                t.m_boxes[v] = static_cast<uint8_t>(t.m_boxes[v] | 1 << k);
+            }
+        }
+    }
+    constexpr int kMatches[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                    {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (int p = 0; p < 512; ++p) {
+        int kept = 0;
+        for (const auto& m : kMatches) {
+            const int used = 1 << m[0] | 1 << (3 + m[1]) | 1 << (6 + m[2]);
+            if ((p & used) == used) {
+                kept |= used;
+            }
+        }
+        for (int s = 0; s < 9; ++s) {
+            if ((kept >> s) & 1) {
+                t.m_kept[p] |= 7u << (s / 3 * 9 + s % 3 * 3);
+            }
+        }
+    }
+    for (int i = 0; i < 27; ++i) {
+        for (int j = 0; j < 27; ++j) {
+            if (j != i && (j / 9 == i / 9 || j % 9 / 3 == i % 9 / 3)) {
+                t.m_peers[i] |= 1u << j;
+            }
+        }
+    }
+    for (int v = 0; v < 512; ++v) {
+        t.m_single[v] =
+            static_cast<uint16_t>(std::has_single_bit(static_cast<unsigned>(v)) ? v : 0);
+    }
+    for (int y = 0; y < 9; ++y) {
+        t.m_row[y] = 1u << y | 1u << (9 + y) | 1u << (18 + y);
+    }
+    for (int f = 0; f < 512; ++f) {
+        uint32_t rows = 0;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t own = (f >> (3 * k)) & 7;
+            rows |= (own != 0 ? own : 7) << (3 * k);
+        }
+        t.m_claimed[f] = rows | rows << 9 | rows << 18;
+    }
+    return t;
+}
+
+constexpr BandTables kBandTables = MakeBandTables();
+
+// The rows (bit y) where a band word has any place.
+uint32_t Rows(uint32_t w) {
+    return (w | w >> 9 | w >> 18) & kLine;
+}
+
+// Per word its band and the same number's words in the next two bands.
+struct Words {
+    uint8_t m_band[27];
+    uint8_t m_next[27];
+    uint8_t m_last[27];
+};
+
+constexpr Words MakeWords() {
+    Words t{};
+    for (int w = 0; w < 27; ++w) {
+        const int b = w % 3;
+        t.m_band[w] = static_cast<uint8_t>(b);
+        t.m_next[w] = static_cast<uint8_t>(w - b + (b + 1) % 3);
+        t.m_last[w] = static_cast<uint8_t>(w - b + (b + 2) % 3);
+    }
+    return t;
+}
+
+constexpr Words kWords = MakeWords();
+
+// Never a word's value: marks a word to reduce again.
+constexpr uint32_t kStale = ~0u;
+// The words of every number in band 0.
+constexpr uint32_t kBandWords = 0x1249249;
+
 } // namespace
 
 bool SolutionCounter::Load(const CandidateGrid& grid) {
-    uint16_t used[27] = {};
-    for (int c = 0; c < 81; ++c) {
-        const int v = grid.m_values[c];
-        if (v == 0) {
-            continue;
-        }
-        if (v < 1 || v > 9 || grid.m_masks[c] != kAll) {
-            return false;
-        }
-        const uint16_t bit = static_cast<uint16_t>(1u << (v - 1));
-        const int units[3] = {c / 9, 9 + c % 9, 18 + c % 9 / 3 * 3 + c / 27};
-        for (int u : units) {
-            if (used[u] & bit) {
+    return LoadGrid(grid.m_values, grid.m_masks);
+}
+
+bool SolutionCounter::LoadValues(const int16_t values[81]) {
+    return LoadGrid(values, nullptr);
+}
+
+bool SolutionCounter::LoadGrid(const int16_t values[81], const uint16_t masks[81]) {
+    constexpr int kBoxOfRow[9] = {0, 0, 0, 3, 3, 3, 6, 6, 6};
+    // The givens' numbers per column, row and box, and per number word the givens' places and
+    // the places they leave (all but their lines, boxes and rows).
+    uint16_t columns[9] = {};
+    uint16_t rows[9] = {};
+    uint16_t boxes[9] = {};
+    uint32_t given[27] = {};
+    uint32_t left[27];
+    for (uint32_t& w : left) {
+        w = (1u << 27) - 1;
+    }
+    for (int x = 0; x < 9; ++x) {
+        const int band = x / 3;
+        for (int y = 0; y < 9; ++y) {
+            const int c = x * 9 + y;
+            const int v = values[c];
+            if (v == 0) {
+                continue;
+            }
+            if (v < 1 || v > 9 || (masks != nullptr && masks[c] != kAll)) {
                 return false;
             }
-            used[u] |= bit;
+            const uint16_t bit = static_cast<uint16_t>(1u << (v - 1));
+            const int box = kBoxOfRow[y] + band;
+            if ((columns[x] | rows[y] | boxes[box]) & bit) {
+                return false;
+            }
+            columns[x] |= bit;
+            rows[y] |= bit;
+            boxes[box] |= bit;
+            const int i = c - band * 27;
+            const int first = (v - 1) * 3;
+            given[first + band] |= 1u << i;
+            for (int other = 0; other < 3; ++other) {
+                left[first + other] &=
+                    other == band ? ~kBandTables.m_peers[i] : ~kBandTables.m_row[y];
+            }
         }
     }
-    State start{};
-    for (int c = 0; c < 81; ++c) {
-        if (grid.m_values[c] != 0) {
-            start.m_candidates[c] = static_cast<uint16_t>(1u << (grid.m_values[c] - 1));
-            continue;
+    Bands start;
+    for (int band = 0; band < 3; ++band) {
+        uint32_t unsolved = 0;
+        for (int i = 0; i < 27; ++i) {
+            const int c = band * 27 + i;
+            if (values[c] != 0) {
+                continue;
+            }
+            unsolved |= 1u << i;
+            if (masks == nullptr) {
+                continue;
+            }
+            const int x = band * 3 + i / 9;
+            const int y = i % 9;
+            const unsigned seen = columns[x] | rows[y] | boxes[kBoxOfRow[y] + band];
+            if (seen & ~masks[c]) {
+                return false;
+            }
+            // What the mask excludes beyond the givens.
+            for (unsigned more = masks[c] & ~seen & kAll; more != 0; more &= more - 1) {
+                left[std::countr_zero(more) * 3 + band] &= ~(1u << i);
+            }
         }
-        const uint16_t seen = used[c / 9] | used[9 + c % 9] | used[18 + c % 9 / 3 * 3 + c / 27];
-        if ((grid.m_masks[c] & seen) != seen) {
-            return false;
-        }
-        start.m_candidates[c] = static_cast<uint16_t>(~grid.m_masks[c] & kAll);
-        start.m_unsolved[c >> 6] |= uint64_t{1} << (c & 63);
+        start.m_unsolved[band] = unsolved;
     }
+    for (int word = 0; word < 27; ++word) {
+        start.m_numbers[word] = (left[word] & start.m_unsolved[word % 3]) | given[word];
+        start.m_reduced[word] = kStale;
+    }
+    start.m_changed = (1u << 27) - 1;
     m_start = start;
     return true;
 }
@@ -113,7 +273,218 @@ int SolutionCounter::Count(int cap, int16_t solution[81]) {
     m_found = 0;
     m_work = 0;
     m_solution = solution;
-    State state = m_start;
+    if (m_workLimit != std::numeric_limits<int64_t>::max()) {
+        Cells cells{};
+        for (int c = 0; c < 81; ++c) {
+            const int b = c / 27;
+            const uint32_t bit = 1u << (c % 27);
+            for (int n = 0; n < 9; ++n) {
+                if (m_start.m_numbers[n * 3 + b] & bit) {
+                    cells.m_candidates[c] = static_cast<uint16_t>(cells.m_candidates[c] | 1 << n);
+                }
+            }
+            if (m_start.m_unsolved[b] & bit) {
+                cells.m_unsolved[c >> 6] |= uint64_t{1} << (c & 63);
+            }
+        }
+        return CountCells(cells);
+    }
+    Bands state = m_start;
+    if (Settle(state)) {
+        SearchBands(state);
+    }
+    return m_found;
+}
+
+[[gnu::always_inline]] inline bool SolutionCounter::ReduceWord(Bands& state, int word) {
+    const int band = kWords.m_band[word];
+    const int next = kWords.m_next[word];
+    const int last = kWords.m_last[word];
+    const uint32_t before = state.m_numbers[word];
+    const uint32_t elsewhere = Rows(state.m_numbers[next]) | Rows(state.m_numbers[last]);
+    uint32_t w = before;
+    for (;;) {
+        const uint32_t segments = kBandTables.m_boxes[w & kLine] |
+                                  kBandTables.m_boxes[(w >> 9) & kLine] << 3 |
+                                  kBandTables.m_boxes[w >> 18] << 6;
+        w &= kBandTables.m_kept[segments];
+        const uint32_t rows = Rows(w);
+        // Every row needs the number in some band.
+        if (w == 0 || (rows | elsewhere) != kLine) {
+            return false;
+        }
+        const uint32_t kept = w;
+        w &= kBandTables.m_claimed[rows & ~elsewhere];
+        if (w == kept) {
+            break;
+        }
+    }
+    state.m_numbers[word] = w;
+    // Rows this band gave up may now be the other bands' alone.
+    state.m_reduced[word] = w;
+    if (Rows(w) != Rows(before)) {
+        state.m_reduced[next] = kStale;
+        state.m_reduced[last] = kStale;
+        state.m_changed |= 1u << next | 1u << last;
+    }
+    // The lines left with one place: after the reduction every line has one at least, and
+    // two lines with one place each lie in different boxes.
+    const uint32_t placed =
+        (kBandTables.m_single[w & kLine] | kBandTables.m_single[(w >> 9) & kLine] << 9 |
+         kBandTables.m_single[w >> 18] << 18) &
+        state.m_unsolved[band];
+    if (placed == 0) {
+        return true;
+    }
+    state.m_unsolved[band] &= ~placed;
+    uint32_t* words = state.m_numbers + band;
+    for (int n = 0; n < 27; n += 3) {
+        words[n] &= ~placed;
+    }
+    state.m_numbers[word] = w;
+    const uint32_t row = Rows(placed);
+    const uint32_t taken = row | row << 9 | row << 18;
+    state.m_numbers[next] &= ~taken;
+    state.m_numbers[last] &= ~taken;
+    state.m_changed |= (kBandWords << band | 1u << next | 1u << last) & ~(1u << word);
+    return true;
+}
+
+bool SolutionCounter::PlaceNakedSingles(Bands& state, bool& placed) {
+    for (int band = 0; band < 3; ++band) {
+        uint32_t once = 0;
+        uint32_t twice = 0;
+        for (int word = band; word < 27; word += 3) {
+            twice |= once & state.m_numbers[word];
+            once |= state.m_numbers[word];
+        }
+        const uint32_t unsolved = state.m_unsolved[band];
+        if (unsolved & ~once) {
+            return false;
+        }
+        const uint32_t singles = unsolved & ~twice;
+        if (singles == 0) {
+            continue;
+        }
+        placed = true;
+        for (int word = band; word < 27; word += 3) {
+            uint32_t here = state.m_numbers[word] & singles;
+            if (here == 0) {
+                continue;
+            }
+            uint32_t w = state.m_numbers[word];
+            for (; here != 0; here &= here - 1) {
+                w &= ~kBandTables.m_peers[std::countr_zero(here)];
+            }
+            state.m_numbers[word] = w;
+            state.m_changed |= 1u << word;
+        }
+    }
+    return true;
+}
+
+bool SolutionCounter::Settle(Bands& state) {
+    for (;;) {
+        while (state.m_changed != 0) {
+            const int word = std::countr_zero(state.m_changed);
+            state.m_changed &= state.m_changed - 1;
+            if (state.m_numbers[word] != state.m_reduced[word] && !ReduceWord(state, word)) {
+                return false;
+            }
+        }
+        bool placed = false;
+        if (!PlaceNakedSingles(state, placed)) {
+            return false;
+        }
+        if (!placed) {
+            return true;
+        }
+    }
+}
+
+void SolutionCounter::Found(const Bands& state) {
+    if (++m_found != 1 || m_solution == nullptr) {
+        return;
+    }
+    for (int word = 0; word < 27; ++word) {
+        const int base = word % 3 * 27;
+        for (uint32_t w = state.m_numbers[word]; w != 0; w &= w - 1) {
+            m_solution[base + std::countr_zero(w)] = static_cast<int16_t>(word / 3 + 1);
+        }
+    }
+}
+
+void SolutionCounter::SearchBands(Bands& state) {
+    // A cell with two numbers, else the first cell with the fewest.
+    int band = -1;
+    uint32_t bit = 0;
+    for (int b = 0; b < 3 && bit == 0; ++b) {
+        uint32_t once = 0;
+        uint32_t twice = 0;
+        uint32_t thrice = 0;
+        for (int word = b; word < 27; word += 3) {
+            const uint32_t w = state.m_numbers[word];
+            thrice |= twice & w;
+            twice |= once & w;
+            once |= w;
+        }
+        const uint32_t two = state.m_unsolved[b] & twice & ~thrice;
+        if (two != 0) {
+            band = b;
+            bit = two & -two;
+        }
+    }
+    if (bit == 0) {
+        int fewest = 10;
+        for (int b = 0; b < 3; ++b) {
+            for (uint32_t u = state.m_unsolved[b]; u != 0; u &= u - 1) {
+                const uint32_t at = u & -u;
+                int n = 0;
+                for (int word = b; word < 27; word += 3) {
+                    n += (state.m_numbers[word] & at) != 0;
+                }
+                if (n < fewest) {
+                    fewest = n;
+                    band = b;
+                    bit = at;
+                }
+            }
+        }
+    }
+    if (bit == 0) {
+        Found(state);
+        return;
+    }
+    ++m_work;
+    const uint32_t peers = kBandTables.m_peers[std::countr_zero(bit)];
+    int last = -1;
+    for (int word = band; word < 27; word += 3) {
+        if (state.m_numbers[word] & bit) {
+            last = word;
+        }
+    }
+    for (int word = band; word < 27; word += 3) {
+        if ((state.m_numbers[word] & bit) == 0) {
+            continue;
+        }
+        // The number takes the cell: the others leave it, and it leaves the cell's line and
+        // box; the reduction of its word then places it.
+        Bands branch;
+        Bands& next = word == last ? state : (branch = state);
+        for (int other = band; other < 27; other += 3) {
+            next.m_numbers[other] &= other == word ? ~peers : ~bit;
+        }
+        next.m_changed |= kBandWords << band;
+        if (Settle(next)) {
+            SearchBands(next);
+        }
+        if (word == last || m_found >= m_cap) {
+            return;
+        }
+    }
+}
+
+int SolutionCounter::CountCells(Cells& state) {
     // Cells the grid already leaves with one number or none.
     for (int c = 0; c < 81; ++c) {
         if (!IsUnsolved(state.m_unsolved, c)) {
@@ -124,11 +495,11 @@ int SolutionCounter::Count(int cap, int16_t solution[81]) {
             return 0;
         }
     }
-    Search(state);
+    SearchCells(state);
     return m_found;
 }
 
-bool SolutionCounter::Assign(State& state, int cell, uint16_t bit) {
+bool SolutionCounter::Assign(Cells& state, int cell, uint16_t bit) {
     // Every cell enters the queue at most once: only an unsolved cell can be left with one
     // number, and a solved cell that loses its number ends the assignment.
     // One slot more than cells: every peer is written at the tail, which only moves on for
@@ -160,7 +531,7 @@ bool SolutionCounter::Assign(State& state, int cell, uint16_t bit) {
     return true;
 }
 
-bool SolutionCounter::PlaceHiddenSingles(State& state) {
+bool SolutionCounter::PlaceHiddenSingles(Cells& state) {
     bool changed = true;
     while (changed) {
         changed = false;
@@ -208,7 +579,7 @@ bool SolutionCounter::PlaceHiddenSingles(State& state) {
     return true;
 }
 
-void SolutionCounter::Search(State& state) {
+void SolutionCounter::SearchCells(Cells& state) {
     if (!PlaceHiddenSingles(state)) {
         return;
     }
@@ -244,13 +615,13 @@ void SolutionCounter::Search(State& state) {
         remaining = static_cast<uint16_t>(remaining & ~bit);
         if (remaining == 0) {
             if (Assign(state, best, bit)) {
-                Search(state);
+                SearchCells(state);
             }
             return;
         }
-        State branch = state;
+        Cells branch = state;
         if (Assign(branch, best, bit)) {
-            Search(branch);
+            SearchCells(branch);
         }
         if (m_found >= m_cap || m_work > m_workLimit) {
             return;
