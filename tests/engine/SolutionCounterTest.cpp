@@ -1,0 +1,275 @@
+// SolutionCounter: the bitboard count of unlimited counts against the cell-by-cell search that
+// counts under a work limit, on known-counts.txt, the public puzzle sets (where they are at
+// hand) and random grids with no, one and many solutions, with masks of their own and broken
+// ones: the same Load verdicts, the same counts for several caps, the same sole solution, and
+// every solution written a solution of its grid.
+#include "engine/SolutionCounter.h"
+
+#include <array>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#ifndef ORV_BENCH_DATA_DIR
+#define ORV_BENCH_DATA_DIR ""
+#endif
+
+namespace {
+
+using Values = std::array<int16_t, 81>;
+using Solution = std::array<int16_t, 81>;
+
+// Far beyond any count here, yet a limit: the count runs the cell-by-cell search.
+constexpr int64_t kReferenceLimit = int64_t{1} << 50;
+constexpr int kCaps[] = {1, 2, 10};
+
+// 81 characters row by row, '.' or '0' empty, to x*9 + y values.
+Values Parse(const std::string& text) {
+    Values v{};
+    for (int i = 0; i < 81; ++i) {
+        const char c = text[i];
+        v[(i % 9) * 9 + i / 9] = static_cast<int16_t>(c >= '1' && c <= '9' ? c - '0' : 0);
+    }
+    return v;
+}
+
+std::string Text(const CandidateGrid& grid) {
+    std::string s;
+    for (int i = 0; i < 81; ++i) {
+        const int c = (i % 9) * 9 + i / 9;
+        s += grid.m_values[c] == 0 ? '.' : static_cast<char>('0' + grid.m_values[c]);
+    }
+    for (int c = 0; c < 81; ++c) {
+        s += ' ' + std::to_string(grid.m_masks[c]);
+    }
+    return s;
+}
+
+// The grid a board of values makes: each number excluded from its row, column and box.
+CandidateGrid GridOf(const Values& values) {
+    CandidateGrid grid{};
+    for (int c = 0; c < 81; ++c) {
+        grid.m_values[c] = values[c];
+    }
+    grid.RebuildMasks();
+    return grid;
+}
+
+// A full grid that keeps the grid's givens and uses only numbers its masks leave.
+bool SolvesGrid(const Solution& s, const CandidateGrid& grid) {
+    for (int c = 0; c < 81; ++c) {
+        const int v = s[c];
+        if (v < 1 || v > 9 || (grid.m_values[c] != 0 && grid.m_values[c] != v) ||
+            (grid.m_values[c] == 0 && (grid.m_masks[c] >> (v - 1) & 1))) {
+            return false;
+        }
+        for (int p = 0; p < 81; ++p) {
+            const bool peer =
+                p / 9 == c / 9 || p % 9 == c % 9 || (p / 27 == c / 27 && p % 9 / 3 == c % 9 / 3);
+            if (p != c && peer && s[p] == v) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+struct Verdict {
+    bool loaded = false;
+    int counts[3] = {};
+    // Written by the count of cap 2 when it found one solution alone.
+    Solution sole{};
+    bool operator==(const Verdict&) const = default;
+};
+
+// Both searches on one grid; the first solution of every count must solve the grid.
+Verdict Check(const CandidateGrid& grid, bool limited) {
+    SolutionCounter counter;
+    if (limited) {
+        counter.SetWorkLimit(kReferenceLimit);
+    }
+    Verdict v;
+    v.loaded = counter.Load(grid);
+    if (!v.loaded) {
+        return v;
+    }
+    Solution untouched;
+    untouched.fill(-1);
+    for (int k = 0; k < 3; ++k) {
+        Solution s = untouched;
+        v.counts[k] = counter.Count(kCaps[k], s.data());
+        EXPECT_FALSE(counter.OutOfWork());
+        if (v.counts[k] > 0) {
+            EXPECT_TRUE(SolvesGrid(s, grid)) << Text(grid) << " cap " << kCaps[k];
+        } else {
+            EXPECT_EQ(s, untouched) << "nothing is written without a solution";
+        }
+        if (kCaps[k] == 2 && v.counts[k] == 1) {
+            v.sole = s;
+        }
+    }
+    return v;
+}
+
+// The two searches agree on the grid; returns the count up to 10 (-1 when not loaded).
+int Agree(const CandidateGrid& grid) {
+    const Verdict fast = Check(grid, false);
+    const Verdict reference = Check(grid, true);
+    EXPECT_EQ(fast, reference) << Text(grid);
+    return fast.loaded ? fast.counts[2] : -1;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() >= 81) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST(SolutionCounter, KnownCountsAgree) {
+    const std::vector<std::string> lines = Lines(ORV_TEST_DATA_DIR "/known-counts.txt");
+    ASSERT_GT(lines.size(), 40u);
+    for (const std::string& line : lines) {
+        const int known = std::stoi(line.substr(82));
+        const CandidateGrid grid = GridOf(Parse(line));
+        SolutionCounter counter;
+        ASSERT_TRUE(counter.Load(grid)) << line;
+        for (const int cap : kCaps) {
+            EXPECT_EQ(counter.Count(cap, nullptr), std::min(known, cap)) << line;
+        }
+        Agree(grid);
+    }
+}
+
+TEST(SolutionCounter, PublicSetsAgree) {
+    const std::string dir = ORV_BENCH_DATA_DIR;
+    std::vector<std::string> lines = Lines(dir + "/hard-20.txt");
+    const std::vector<std::string> clues = Lines(dir + "/17-clue.txt");
+    if (lines.empty() || clues.empty()) {
+        GTEST_SKIP() << "the public puzzle sets are not in " ORV_BENCH_DATA_DIR;
+    }
+    // Every 16th board: spread over the whole set, easy and hard alike.
+    for (size_t i = 0; i < clues.size(); i += 16) {
+        lines.push_back(clues[i]);
+    }
+    for (const std::string& line : lines) {
+        ASSERT_EQ(Agree(GridOf(Parse(line))), 1) << line;
+    }
+}
+
+// Random grids from the known solutions: relabelled, cut to 0..60 givens, some with numbers
+// excluded beyond the givens' (which may exclude the solution), some with a stray given, and
+// some broken for Load: a given whose mask is not full, an empty cell whose mask lets a
+// number its givens take, a number outside 1..9.
+TEST(SolutionCounter, RandomGridsAgree) {
+    std::vector<Values> solutions;
+    for (const std::string& line : Lines(ORV_TEST_DATA_DIR "/known-counts.txt")) {
+        if (line.size() > 84 && line[line.size() - 82] == ':') {
+            solutions.push_back(Parse(line.substr(line.size() - 81)));
+        }
+    }
+    ASSERT_FALSE(solutions.empty());
+    std::mt19937 random(20261216);
+    int kinds[4] = {}; // refused, no solution, one, several
+    for (int round = 0; round < 4000; ++round) {
+        Values board = solutions[random() % solutions.size()];
+        std::array<int16_t, 10> relabel{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        std::shuffle(relabel.begin() + 1, relabel.end(), random);
+        for (int16_t& v : board) {
+            v = relabel[v];
+        }
+        std::array<int, 81> order;
+        for (int i = 0; i < 81; ++i) {
+            order[i] = i;
+        }
+        std::shuffle(order.begin(), order.end(), random);
+        const int givens = static_cast<int>(random() % 61);
+        for (int i = givens; i < 81; ++i) {
+            board[order[i]] = 0;
+        }
+        if (random() % 5 == 0) {
+            board[order[80]] = static_cast<int16_t>(1 + random() % 9);
+        }
+        CandidateGrid grid = GridOf(board);
+        const int extra = static_cast<int>(random() % 3);
+        for (int k = 0; k < extra * 12; ++k) {
+            const int c = static_cast<int>(random() % 81);
+            if (grid.m_values[c] == 0) {
+                grid.m_masks[c] = static_cast<uint16_t>(grid.m_masks[c] | 1u << (random() % 9));
+            }
+        }
+        const int cell = static_cast<int>(random() % 81);
+        switch (random() % 16) {
+        case 0:
+            grid.m_masks[cell] =
+                static_cast<uint16_t>(grid.m_masks[cell] & ~(1u << (random() % 9)));
+            break;
+        case 1:
+            grid.m_values[cell] = static_cast<int16_t>(random() % 2 == 0 ? 10 : -1);
+            grid.m_masks[cell] = 511;
+            break;
+        case 2:
+            // Bits above the nine numbers say nothing.
+            grid.m_masks[cell] = static_cast<uint16_t>(grid.m_masks[cell] | 0xFE00);
+            break;
+        default:
+            break;
+        }
+        const int count = Agree(grid);
+        ++kinds[count < 0 ? 0 : count == 0 ? 1 : count == 1 ? 2 : 3];
+    }
+    // The set must hold grids of every kind for the comparison to mean something.
+    for (const int kind : kinds) {
+        EXPECT_GT(kind, 150);
+    }
+}
+
+// The grid of values alone loads as the grid that places them does, and counts the same.
+TEST(SolutionCounter, LoadValuesIsLoadOfThePlacedGrid) {
+    std::mt19937 random(5);
+    int refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Values values{};
+        const int givens = static_cast<int>(random() % 30);
+        for (int k = 0; k < givens; ++k) {
+            values[random() % 81] = static_cast<int16_t>(1 + random() % 9);
+        }
+        if (random() % 8 == 0) {
+            values[random() % 81] = static_cast<int16_t>(random() % 2 == 0 ? 10 : -3);
+        }
+        // What the backtracking search makes of them: refused at a number outside 0..9 or one
+        // its row, column or box already has.
+        CandidateGrid grid{};
+        bool placed = true;
+        for (int c = 0; c < 81 && placed; ++c) {
+            const int v = values[c];
+            if (v != 0) {
+                placed = v >= 1 && v <= 9 && !(grid.m_masks[c] >> (v - 1) & 1) &&
+                         grid.PlaceDigit(c / 9, c % 9, v);
+            }
+        }
+        SolutionCounter byValues;
+        SolutionCounter byGrid;
+        const bool loaded = byValues.LoadValues(values.data());
+        ASSERT_EQ(loaded, placed && byGrid.Load(grid)) << round;
+        refused += !loaded;
+        if (loaded) {
+            Solution a{};
+            Solution b{};
+            ASSERT_EQ(byValues.Count(2, a.data()), byGrid.Count(2, b.data())) << round;
+            EXPECT_EQ(a, b);
+        }
+    }
+    EXPECT_GT(refused, 300);
+    EXPECT_LT(refused, 2700);
+}
+
+} // namespace
