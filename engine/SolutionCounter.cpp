@@ -18,6 +18,7 @@
 #include "engine/SolutionCounter.h"
 
 #include <bit>
+#include <initializer_list>
 
 namespace {
 
@@ -179,6 +180,7 @@ constexpr Words MakeWords() {
 
 constexpr Words kWords = MakeWords();
 
+constexpr uint32_t kAllPlaces = (1u << 27) - 1;
 // Never a word's value: marks a word to reduce again.
 constexpr uint32_t kStale = ~0u;
 // The words of every number in band 0.
@@ -337,16 +339,24 @@ int SolutionCounter::Count(int cap, int16_t solution[81]) {
         return true;
     }
     state.m_unsolved[band] &= ~placed;
+    // Only the words that lose a place are marked: (x + kAllPlaces) >> 27 is 1 for any
+    // 27-bit x but 0.
     uint32_t* words = state.m_numbers + band;
+    uint32_t lost = 0;
     for (int n = 0; n < 27; n += 3) {
-        words[n] &= ~placed;
+        const uint32_t gone = words[n] & placed;
+        words[n] ^= gone;
+        lost |= ((gone + kAllPlaces) >> 27) << n;
     }
     state.m_numbers[word] = w;
     const uint32_t row = Rows(placed);
     const uint32_t taken = row | row << 9 | row << 18;
-    state.m_numbers[next] &= ~taken;
-    state.m_numbers[last] &= ~taken;
-    state.m_changed |= (kBandWords << band | 1u << next | 1u << last) & ~(1u << word);
+    for (const int other : {next, last}) {
+        const uint32_t gone = state.m_numbers[other] & taken;
+        state.m_numbers[other] ^= gone;
+        state.m_changed |= ((gone + kAllPlaces) >> 27) << other;
+    }
+    state.m_changed |= (lost << band) & ~(1u << word);
     return true;
 }
 
