@@ -235,7 +235,10 @@ int32_t LogicSolver::ApplyPlacement(RatingRecord& rating) {
     if (placement == nullptr) {
         return 0;
     }
-    if (placement == Pool().Head()) {
+    if (m_carried != nullptr) {
+        // In a run only walks mark records, and each noted what it marked.
+        m_carried->ClearWalkMarks();
+    } else if (placement == Pool().Head()) {
         // Nothing is newer than the placement: every active record is to be cleared.
         Pool().ClearWalkMarks();
     } else {
@@ -244,7 +247,7 @@ int32_t LogicSolver::ApplyPlacement(RatingRecord& rating) {
             r->m_visited = 0;
         }
     }
-    const int32_t score = placement->ScoreChain(rating);
+    const int32_t score = placement->ScoreChain(rating, m_carried);
     if (m_state.m_ratingMode) {
         return score;
     }

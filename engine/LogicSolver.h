@@ -128,6 +128,8 @@ private:
     CellState* m_scrambleCells;
     const uint8_t* m_greaterLessOption = nullptr;
     bool m_solutionOfAmbiguousBoards = true;
+    // Set while Run keeps the context's index of carried ELIMINATION records.
+    CarriedRecords* m_carried = nullptr;
     // GL DIRECT and GL SINGLE missed once in this step: not tried again in it.
     bool m_glDirectDone = false;
     bool m_glSingleDone = false;

@@ -18,4 +18,6 @@ public:
 
     SolverMasks m_masks{};
     StepNodePool m_pool;
+    // A run's carried ELIMINATION records, kept by LogicSolver::Run for its placements.
+    CarriedRecords m_carried;
 };
