@@ -53,6 +53,8 @@ public:
     // does nothing. EliminateInLines tells whether the column step excluded anything.
     void EliminateInBox(int x, int y, int n);
     bool EliminateInLines(int x, int y, int n);
+    // Both, for a placement made after Reset: the same records from the unit masks.
+    void EliminatePlaced(int x, int y, int n);
     // Records a placement as the last placement; outside rating mode writes it to the
     // values. In rating mode scores the cell instead; true only for a top-tier placement.
     bool PlaceValue(int x, int y, int n, bool hidden, int kind);
@@ -104,6 +106,7 @@ private:
     struct FishSearch;
 
     StepNode* Record(uint32_t type, int kind, int unit, int mask, int n);
+    void RecordElimination(int kind, int u, int a1, int n, unsigned open);
     bool FindSingleIn(int kind, int u);
     bool FindReductionIn(int kind, int u, int n, const uint16_t lineMasks[81]);
     bool FindProjectionInBoxes(int n);

@@ -10,6 +10,8 @@
 #include "engine/CandidateTables.h"
 #include "engine/RatingRecord.h"
 
+#include <bit>
+
 namespace {
 
 const CandidateTables& T = g_candidateTables;
@@ -76,6 +78,42 @@ struct StepNode::Walk {
     CarriedRecords* carried;
     StepNode* scratch[1];
 };
+
+void StepNode::MarkUnit(int kind, int u, unsigned open) {
+    if (!m_highlightReady) {
+        ClearHighlight();
+    }
+    // Three positions of a line in one box, and back: bits 0, 1, 2 to 0, 3, 6.
+    const auto spread = [](unsigned v) { return (v & 1) | ((v & 2) << 2) | ((v & 4) << 4); };
+    const auto gather = [](unsigned v) { return (v & 1) | ((v >> 2) & 2) | ((v >> 4) & 4); };
+    if (kind == kRow) {
+        m_highlight[u] |= static_cast<uint16_t>(open);
+        for (unsigned left = open; left != 0; left &= left - 1) {
+            m_highlight[9 + std::countr_zero(left)] |= static_cast<uint16_t>(1 << u);
+        }
+        for (int k = 0; k < 3; ++k) {
+            m_highlight[18 + 3 * (u / 3) + k] |=
+                static_cast<uint16_t>(((open >> (3 * k)) & 7) << (3 * (u % 3)));
+        }
+    } else if (kind == kColumn) {
+        m_highlight[9 + u] |= static_cast<uint16_t>(open);
+        for (unsigned left = open; left != 0; left &= left - 1) {
+            m_highlight[std::countr_zero(left)] |= static_cast<uint16_t>(1 << u);
+        }
+        for (int k = 0; k < 3; ++k) {
+            m_highlight[18 + 3 * k + u / 3] |=
+                static_cast<uint16_t>(spread((open >> (3 * k)) & 7) << (u % 3));
+        }
+    } else {
+        const int x0 = (u % 3) * 3;
+        const int y0 = (u / 3) * 3;
+        m_highlight[18 + u] |= static_cast<uint16_t>(open);
+        for (int k = 0; k < 3; ++k) {
+            m_highlight[y0 + k] |= static_cast<uint16_t>(((open >> (3 * k)) & 7) << x0);
+            m_highlight[9 + x0 + k] |= static_cast<uint16_t>(gather((open >> k) & 0x49) << y0);
+        }
+    }
+}
 
 int32_t StepNode::ScoreChain(RatingRecord& rating, CarriedRecords* carried) {
     Walk walk(rating, carried);

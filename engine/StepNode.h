@@ -42,6 +42,9 @@ struct alignas(64) StepNode {
         m_highlight[9 + x] |= static_cast<uint16_t>(1 << y);
         m_highlight[18 + 3 * (y / 3) + x / 3] |= static_cast<uint16_t>(1 << (3 * (y % 3) + x % 3));
     }
+    // Marks the cells of unit u of a kind (kRow, kColumn or kBox) at the positions set in open,
+    // as MarkCell would one by one; positions as in CellOfUnit.
+    void MarkUnit(int kind, int u, unsigned open);
     // No marks; the masks are ready for the next one.
     void ClearHighlight() {
         std::memset(m_highlight, 0, sizeof m_highlight);
