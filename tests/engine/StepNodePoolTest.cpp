@@ -182,9 +182,9 @@ TEST(StepNodePool, MarkUnitMarksWhatMarkCellMarks) {
                         byCell.MarkCell(cell.x, cell.y);
                     }
                 }
-                ASSERT_EQ(std::memcmp(byUnit.m_highlight, byCell.m_highlight,
-                                      sizeof byUnit.m_highlight),
-                          0)
+                ASSERT_EQ(
+                    std::memcmp(byUnit.m_highlight, byCell.m_highlight, sizeof byUnit.m_highlight),
+                    0)
                     << "kind " << kind << ", unit " << u << ", open " << open;
             }
         }
