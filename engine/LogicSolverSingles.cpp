@@ -70,18 +70,14 @@ bool LogicSolver::FindSingles() {
 }
 
 bool LogicSolver::FindHiddenSingleInBox(const uint16_t boxMasks[81]) {
-    for (int n = 0; n < 9; ++n) {
-        for (int b = 0; b < 9; ++b) {
-            const int p = T.OnlyRemaining(boxMasks[n * 9 + b]);
-            if (p < 0) {
-                continue;
-            }
-            const GridCell cell = CellOfUnit(StepNode::kBox, b, p);
-            // No record of its own: the placement's walk finds the box's ELIMINATION steps.
-            if (PassesCellFilter(cell.x, cell.y) &&
-                PlaceValue(cell.x, cell.y, n, true, StepNode::kBox)) {
-                return true;
-            }
+    for (int i = NextSingleOpening(boxMasks, 0, 81); i >= 0;
+         i = NextSingleOpening(boxMasks, i + 1, 81)) {
+        const int n = i / 9;
+        const GridCell cell = CellOfUnit(StepNode::kBox, i % 9, T.OnlyRemaining(boxMasks[i]));
+        // No record of its own: the placement's walk finds the box's ELIMINATION steps.
+        if (PassesCellFilter(cell.x, cell.y) &&
+            PlaceValue(cell.x, cell.y, n, true, StepNode::kBox)) {
+            return true;
         }
     }
     return false;
@@ -102,12 +98,20 @@ bool LogicSolver::FindReductionIn(int kind, int u, int n, const uint16_t lineMas
 }
 
 bool LogicSolver::FindReduction(const uint16_t rowMasks[81], const uint16_t columnMasks[81]) {
-    for (int n = 0; n < 9; ++n) {
-        for (int u = 0; u < 9; ++u) {
-            if (FindReductionIn(StepNode::kRow, u, n, rowMasks) ||
-                FindReductionIn(StepNode::kColumn, u, n, columnMasks)) {
+    // In the order of the masks, a row before the column of the same number and index.
+    int row = NextSingleOpening(rowMasks, 0, 81);
+    int column = NextSingleOpening(columnMasks, 0, 81);
+    while (row >= 0 || column >= 0) {
+        if (row >= 0 && (column < 0 || row <= column)) {
+            if (FindReductionIn(StepNode::kRow, row % 9, row / 9, rowMasks)) {
                 return true;
             }
+            row = NextSingleOpening(rowMasks, row + 1, 81);
+        } else {
+            if (FindReductionIn(StepNode::kColumn, column % 9, column / 9, columnMasks)) {
+                return true;
+            }
+            column = NextSingleOpening(columnMasks, column + 1, 81);
         }
     }
     return false;
@@ -115,12 +119,12 @@ bool LogicSolver::FindReduction(const uint16_t rowMasks[81], const uint16_t colu
 
 bool LogicSolver::FindNakedSingle() {
     const uint16_t* cells = Masks().m_workingCellMasks;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            const int n = T.OnlyRemaining(cells[x * 9 + y]);
-            if (n >= 0 && PassesCellFilter(x, y) && PlaceValue(x, y, n, false, StepNode::kBox)) {
-                return true;
-            }
+    for (int c = NextSingleOpening(cells, 0, 81); c >= 0; c = NextSingleOpening(cells, c + 1, 81)) {
+        const int x = c / 9;
+        const int y = c % 9;
+        if (PassesCellFilter(x, y) &&
+            PlaceValue(x, y, T.OnlyRemaining(cells[c]), false, StepNode::kBox)) {
+            return true;
         }
     }
     return false;

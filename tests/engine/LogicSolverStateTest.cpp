@@ -264,6 +264,56 @@ TEST(LogicSolverState, EliminatePlacedMakesTheStepsOfTheCellMasks) {
     }
 }
 
+// The four-at-a-time scan finds the masks a scan one by one finds: every mask in every lane, and
+// every start of arrays where single openings are rare, common or at the very end.
+TEST(LogicSolverState, NextSingleOpeningFindsWhatAMaskByMaskScanFinds) {
+    const auto single = [](unsigned m) {
+        const unsigned open = ~m & 511u;
+        return open != 0 && (open & (open - 1)) == 0;
+    };
+    for (unsigned m = 0; m < 512; ++m) {
+        for (int lane = 0; lane < 4; ++lane) {
+            uint16_t masks[4] = {511, 511, 511, 511};
+            masks[lane] = static_cast<uint16_t>(m);
+            uint64_t lanes;
+            std::memcpy(&lanes, masks, sizeof lanes);
+            ASSERT_EQ(SingleOpenLanes(lanes), single(m) ? uint64_t{1} << (16 * lane) : 0)
+                << "mask " << m << ", lane " << lane;
+        }
+    }
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        uint16_t masks[81];
+        for (uint16_t& m : masks) {
+            // Mostly closed, two open or none open; a single opening one time in (round % 40 + 2).
+            const unsigned pick = next();
+            m = pick % (round % 40 + 2) == 0 ? static_cast<uint16_t>(511 & ~(1u << (pick % 9)))
+                : pick % 3 == 0              ? static_cast<uint16_t>(pick % 512 & ~3u)
+                                             : uint16_t{511};
+        }
+        if (round % 7 == 0) {
+            std::fill(masks, masks + 80, uint16_t{511});
+        }
+        for (int count : {81, 80, 5, 3}) {
+            for (int from = 0; from <= count; ++from) {
+                int expected = -1;
+                for (int i = from; i < count; ++i) {
+                    if (single(masks[i])) {
+                        expected = i;
+                        break;
+                    }
+                }
+                ASSERT_EQ(NextSingleOpening(masks, from, count), expected)
+                    << "round " << round << ", count " << count << ", from " << from;
+            }
+        }
+    }
+}
+
 TEST(LogicSolverState, RatingModeScoresTheCellByTheHardestTechniqueSoFar) {
     struct Case {
         const char* name;
