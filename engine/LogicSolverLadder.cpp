@@ -141,6 +141,9 @@ int16_t LogicSolver::Run(int level, bool gl) {
             index.Add(r);
         }
         m_carried = &index;
+        // The keys and groups stay as they are for the whole run.
+        m_glLinksKept = true;
+        m_glLinksReady = false;
         while (!m_state.m_stuck) {
             // Only ELIMINATION records carry over: later placements rest on them. A step only
             // ever gives back a record it has just taken, so the records it leaves are the
@@ -162,6 +165,7 @@ int16_t LogicSolver::Run(int level, bool gl) {
             }
         }
         m_carried = nullptr;
+        m_glLinksKept = false;
         runSteps = rating.m_steps;
         if (m_state.m_solved) {
             for (int i = 0; i < 81; ++i) {
