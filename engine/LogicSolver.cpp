@@ -68,15 +68,29 @@ void LogicSolver::Reset() {
     SnapshotCandidates();
 }
 
+// The ELIMINATION record of n in unit u of a kind, for the positions in open that still
+// allowed it; none when open is empty. a1 is the unit's mask without the placed cell.
+void LogicSolver::RecordElimination(int kind, int u, int a1, int n, unsigned open) {
+    if (open == 0) {
+        return;
+    }
+    StepNode* record = Pool().Allocate();
+    record->MarkUnit(kind, u, open);
+    record->m_type = StepNode::kElimination;
+    record->m_kind = kind;
+    record->m_b1 = static_cast<int16_t>(u);
+    record->m_a1 = static_cast<int16_t>(a1);
+    record->m_number = static_cast<int16_t>(n);
+}
+
 // The ELIMINATION steps first exclude n from all their cells without branching on each, noting
-// which cells still allowed it, and then mark those on the record.
+// which cells still allowed it, and then record those.
 void LogicSolver::EliminateInBox(int x, int y, int n) {
     if (n < 0) {
         return;
     }
     uint16_t* cells = Masks().m_baseCellMasks;
     const uint16_t bit = static_cast<uint16_t>(1 << n);
-    StepNode* record = Pool().Allocate();
     const int x0 = x / 3 * 3;
     const int y0 = y / 3 * 3;
     // Bit 3*(cy-y0) + (cx-x0) for each cell of the box that still allowed n.
@@ -88,19 +102,8 @@ void LogicSolver::EliminateInBox(int x, int y, int n) {
             mask |= bit;
         }
     }
-    if (open == 0) {
-        Pool().Release(record);
-        return;
-    }
-    for (; open != 0; open &= open - 1) {
-        const int p = std::countr_zero(open);
-        record->MarkCell(x0 + p % 3, y0 + p / 3);
-    }
-    record->m_type = StepNode::kElimination;
-    record->m_kind = StepNode::kBox;
-    record->m_b1 = static_cast<int16_t>(3 * (y / 3) + x / 3);
-    record->m_a1 = static_cast<int16_t>(511 - (1 << (3 * (y % 3) + x % 3)));
-    record->m_number = static_cast<int16_t>(n);
+    RecordElimination(StepNode::kBox, 3 * (y / 3) + x / 3, 511 - (1 << (3 * (y % 3) + x % 3)), n,
+                      open);
 }
 
 bool LogicSolver::EliminateInLines(int x, int y, int n) {
@@ -110,47 +113,44 @@ bool LogicSolver::EliminateInLines(int x, int y, int n) {
     uint16_t* cells = Masks().m_baseCellMasks;
     const uint16_t bit = static_cast<uint16_t>(1 << n);
     // The row, then the column; bit k of open for the k-th cell of the line that allowed n.
-    StepNode* record = Pool().Allocate();
     unsigned open = 0;
     for (int cx = 0; cx < 9; ++cx) {
         uint16_t& mask = cells[cx * 9 + y];
         open |= static_cast<unsigned>((mask & bit) == 0) << cx;
         mask |= bit;
     }
-    if (open != 0) {
-        for (; open != 0; open &= open - 1) {
-            record->MarkCell(std::countr_zero(open), y);
-        }
-        record->m_type = StepNode::kElimination;
-        record->m_kind = StepNode::kRow;
-        record->m_b1 = static_cast<int16_t>(y);
-        record->m_a1 = static_cast<int16_t>(511 - (1 << x));
-        record->m_number = static_cast<int16_t>(n);
-    } else {
-        Pool().Release(record);
-    }
-
-    record = Pool().Allocate();
+    RecordElimination(StepNode::kRow, y, 511 - (1 << x), n, open);
     open = 0;
     for (int cy = 0; cy < 9; ++cy) {
         uint16_t& mask = cells[x * 9 + cy];
         open |= static_cast<unsigned>((mask & bit) == 0) << cy;
         mask |= bit;
     }
-    const bool changed = open != 0;
-    if (changed) {
-        for (; open != 0; open &= open - 1) {
-            record->MarkCell(x, std::countr_zero(open));
-        }
-        record->m_type = StepNode::kElimination;
-        record->m_kind = StepNode::kColumn;
-        record->m_b1 = static_cast<int16_t>(x);
-        record->m_a1 = static_cast<int16_t>(511 - (1 << y));
-        record->m_number = static_cast<int16_t>(n);
-    } else {
-        Pool().Release(record);
+    RecordElimination(StepNode::kColumn, x, 511 - (1 << y), n, open);
+    return open != 0;
+}
+
+// Once every number placed so far has had its ELIMINATION steps and MarkPlaced, a unit mask of n
+// holds exactly the positions whose cells have lost n: the cells still allowing n can be read
+// from the unit masks. The row and column leave out the box's cells, which the box step takes.
+void LogicSolver::EliminatePlaced(int x, int y, int n) {
+    SolverMasks& masks = Masks();
+    uint16_t* cells = masks.m_baseCellMasks;
+    const uint16_t bit = static_cast<uint16_t>(1 << n);
+    const int x0 = x / 3 * 3;
+    const int y0 = y / 3 * 3;
+    const int b = 3 * (y / 3) + x / 3;
+    const unsigned boxOpen = ~masks.m_baseBoxMasks[n * 9 + b] & 511;
+    const unsigned rowOpen = ~masks.m_baseRowMasks[n * 9 + y] & 511 & ~(7u << x0);
+    const unsigned columnOpen = ~masks.m_baseColumnMasks[n * 9 + x] & 511 & ~(7u << y0);
+    for (int k = 0; k < 9; ++k) {
+        cells[k * 9 + y] |= bit;
+        cells[x * 9 + k] |= bit;
+        cells[(x0 + k % 3) * 9 + y0 + k / 3] |= bit;
     }
-    return changed;
+    RecordElimination(StepNode::kBox, b, 511 - (1 << (3 * (y % 3) + x % 3)), n, boxOpen);
+    RecordElimination(StepNode::kRow, y, 511 - (1 << x), n, rowOpen);
+    RecordElimination(StepNode::kColumn, x, 511 - (1 << y), n, columnOpen);
 }
 
 namespace {
@@ -235,7 +235,10 @@ int32_t LogicSolver::ApplyPlacement(RatingRecord& rating) {
     if (placement == nullptr) {
         return 0;
     }
-    if (placement == Pool().Head()) {
+    if (m_carried != nullptr) {
+        // In a run only walks mark records, and each noted what it marked.
+        m_carried->ClearWalkMarks();
+    } else if (placement == Pool().Head()) {
         // Nothing is newer than the placement: every active record is to be cleared.
         Pool().ClearWalkMarks();
     } else {
@@ -244,7 +247,7 @@ int32_t LogicSolver::ApplyPlacement(RatingRecord& rating) {
             r->m_visited = 0;
         }
     }
-    const int32_t score = placement->ScoreChain(rating);
+    const int32_t score = placement->ScoreChain(rating, m_carried);
     if (m_state.m_ratingMode) {
         return score;
     }
@@ -253,8 +256,7 @@ int32_t LogicSolver::ApplyPlacement(RatingRecord& rating) {
     const int n = placement->m_number;
     const int x = (b % 3) * 3 + p % 3;
     const int y = (b / 3) * 3 + p / 3;
-    EliminateInBox(x, y, n);
-    EliminateInLines(x, y, n);
+    EliminatePlaced(x, y, n);
     MarkPlaced(x, y, n);
     return score;
 }

@@ -53,6 +53,8 @@ public:
     // does nothing. EliminateInLines tells whether the column step excluded anything.
     void EliminateInBox(int x, int y, int n);
     bool EliminateInLines(int x, int y, int n);
+    // Both, for a placement made after Reset: the same records from the unit masks.
+    void EliminatePlaced(int x, int y, int n);
     // Records a placement as the last placement; outside rating mode writes it to the
     // values. In rating mode scores the cell instead; true only for a top-tier placement.
     bool PlaceValue(int x, int y, int n, bool hidden, int kind);
@@ -88,7 +90,7 @@ public:
     // target (tx, ty) by source (sx, sy) and fills the record when it removes something.
     bool FindGLSingle();
     bool FindGLRelation(bool indirect);
-    bool ApplyGLRelation(int tx, int ty, int sx, int sy, int code, bool indirect, StepNode* record);
+    bool ApplyGLRelation(int tx, int ty, int sx, int sy, int code, bool indirect);
 
 protected:
     // False for a cell that a placing technique must pass over: one already scored in
@@ -104,6 +106,7 @@ private:
     struct FishSearch;
 
     StepNode* Record(uint32_t type, int kind, int unit, int mask, int n);
+    void RecordElimination(int kind, int u, int a1, int n, unsigned open);
     bool FindSingleIn(int kind, int u);
     bool FindReductionIn(int kind, int u, int n, const uint16_t lineMasks[81]);
     bool FindProjectionInBoxes(int n);
@@ -116,6 +119,9 @@ private:
                         bool alsoColumn);
     bool ApplyXYWing(int px, int py, int w1x, int w1y, int w2x, int w2y, int packed, int c);
     bool GLRelated(int x1, int y1, int x2, int y2) const;
+    void BuildGLLinks(GLLinks& links) const;
+    // The links of the keys and groups: kept for a whole run, else built for each search.
+    const GLLinks& Links();
     void RemoveGLSet(int x, int y, uint16_t set);
     bool FindXWing(int kind);
     bool FindFish(int size);
@@ -128,6 +134,11 @@ private:
     CellState* m_scrambleCells;
     const uint8_t* m_greaterLessOption = nullptr;
     bool m_solutionOfAmbiguousBoards = true;
+    // Set while Run keeps the context's index of carried ELIMINATION records.
+    CarriedRecords* m_carried = nullptr;
+    // Set while Run keeps the context's links of the keys and groups, once built.
+    bool m_glLinksKept = false;
+    bool m_glLinksReady = false;
     // GL DIRECT and GL SINGLE missed once in this step: not tried again in it.
     bool m_glDirectDone = false;
     bool m_glSingleDone = false;

@@ -41,32 +41,21 @@ void LogicSolver::RemoveGLSet(int x, int y, uint16_t set) {
     }
 }
 
-bool LogicSolver::FindGLSingle() {
-    const uint16_t* cells = Masks().m_workingCellMasks;
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
-            if (m_state.m_values[x * 9 + y] != 0) {
-                continue;
-            }
+void LogicSolver::BuildGLLinks(GLLinks& links) const {
+    links.m_pairCount = 0;
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
             const int key = m_state.m_glKeys[x * 9 + y];
             int smaller = 0;
             int greater = 0;
             for (const Neighbour& d : kNeighbours) {
-                const int nx = x + d.dx;
-                const int ny = y + d.dy;
-                if (!InBox(x, y, d) || !GLRelated(x, y, nx, ny)) {
+                if (!InBox(x, y, d) || !GLRelated(x, y, x + d.dx, y + d.dy)) {
                     continue;
                 }
                 // A neighbour with an equal key bounds the cell neither way.
-                const int other = m_state.m_glKeys[nx * 9 + ny];
-                if (other < key) {
-                    ++smaller;
-                } else if (other > key) {
-                    ++greater;
-                }
-            }
-            if (smaller == 0 && greater == 0) {
-                continue;
+                const int other = m_state.m_glKeys[(x + d.dx) * 9 + y + d.dy];
+                smaller += other < key ? 1 : 0;
+                greater += other > key ? 1 : 0;
             }
             // Greater than k related neighbours: at least k+1; smaller than l: at most 9-l.
             uint16_t set = 0;
@@ -76,6 +65,48 @@ bool LogicSolver::FindGLSingle() {
             if (greater > 0) {
                 set |= T.AtLeastMask(10 - greater);
             }
+            links.m_single[x * 9 + y] = {set, static_cast<uint8_t>(smaller),
+                                         static_cast<uint8_t>(greater)};
+        }
+    }
+    // Sources box by box, row by row within a box; each source's targets in neighbour order.
+    for (int by = 0; by < 9; by += 3) {
+        for (int bx = 0; bx < 9; bx += 3) {
+            for (int y = by; y < by + 3; ++y) {
+                for (int x = bx; x < bx + 3; ++x) {
+                    for (const Neighbour& d : kNeighbours) {
+                        if (InBox(x, y, d) && GLRelated(x + d.dx, y + d.dy, x, y)) {
+                            links.m_pairs[links.m_pairCount++] = {
+                                static_cast<int8_t>(x + d.dx), static_cast<int8_t>(y + d.dy),
+                                static_cast<int8_t>(x), static_cast<int8_t>(y),
+                                static_cast<int8_t>(d.code)};
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+const GLLinks& LogicSolver::Links() {
+    GLLinks& links = Context().m_glLinks;
+    if (!m_glLinksKept || !m_glLinksReady) {
+        BuildGLLinks(links);
+        m_glLinksReady = m_glLinksKept;
+    }
+    return links;
+}
+
+bool LogicSolver::FindGLSingle() {
+    const uint16_t* cells = Masks().m_workingCellMasks;
+    const GLLinks& links = Links();
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const GLLinks::Single& single = links.m_single[x * 9 + y];
+            if (m_state.m_values[x * 9 + y] != 0 || single.m_set == 0) {
+                continue;
+            }
+            const uint16_t set = single.m_set;
             const uint16_t before = cells[x * 9 + y];
             if ((before & set) == set) {
                 continue;
@@ -85,8 +116,8 @@ bool LogicSolver::FindGLSingle() {
             record->m_kind = 0;
             record->m_a1 = static_cast<int16_t>(before);
             record->m_b1 = static_cast<int16_t>(y * 9 + x);
-            record->m_b2 = static_cast<int16_t>(smaller);
-            record->m_b3 = static_cast<int16_t>(greater);
+            record->m_b2 = static_cast<int16_t>(single.m_smaller);
+            record->m_b3 = static_cast<int16_t>(single.m_greater);
             record->m_number = static_cast<int16_t>(set);
             record->MarkCell(x, y);
             RemoveGLSet(x, y, set);
@@ -97,31 +128,19 @@ bool LogicSolver::FindGLSingle() {
 }
 
 bool LogicSolver::FindGLRelation(bool indirect) {
-    for (int by = 0; by < 9; by += 3) {
-        for (int bx = 0; bx < 9; bx += 3) {
-            for (int y = by; y < by + 3; ++y) {
-                for (int x = bx; x < bx + 3; ++x) {
-                    // Sources: filled cells for GL DIRECT, empty ones for GL INDIRECT.
-                    if ((m_state.m_values[x * 9 + y] == 0) != indirect) {
-                        continue;
-                    }
-                    StepNode* record = Pool().Allocate();
-                    for (const Neighbour& d : kNeighbours) {
-                        if (InBox(x, y, d) &&
-                            ApplyGLRelation(x + d.dx, y + d.dy, x, y, d.code, indirect, record)) {
-                            return true;
-                        }
-                    }
-                    Pool().Release(record);
-                }
-            }
+    const GLLinks& links = Links();
+    for (int i = 0; i < links.m_pairCount; ++i) {
+        const GLLinks::Pair& pair = links.m_pairs[i];
+        // Sources: filled cells for GL DIRECT, empty ones for GL INDIRECT.
+        if ((m_state.m_values[pair.m_sx * 9 + pair.m_sy] == 0) == indirect &&
+            ApplyGLRelation(pair.m_tx, pair.m_ty, pair.m_sx, pair.m_sy, pair.m_code, indirect)) {
+            return true;
         }
     }
     return false;
 }
 
-bool LogicSolver::ApplyGLRelation(int tx, int ty, int sx, int sy, int code, bool indirect,
-                                  StepNode* record) {
+bool LogicSolver::ApplyGLRelation(int tx, int ty, int sx, int sy, int code, bool indirect) {
     const int t = tx * 9 + ty;
     const int s = sx * 9 + sy;
     if (m_state.m_values[t] != 0 || !GLRelated(tx, ty, sx, sy)) {
@@ -146,6 +165,7 @@ bool LogicSolver::ApplyGLRelation(int tx, int ty, int sx, int sy, int code, bool
     if ((before & set) == set) {
         return false;
     }
+    StepNode* record = Pool().Allocate();
     record->m_type = indirect ? StepNode::kGLIndirect : StepNode::kGLDirect;
     record->m_kind = 0;
     record->m_a1 = static_cast<int16_t>(before);

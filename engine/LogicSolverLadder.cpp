@@ -135,16 +135,28 @@ int16_t LogicSolver::Run(int level, bool gl) {
         rating.ClearCounts();
         m_state.m_score = 0;
         Reset();
+        CarriedRecords& index = Context().m_carried;
+        index.Clear();
+        for (StepNode* r = Pool().Head(); r != nullptr; r = r->m_back) {
+            index.Add(r);
+        }
+        m_carried = &index;
+        // The keys and groups stay as they are for the whole run.
+        m_glLinksKept = true;
+        m_glLinksReady = false;
         while (!m_state.m_stuck) {
             // Only ELIMINATION records carry over: later placements rest on them. A step only
             // ever gives back a record it has just taken, so the records it leaves are the
             // ones newer than the head it started with, and only they need looking at.
-            const StepNode* carried = Pool().Head();
+            StepNode* carried = Pool().Head();
+            index.m_newest = carried;
             Step(level);
             for (StepNode* r = Pool().Head(); r != carried;) {
                 StepNode* older = r->m_back;
                 if (r->m_type != StepNode::kElimination) {
                     Pool().Release(r);
+                } else {
+                    index.Add(r);
                 }
                 r = older;
             }
@@ -152,6 +164,8 @@ int16_t LogicSolver::Run(int level, bool gl) {
                 break;
             }
         }
+        m_carried = nullptr;
+        m_glLinksKept = false;
         runSteps = rating.m_steps;
         if (m_state.m_solved) {
             for (int i = 0; i < 81; ++i) {

@@ -4,6 +4,8 @@
 #include "engine/CandidateTables.h"
 #include "engine/LogicSolver.h"
 
+#include <bit>
+
 namespace {
 
 const CandidateTables& T = g_candidateTables;
@@ -68,18 +70,14 @@ bool LogicSolver::FindSingles() {
 }
 
 bool LogicSolver::FindHiddenSingleInBox(const uint16_t boxMasks[81]) {
-    for (int n = 0; n < 9; ++n) {
-        for (int b = 0; b < 9; ++b) {
-            const int p = T.OnlyRemaining(boxMasks[n * 9 + b]);
-            if (p < 0) {
-                continue;
-            }
-            const GridCell cell = CellOfUnit(StepNode::kBox, b, p);
-            // No record of its own: the placement's walk finds the box's ELIMINATION steps.
-            if (PassesCellFilter(cell.x, cell.y) &&
-                PlaceValue(cell.x, cell.y, n, true, StepNode::kBox)) {
-                return true;
-            }
+    for (int i = NextSingleOpening(boxMasks, 0, 81); i >= 0;
+         i = NextSingleOpening(boxMasks, i + 1, 81)) {
+        const int n = i / 9;
+        const GridCell cell = CellOfUnit(StepNode::kBox, i % 9, T.OnlyRemaining(boxMasks[i]));
+        // No record of its own: the placement's walk finds the box's ELIMINATION steps.
+        if (PassesCellFilter(cell.x, cell.y) &&
+            PlaceValue(cell.x, cell.y, n, true, StepNode::kBox)) {
+            return true;
         }
     }
     return false;
@@ -100,12 +98,20 @@ bool LogicSolver::FindReductionIn(int kind, int u, int n, const uint16_t lineMas
 }
 
 bool LogicSolver::FindReduction(const uint16_t rowMasks[81], const uint16_t columnMasks[81]) {
-    for (int n = 0; n < 9; ++n) {
-        for (int u = 0; u < 9; ++u) {
-            if (FindReductionIn(StepNode::kRow, u, n, rowMasks) ||
-                FindReductionIn(StepNode::kColumn, u, n, columnMasks)) {
+    // In the order of the masks, a row before the column of the same number and index.
+    int row = NextSingleOpening(rowMasks, 0, 81);
+    int column = NextSingleOpening(columnMasks, 0, 81);
+    while (row >= 0 || column >= 0) {
+        if (row >= 0 && (column < 0 || row <= column)) {
+            if (FindReductionIn(StepNode::kRow, row % 9, row / 9, rowMasks)) {
                 return true;
             }
+            row = NextSingleOpening(rowMasks, row + 1, 81);
+        } else {
+            if (FindReductionIn(StepNode::kColumn, column % 9, column / 9, columnMasks)) {
+                return true;
+            }
+            column = NextSingleOpening(columnMasks, column + 1, 81);
         }
     }
     return false;
@@ -113,12 +119,12 @@ bool LogicSolver::FindReduction(const uint16_t rowMasks[81], const uint16_t colu
 
 bool LogicSolver::FindNakedSingle() {
     const uint16_t* cells = Masks().m_workingCellMasks;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            const int n = T.OnlyRemaining(cells[x * 9 + y]);
-            if (n >= 0 && PassesCellFilter(x, y) && PlaceValue(x, y, n, false, StepNode::kBox)) {
-                return true;
-            }
+    for (int c = NextSingleOpening(cells, 0, 81); c >= 0; c = NextSingleOpening(cells, c + 1, 81)) {
+        const int x = c / 9;
+        const int y = c % 9;
+        if (PassesCellFilter(x, y) &&
+            PlaceValue(x, y, T.OnlyRemaining(cells[c]), false, StepNode::kBox)) {
+            return true;
         }
     }
     return false;
@@ -150,20 +156,25 @@ bool LogicSolver::FindProjectionInBoxes(int n) {
         const int offset = row ? pattern.m_rowOffset : pattern.m_columnOffset;
         const int line = row ? (b / 3) * 3 + offset : (b % 3) * 3 + offset;
         const int start = row ? (b % 3) * 3 : (b / 3) * 3;
-        StepNode* record = Pool().Allocate();
-        bool changed = false;
+        // The line's cells outside the box that still allow n; most patterns found again in
+        // a later pass of the step have none left.
+        const uint16_t bit = static_cast<uint16_t>(1 << n);
+        uint16_t* cells = masks.m_workingCellMasks;
+        unsigned open = 0;
         for (int p = 0; p < 9; ++p) {
-            const auto [x, y] = CellOfUnit(kind, line, p);
-            if ((p < start || p >= start + 3) && masks.IsPossible(x, y, n)) {
-                masks.m_workingCellMasks[x * 9 + y] |= 1 << n;
-                record->MarkCell(x, y);
-                changed = true;
-            }
+            const int c = row ? p * 9 + line : line * 9 + p;
+            open |= static_cast<unsigned>((cells[c] & bit) == 0) << p;
         }
-        if (!changed) {
-            Pool().Release(record);
+        open &= 511 & ~(7u << start);
+        if (open == 0) {
             continue;
         }
+        for (unsigned left = open; left != 0; left &= left - 1) {
+            const int p = std::countr_zero(left);
+            cells[row ? p * 9 + line : line * 9 + p] |= bit;
+        }
+        StepNode* record = Pool().Allocate();
+        record->MarkUnit(kind, line, open);
         // The other two boxes of the band (or stack) lose the number on that row (or column).
         for (int k = 0; k < 3; ++k) {
             const int other = row ? (b / 3) * 3 + k : k * 3 + b % 3;
@@ -203,22 +214,21 @@ bool LogicSolver::FindProjectionInLines(int kind, int n) {
         const int x0 = first.x / 3 * 3;
         const int y0 = first.y / 3 * 3;
         const int b = 3 * (y0 / 3) + x0 / 3;
-        StepNode* record = Pool().Allocate();
-        bool changed = false;
-        for (int x = x0; x < x0 + 3; ++x) {
-            for (int y = y0; y < y0 + 3; ++y) {
-                const bool onLine = kind == StepNode::kRow ? y == u : x == u;
-                if (!onLine && masks.IsPossible(x, y, n)) {
-                    masks.Exclude(x, y, n);
-                    record->MarkCell(x, y);
-                    changed = true;
-                }
-            }
+        // The box's cells off the line that still allow n, by box position.
+        unsigned open = 0;
+        for (int q = 0; q < 9; ++q) {
+            open |= static_cast<unsigned>(masks.IsPossible(x0 + q % 3, y0 + q / 3, n)) << q;
         }
-        if (!changed) {
-            Pool().Release(record);
+        open &= kind == StepNode::kRow ? ~(7u << (3 * (u - y0))) : ~(0x49u << (u - x0));
+        if (open == 0) {
             continue;
         }
+        for (unsigned left = open; left != 0; left &= left - 1) {
+            const int q = std::countr_zero(left);
+            masks.Exclude(x0 + q % 3, y0 + q / 3, n);
+        }
+        StepNode* record = Pool().Allocate();
+        record->MarkUnit(StepNode::kBox, b, open);
         record->m_type = StepNode::kProjection;
         record->m_kind = StepNode::kBox;
         record->m_a1 = static_cast<int16_t>(masks.m_workingBoxMasks[n * 9 + b]);

@@ -7,7 +7,9 @@
 // The fill masks have a bit set for every filled position of a unit.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/StepNode.h"
 
@@ -27,6 +29,41 @@ inline GridCell CellOfUnit(int kind, int u, int p) {
         return {u, p};
     }
     return {(u % 3) * 3 + p % 3, (u / 3) * 3 + p / 3};
+}
+
+// The masks of masks[0..count) that leave exactly one of their nine positions open, four at a
+// time in the lanes of a 64-bit word: bit 16*k of the result for masks[k].
+inline uint64_t SingleOpenLanes(uint64_t lanes) {
+    constexpr uint64_t kNine = 0x01FF01FF01FF01FFull;
+    constexpr uint64_t kOne = 0x0001000100010001ull;
+    constexpr uint64_t kHigh = 0x8000800080008000ull;
+    const uint64_t open = ~lanes & kNine;
+    // Within each lane, as neither step carries into the next: open & (open - 1), and whether
+    // open and that are zero.
+    const uint64_t rest = open & ((open | kHigh) - kOne) & kNine;
+    const uint64_t someOpen = (open + (kHigh - kOne)) & kHigh;
+    const uint64_t moreOpen = (rest + (kHigh - kOne)) & kHigh;
+    return (someOpen & ~moreOpen) >> 15;
+}
+
+// The first index i >= from below count whose mask leaves exactly one position open, or -1.
+// Four masks a step, as a scan that finds none passes over every mask.
+inline int NextSingleOpening(const uint16_t* masks, int from, int count) {
+    int i = from;
+    for (; i + 4 <= count; i += 4) {
+        uint64_t lanes;
+        std::memcpy(&lanes, masks + i, sizeof lanes);
+        if (const uint64_t hits = SingleOpenLanes(lanes); hits != 0) {
+            return i + std::countr_zero(hits) / 16;
+        }
+    }
+    for (; i < count; ++i) {
+        const unsigned open = ~masks[i] & 511u;
+        if (open != 0 && (open & (open - 1)) == 0) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 struct SolverMasks {

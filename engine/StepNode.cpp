@@ -10,6 +10,8 @@
 #include "engine/CandidateTables.h"
 #include "engine/RatingRecord.h"
 
+#include <bit>
+
 namespace {
 
 const CandidateTables& T = g_candidateTables;
@@ -28,41 +30,110 @@ bool SetHolds(const StepNode* r, int n) {
     return (r->m_number >> n) & 1;
 }
 
-// An ELIMINATION record that a technique rested on.
-int32_t CountElimination(StepNode* r, RatingRecord& rating) {
-    r->m_used = 1;
-    r->m_flag = 1;
-    ++rating.m_eliminations;
-    rating.m_flags |= RatingRecord::kEliminations;
-    return 10;
-}
-
-int32_t CountGLSingle(StepNode* r, RatingRecord& rating) {
-    r->m_used = 1;
-    r->m_flag = 1;
-    ++rating.m_glSingle;
-    return 40;
-}
-
-int32_t CountGLDirect(StepNode* r, RatingRecord& rating) {
-    r->m_used = 1;
-    r->m_flag = 1;
-    ++rating.m_glDirect;
-    rating.m_flags |= RatingRecord::kGLDirect;
-    return 80;
-}
-
 } // namespace
 
-int32_t StepNode::ScoreChain(RatingRecord& rating) {
+// One dependency walk: the rating it counts into, and where it notes the records it marks
+// used. Without a note list the notes go to a scratch slot and are never kept.
+struct StepNode::Walk {
+    Walk(RatingRecord& r, CarriedRecords* carried)
+        : rating(r), marked(carried != nullptr ? carried->m_marked : scratch),
+          count(carried != nullptr ? carried->m_markedCount : 0), noting(carried != nullptr),
+          carried(carried) {}
+
+    // Marks r used when hit, noting it the first time; without a branch on hit.
+    void Use(StepNode* r, bool hit) {
+        marked[count] = r;
+        count += static_cast<int>(noting & hit & (r->m_used == 0));
+        r->m_used |= static_cast<uint8_t>(hit);
+    }
+
+    // An ELIMINATION record that a technique rested on.
+    int32_t CountElimination(StepNode* r) {
+        Use(r, true);
+        r->m_flag = 1;
+        ++rating.m_eliminations;
+        rating.m_flags |= RatingRecord::kEliminations;
+        return 10;
+    }
+
+    int32_t CountGLSingle(StepNode* r) {
+        Use(r, true);
+        r->m_flag = 1;
+        ++rating.m_glSingle;
+        return 40;
+    }
+
+    int32_t CountGLDirect(StepNode* r) {
+        Use(r, true);
+        r->m_flag = 1;
+        ++rating.m_glDirect;
+        rating.m_flags |= RatingRecord::kGLDirect;
+        return 80;
+    }
+
+    RatingRecord& rating;
+    StepNode** marked;
+    int count;
+    bool noting;
+    CarriedRecords* carried;
+    StepNode* scratch[1];
+};
+
+void StepNode::MarkUnit(int kind, int u, unsigned open) {
+    if (!m_highlightReady) {
+        ClearHighlight();
+    }
+    // Three positions of a line in one box, and back: bits 0, 1, 2 to 0, 3, 6.
+    const auto spread = [](unsigned v) { return (v & 1) | ((v & 2) << 2) | ((v & 4) << 4); };
+    const auto gather = [](unsigned v) { return (v & 1) | ((v >> 2) & 2) | ((v >> 4) & 4); };
+    if (kind == kRow) {
+        m_highlight[u] |= static_cast<uint16_t>(open);
+        for (unsigned left = open; left != 0; left &= left - 1) {
+            m_highlight[9 + std::countr_zero(left)] |= static_cast<uint16_t>(1 << u);
+        }
+        for (int k = 0; k < 3; ++k) {
+            m_highlight[18 + 3 * (u / 3) + k] |=
+                static_cast<uint16_t>(((open >> (3 * k)) & 7) << (3 * (u % 3)));
+        }
+    } else if (kind == kColumn) {
+        m_highlight[9 + u] |= static_cast<uint16_t>(open);
+        for (unsigned left = open; left != 0; left &= left - 1) {
+            m_highlight[std::countr_zero(left)] |= static_cast<uint16_t>(1 << u);
+        }
+        for (int k = 0; k < 3; ++k) {
+            m_highlight[18 + 3 * k + u / 3] |=
+                static_cast<uint16_t>(spread((open >> (3 * k)) & 7) << (u % 3));
+        }
+    } else {
+        const int x0 = (u % 3) * 3;
+        const int y0 = (u / 3) * 3;
+        m_highlight[18 + u] |= static_cast<uint16_t>(open);
+        for (int k = 0; k < 3; ++k) {
+            m_highlight[y0 + k] |= static_cast<uint16_t>(((open >> (3 * k)) & 7) << x0);
+            m_highlight[9 + x0 + k] |= static_cast<uint16_t>(gather((open >> k) & 0x49) << y0);
+        }
+    }
+}
+
+int32_t StepNode::ScoreChain(RatingRecord& rating, CarriedRecords* carried) {
+    Walk walk(rating, carried);
+    const int32_t score = Score(walk);
+    if (carried != nullptr) {
+        carried->m_markedCount = walk.count;
+    }
+    return score;
+}
+
+int32_t StepNode::Score(Walk& walk) {
     if (m_visited) {
         return 0;
     }
-    m_used = 1;
+    RatingRecord& rating = walk.rating;
+    walk.Use(this, true);
     m_visited = 1;
     switch (m_type) {
     case kPlacement:
-        return ScorePlacement(rating);
+        return ScorePlacement(walk);
     case kSingle:
         ++rating.m_singles;
         rating.m_flags |= RatingRecord::kSingles;
@@ -75,11 +146,11 @@ int32_t StepNode::ScoreChain(RatingRecord& rating) {
     case kReduction:
         ++rating.m_reductions;
         rating.m_flags |= RatingRecord::kReductions;
-        return 110 + WalkReduction(rating);
+        return 110 + WalkReduction(walk);
     case kProjection:
         ++rating.m_projections;
         rating.m_flags |= RatingRecord::kProjections;
-        return 150 + WalkProjection(rating);
+        return 150 + WalkProjection(walk);
     case kNRule: {
         const int numbers = 9 - T.RemainingCount(static_cast<uint16_t>(m_number & 511));
         int32_t base;
@@ -96,28 +167,28 @@ int32_t StepNode::ScoreChain(RatingRecord& rating) {
             rating.m_flags |= RatingRecord::kQuadPlus;
             base = 1000;
         }
-        return base + WalkNRule(rating);
+        return base + WalkNRule(walk);
     }
     case kXWing:
         ++rating.m_xWing;
         rating.m_flags |= RatingRecord::kXWing;
-        return 500 + WalkSameNumber(rating);
+        return 500 + WalkSameNumber(walk);
     case kSwordfish:
         ++rating.m_swordfish;
         rating.m_flags |= RatingRecord::kSwordfish;
-        return 1000 + WalkSameNumber(rating);
+        return 1000 + WalkSameNumber(walk);
     case kJellyfish:
         ++rating.m_jellyfish;
         rating.m_flags |= RatingRecord::kJellyfish;
-        return 1000 + WalkSameNumber(rating);
+        return 1000 + WalkSameNumber(walk);
     case kXYWing:
         ++rating.m_xyWing;
         rating.m_flags |= RatingRecord::kXYWing;
-        return 800 + WalkXYWingCells(rating);
+        return 800 + WalkXYWingCells(walk);
     case kColours:
         ++rating.m_colours;
         rating.m_flags |= RatingRecord::kColours;
-        return 1500 + WalkSameNumber(rating);
+        return 1500 + WalkSameNumber(walk);
     case kGLSingle:
         ++rating.m_glSingle;
         return 40;
@@ -128,13 +199,15 @@ int32_t StepNode::ScoreChain(RatingRecord& rating) {
     case kGLIndirect:
         ++rating.m_glIndirect;
         rating.m_flags |= RatingRecord::kGLIndirect;
-        return 200 + WalkGLSource(rating);
+        return 200 + WalkGLSource(walk);
     default:
         return 0;
     }
 }
 
-int32_t StepNode::ScorePlacement(RatingRecord& rating) {
+int32_t StepNode::ScorePlacement(Walk& walk) {
+    RatingRecord& rating = walk.rating;
+    CarriedRecords* carried = walk.carried;
     const int p = T.OnlyRemaining(static_cast<uint16_t>(m_a1));
     const int b = m_b1;
     const int x = (b % 3) * 3 + p % 3;
@@ -154,27 +227,27 @@ int32_t StepNode::ScorePlacement(RatingRecord& rating) {
                 // Most records are ELIMINATION steps and whether one counts is hard to
                 // predict, so each is counted without a branch: a miss adds nothing.
                 const bool hit = (r->m_number != n) & r->Marks(x, y);
-                r->m_used |= static_cast<uint8_t>(hit);
+                walk.Use(r, hit);
                 r->m_flag = hit ? 0 : r->m_flag;
                 isolations += hit;
                 score += hit ? 50 : 0;
             } else if (type == kProjection) {
                 if (r->m_number != n && r->Marks(x, y)) {
-                    score += r->ScoreChain(rating);
+                    score += r->Score(walk);
                 }
             } else if (IsFishLike(type)) {
                 if (r->Marks(x, y)) {
-                    score += r->ScoreChain(rating);
+                    score += r->Score(walk);
                 }
             } else if (type == kNRule) {
                 if (!SetHolds(r, n) &&
                     (((r->m_kind == kRow || r->m_kind == kColumn) && r->Marks(x, y)) ||
                      (r->m_kind == kBox && r->m_b1 == b))) {
-                    score += r->ScoreChain(rating);
+                    score += r->Score(walk);
                 }
             } else if (IsGL(type)) {
                 if (!SetHolds(r, n) && r->TouchesRow(y) && r->TouchesColumn(x)) {
-                    score += r->ScoreChain(rating);
+                    score += r->Score(walk);
                 }
             }
         }
@@ -187,33 +260,48 @@ int32_t StepNode::ScorePlacement(RatingRecord& rating) {
 
     // Hidden: everything back to the single or reduction that found the cell.
     int32_t eliminations = 0;
+    const StepNode* newestCarried = carried != nullptr ? carried->m_newest : nullptr;
     for (StepNode* r = m_back; r != nullptr; r = r->m_back) {
+        if (r == newestCarried) {
+            // Only ELIMINATION records are left, and only those of n can count. No walk
+            // changes one of them but by visiting it, so their order does not matter.
+            for (int i = 0; i < carried->m_count[n]; ++i) {
+                StepNode* e = carried->m_records[n][i];
+                if (!e->m_visited && e->TouchesBox(b)) {
+                    walk.Use(e, true);
+                    e->m_flag = 1;
+                    ++eliminations;
+                    score += 10;
+                }
+            }
+            break;
+        }
         if (r->m_visited) {
             continue;
         }
         const uint32_t type = r->m_type;
         if (type == kSingle || type == kReduction) {
-            score += r->ScoreChain(rating);
+            score += r->Score(walk);
             break;
         }
         if (type == kElimination) {
             // As CountElimination, without a branch (see the naked walk).
             const bool hit = (r->m_number == n) & r->TouchesBox(b);
-            r->m_used |= static_cast<uint8_t>(hit);
+            walk.Use(r, hit);
             r->m_flag |= static_cast<uint8_t>(hit);
             eliminations += hit;
             score += hit ? 10 : 0;
         } else if ((type == kProjection && r->m_number == n) || type == kNRule ||
                    IsFishLike(type)) {
             if (r->TouchesBox(b)) {
-                score += r->ScoreChain(rating);
+                score += r->Score(walk);
             }
         } else if (IsGL(type)) {
             const bool touches = m_kind == kRow      ? r->TouchesRow(y)
                                  : m_kind == kColumn ? r->TouchesColumn(x)
                                                      : r->TouchesBox(b);
             if (SetHolds(r, n) && !((r->m_a1 >> n) & 1) && touches) {
-                score += r->ScoreChain(rating);
+                score += r->Score(walk);
             }
         }
     }
@@ -224,7 +312,7 @@ int32_t StepNode::ScorePlacement(RatingRecord& rating) {
     return score;
 }
 
-int32_t StepNode::WalkReduction(RatingRecord& rating) {
+int32_t StepNode::WalkReduction(Walk& walk) {
     const bool row = m_kind == kRow;
     const int line = m_b1;
     const int n = m_number;
@@ -243,35 +331,35 @@ int32_t StepNode::WalkReduction(RatingRecord& rating) {
             const bool crosses = row ? r->m_kind == kColumn && r->Marks(r->m_b1, line)
                                      : r->m_kind == kRow && r->Marks(line, r->m_b1);
             if (crosses || r->m_kind == kBox) {
-                score += CountElimination(r, rating);
+                score += walk.CountElimination(r);
             }
         } else if ((type == kProjection && r->m_number == n) || type == kNRule) {
             if (touches) {
                 r->m_flag = 1;
-                score += r->ScoreChain(rating);
+                score += r->Score(walk);
             }
         } else if (IsFishLike(type)) {
             if (touches) {
-                score += r->ScoreChain(rating);
+                score += r->Score(walk);
             }
         } else if (type == kGLSingle) {
             if (SetHolds(r, n) && touches) {
-                score += CountGLSingle(r, rating);
+                score += walk.CountGLSingle(r);
             }
         } else if (type == kGLDirect) {
             if (SetHolds(r, n) && touches) {
-                score += CountGLDirect(r, rating);
+                score += walk.CountGLDirect(r);
             }
         } else if (type == kGLIndirect) {
             if (SetHolds(r, n) && !((r->m_a1 >> n) & 1) && touches) {
-                score += r->ScoreChain(rating);
+                score += r->Score(walk);
             }
         }
     }
     return score;
 }
 
-int32_t StepNode::WalkProjection(RatingRecord& rating) {
+int32_t StepNode::WalkProjection(Walk& walk) {
     const int b = m_b1;
     const int n = m_number;
     int32_t score = 0;
@@ -282,27 +370,27 @@ int32_t StepNode::WalkProjection(RatingRecord& rating) {
         const uint32_t type = r->m_type;
         if (type == kElimination) {
             if (r->m_number == n) {
-                score += CountElimination(r, rating);
+                score += walk.CountElimination(r);
             }
         } else if ((type == kProjection && r->m_number == n) || type == kNRule) {
             r->m_flag = 1;
-            score += r->ScoreChain(rating);
+            score += r->Score(walk);
         } else if (IsFishLike(type)) {
-            score += r->ScoreChain(rating);
+            score += r->Score(walk);
         } else if (type == kGLSingle) {
             if (SetHolds(r, n)) {
-                score += CountGLSingle(r, rating);
+                score += walk.CountGLSingle(r);
             }
         } else if (type == kGLDirect) {
             if (SetHolds(r, n)) {
-                score += CountGLDirect(r, rating);
+                score += walk.CountGLDirect(r);
             }
         }
     }
     return score;
 }
 
-int32_t StepNode::WalkNRule(RatingRecord& rating) {
+int32_t StepNode::WalkNRule(Walk& walk) {
     const int u = m_b1;
     int32_t score = 0;
     for (StepNode* r = m_back; r != nullptr; r = r->m_back) {
@@ -318,20 +406,20 @@ int32_t StepNode::WalkNRule(RatingRecord& rating) {
         const uint32_t type = r->m_type;
         if (type == kElimination) {
             if (r->m_number >= 0 && r->m_number < 9 && SetHolds(this, r->m_number)) {
-                score += CountElimination(r, rating);
+                score += walk.CountElimination(r);
             }
         } else if ((type == kProjection && r->m_number >= 0 && r->m_number < 9 &&
                     SetHolds(this, r->m_number)) ||
                    type == kNRule || IsFishLike(type)) {
             r->m_flag = 1;
-            score += r->ScoreChain(rating);
+            score += r->Score(walk);
         }
     }
     return score;
 }
 
 // Fish and colouring rest on every older record of their number.
-int32_t StepNode::WalkSameNumber(RatingRecord& rating) {
+int32_t StepNode::WalkSameNumber(Walk& walk) {
     const int n = m_number;
     int32_t score = 0;
     for (StepNode* r = m_back; r != nullptr; r = r->m_back) {
@@ -341,13 +429,13 @@ int32_t StepNode::WalkSameNumber(RatingRecord& rating) {
         const bool related = r->m_type == kNRule ? !SetHolds(r, n) : r->m_number == n;
         if (related) {
             r->m_flag = 1;
-            score += r->ScoreChain(rating);
+            score += r->Score(walk);
         }
     }
     return score;
 }
 
-int32_t StepNode::WalkXYWingCells(RatingRecord& rating) {
+int32_t StepNode::WalkXYWingCells(Walk& walk) {
     const int cells[3][2] = {{m_a1, m_b1}, {m_a2, m_b2}, {m_a3, m_b3}};
     int32_t score = 0;
     for (StepNode* r = m_back; r != nullptr; r = r->m_back) {
@@ -356,14 +444,14 @@ int32_t StepNode::WalkXYWingCells(RatingRecord& rating) {
         }
         for (const auto& cell : cells) {
             if (r->Marks(cell[0], cell[1])) {
-                score += r->ScoreChain(rating);
+                score += r->Score(walk);
             }
         }
     }
     return score;
 }
 
-int32_t StepNode::WalkGLSource(RatingRecord& rating) {
+int32_t StepNode::WalkGLSource(Walk& walk) {
     const int x = m_b1 % 9;
     const int y = m_b1 / 9;
     m_flag = (m_number & 1) ? 1 : 0;
@@ -374,13 +462,13 @@ int32_t StepNode::WalkGLSource(RatingRecord& rating) {
         }
         const uint32_t type = r->m_type;
         if (type == kElimination) {
-            score += CountElimination(r, rating);
+            score += walk.CountElimination(r);
         } else if (type == kGLDirect || type == kGLIndirect) {
             if ((r->m_number & 1) == m_flag) {
-                score += r->ScoreChain(rating);
+                score += r->Score(walk);
             }
         } else if (type == kProjection || type == kNRule || IsFishLike(type) || type == kGLSingle) {
-            score += r->ScoreChain(rating);
+            score += r->Score(walk);
         }
     }
     return score;

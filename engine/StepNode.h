@@ -11,6 +11,7 @@
 #include <cstring>
 
 class RatingRecord;
+struct CarriedRecords;
 
 struct alignas(64) StepNode {
     enum Type : uint32_t {
@@ -41,6 +42,9 @@ struct alignas(64) StepNode {
         m_highlight[9 + x] |= static_cast<uint16_t>(1 << y);
         m_highlight[18 + 3 * (y / 3) + x / 3] |= static_cast<uint16_t>(1 << (3 * (y % 3) + x % 3));
     }
+    // Marks the cells of unit u of a kind (kRow, kColumn or kBox) at the positions set in open,
+    // as MarkCell would one by one; positions as in CellOfUnit.
+    void MarkUnit(int kind, int u, unsigned open);
     // No marks; the masks are ready for the next one.
     void ClearHighlight() {
         std::memset(m_highlight, 0, sizeof m_highlight);
@@ -53,7 +57,10 @@ struct alignas(64) StepNode {
 
     // The dependency walk: counts this record and the older records it rests on into
     // rating and returns the step's score. Records walked once (visited) add nothing again.
-    int32_t ScoreChain(RatingRecord& rating);
+    // With carried, a hidden placement's walk takes the ELIMINATION records it lists by
+    // number instead of passing over every one of them, and every record the walk marks used
+    // is noted there.
+    int32_t ScoreChain(RatingRecord& rating, CarriedRecords* carried = nullptr);
 
     // The fields every walk reads come first, so that passing over a record mostly touches
     // its first cache line; the colour map, read only by colouring hints, comes last.
@@ -84,11 +91,51 @@ struct alignas(64) StepNode {
     int16_t m_colourMap[81] = {};
 
 private:
-    int32_t ScorePlacement(RatingRecord& rating);
-    int32_t WalkReduction(RatingRecord& rating);
-    int32_t WalkProjection(RatingRecord& rating);
-    int32_t WalkNRule(RatingRecord& rating);
-    int32_t WalkSameNumber(RatingRecord& rating);
-    int32_t WalkXYWingCells(RatingRecord& rating);
-    int32_t WalkGLSource(RatingRecord& rating);
+    struct Walk;
+
+    int32_t Score(Walk& walk);
+    int32_t ScorePlacement(Walk& walk);
+    int32_t WalkReduction(Walk& walk);
+    int32_t WalkProjection(Walk& walk);
+    int32_t WalkNRule(Walk& walk);
+    int32_t WalkSameNumber(Walk& walk);
+    int32_t WalkXYWingCells(Walk& walk);
+    int32_t WalkGLSource(Walk& walk);
+};
+
+// What a run keeps of its records between placements. The ELIMINATION records of its earlier
+// steps, by number: from m_newest back to the tail the active list holds these and no other.
+// And the records that walks since the last clear marked used: the only ones whose walk marks
+// need clearing before the next placement.
+struct CarriedRecords {
+    static constexpr int kCapacity = 400;
+
+    void Clear() {
+        m_newest = nullptr;
+        for (uint16_t& count : m_count) {
+            count = 0;
+        }
+        m_markedCount = 0;
+    }
+    // A record of no number 0..8 is left out: no placement's walk counts it.
+    void Add(StepNode* record) {
+        const int n = record->m_number;
+        if (n >= 0 && n < 9) {
+            m_records[n][m_count[n]++] = record;
+        }
+    }
+    void ClearWalkMarks() {
+        for (int i = 0; i < m_markedCount; ++i) {
+            m_marked[i]->m_used = 0;
+            m_marked[i]->m_visited = 0;
+        }
+        m_markedCount = 0;
+    }
+
+    const StepNode* m_newest = nullptr;
+    uint16_t m_count[9] = {};
+    int m_markedCount = 0;
+    StepNode* m_records[9][kCapacity];
+    // A walk marks a record at most once, and may write one slot past its last entry.
+    StepNode* m_marked[kCapacity + 1];
 };

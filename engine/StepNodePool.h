@@ -12,6 +12,7 @@
 class StepNodePool {
 public:
     static constexpr int kSize = 400;
+    static_assert(CarriedRecords::kCapacity >= kSize);
 
     StepNodePool();
     StepNodePool(const StepNodePool&) = delete;

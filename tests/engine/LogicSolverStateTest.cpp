@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
 
@@ -217,6 +219,99 @@ TEST(LogicSolverState, ApplyPlacementAddsTheEliminationStepsAfterThePlacement) {
     EXPECT_EQ(Marked(*r[0]).size(), 5u);
     EXPECT_EQ(s.masks.m_boxFill[8], 1 << 8);
     EXPECT_EQ(s.masks.m_baseRowMasks[4 * 9 + 8], 511);
+}
+
+// A placement's ELIMINATION steps read from the unit masks must be those the cell masks give,
+// placement after placement, also where a number is placed where it was no longer allowed.
+TEST(LogicSolverState, EliminatePlacedMakesTheStepsOfTheCellMasks) {
+    std::vector<std::string> boards = LoadCorpus();
+    boards.resize(std::min<size_t>(boards.size(), 30));
+    boards.push_back(std::string(81, '.'));
+    for (size_t i = 0; i < boards.size(); ++i) {
+        OwnSolver byCells;
+        OwnSolver byUnits;
+        LoadBoard(byCells.state, boards[i]);
+        LoadBoard(byUnits.state, boards[i]);
+        byCells.solver.Reset();
+        byUnits.solver.Reset();
+        for (int c = 0; c < 81; ++c) {
+            const int x = c % 9;
+            const int y = c / 9;
+            if (byCells.state.m_values[x * 9 + y] != 0) {
+                continue;
+            }
+            // The smallest number the cell still allows; every seventh cell one it does not.
+            const unsigned allowed = ~byCells.masks.m_baseCellMasks[x * 9 + y] & 511;
+            const int n = allowed == 0 || c % 7 == 0 ? (c * 5) % 9 : std::countr_zero(allowed);
+            byCells.solver.EliminateInBox(x, y, n);
+            byCells.solver.EliminateInLines(x, y, n);
+            byCells.solver.MarkPlaced(x, y, n);
+            byUnits.solver.EliminatePlaced(x, y, n);
+            byUnits.solver.MarkPlaced(x, y, n);
+            SCOPED_TRACE("board " + std::to_string(i) + ", cell " + std::to_string(c));
+            ASSERT_EQ(std::memcmp(&byCells.masks, &byUnits.masks, sizeof byCells.masks), 0);
+            const std::vector<StepNode*> a = Active(byCells.pool);
+            const std::vector<StepNode*> b = Active(byUnits.pool);
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t k = 0; k < a.size(); ++k) {
+                ASSERT_EQ(a[k]->m_kind, b[k]->m_kind) << k;
+                ASSERT_EQ(a[k]->m_b1, b[k]->m_b1) << k;
+                ASSERT_EQ(a[k]->m_a1, b[k]->m_a1) << k;
+                ASSERT_EQ(a[k]->m_number, b[k]->m_number) << k;
+                ASSERT_EQ(Marked(*a[k]), Marked(*b[k])) << k;
+            }
+        }
+    }
+}
+
+// The four-at-a-time scan finds the masks a scan one by one finds: every mask in every lane, and
+// every start of arrays where single openings are rare, common or at the very end.
+TEST(LogicSolverState, NextSingleOpeningFindsWhatAMaskByMaskScanFinds) {
+    const auto single = [](unsigned m) {
+        const unsigned open = ~m & 511u;
+        return open != 0 && (open & (open - 1)) == 0;
+    };
+    for (unsigned m = 0; m < 512; ++m) {
+        for (int lane = 0; lane < 4; ++lane) {
+            uint16_t masks[4] = {511, 511, 511, 511};
+            masks[lane] = static_cast<uint16_t>(m);
+            uint64_t lanes;
+            std::memcpy(&lanes, masks, sizeof lanes);
+            ASSERT_EQ(SingleOpenLanes(lanes), single(m) ? uint64_t{1} << (16 * lane) : 0)
+                << "mask " << m << ", lane " << lane;
+        }
+    }
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        uint16_t masks[81];
+        for (uint16_t& m : masks) {
+            // Mostly closed, two open or none open; a single opening one time in (round % 40 + 2).
+            const unsigned pick = next();
+            m = pick % (round % 40 + 2) == 0 ? static_cast<uint16_t>(511 & ~(1u << (pick % 9)))
+                : pick % 3 == 0              ? static_cast<uint16_t>(pick % 512 & ~3u)
+                                             : uint16_t{511};
+        }
+        if (round % 7 == 0) {
+            std::fill(masks, masks + 80, uint16_t{511});
+        }
+        for (int count : {81, 80, 5, 3}) {
+            for (int from = 0; from <= count; ++from) {
+                int expected = -1;
+                for (int i = from; i < count; ++i) {
+                    if (single(masks[i])) {
+                        expected = i;
+                        break;
+                    }
+                }
+                ASSERT_EQ(NextSingleOpening(masks, from, count), expected)
+                    << "round " << round << ", count " << count << ", from " << from;
+            }
+        }
+    }
 }
 
 TEST(LogicSolverState, RatingModeScoresTheCellByTheHardestTechniqueSoFar) {

@@ -1,10 +1,13 @@
 // The step pool: allocation order, releasing from any place, the spare record, clearing.
 #include "engine/StepNodePool.h"
 
+#include "engine/SolverMasks.h"
+
 #include "tests/engine/SolverTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -160,6 +163,32 @@ TEST(StepNodePool, MarkCellClearsMarksOfAnEarlierUseFirst) {
     EXPECT_EQ(r.m_highlight[18 + 7], 1 << 4); // box 7, position 3*1 + 1
     r.MarkCell(5, 7);
     EXPECT_EQ(solvertest::Marked(r), (solvertest::Cells{{4, 7}, {5, 7}}));
+}
+
+// Marking a unit's positions at once must leave the masks MarkCell leaves cell by cell, on top
+// of marks already there.
+TEST(StepNodePool, MarkUnitMarksWhatMarkCellMarks) {
+    for (const int kind : {StepNode::kRow, StepNode::kColumn, StepNode::kBox}) {
+        for (int u = 0; u < 9; ++u) {
+            for (unsigned open = 0; open < 512; ++open) {
+                StepNode byUnit;
+                StepNode byCell;
+                byUnit.MarkCell(8 - u, u);
+                byCell.MarkCell(8 - u, u);
+                byUnit.MarkUnit(kind, u, open);
+                for (int p = 0; p < 9; ++p) {
+                    if ((open >> p) & 1) {
+                        const GridCell cell = CellOfUnit(kind, u, p);
+                        byCell.MarkCell(cell.x, cell.y);
+                    }
+                }
+                ASSERT_EQ(
+                    std::memcmp(byUnit.m_highlight, byCell.m_highlight, sizeof byUnit.m_highlight),
+                    0)
+                    << "kind " << kind << ", unit " << u << ", open " << open;
+            }
+        }
+    }
 }
 
 TEST(StepNodePool, ClearFreesEverythingAndForgetsTheLastPlacement) {
