@@ -12,9 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/SolverTestSupport.h"
+
 #include "engine/Board.h"
 
 namespace {
+
+using solvertest::ValuesOfRows;
 
 using Values = std::array<int16_t, 81>;
 using Method = BacktrackSolver::Method;
@@ -22,16 +26,6 @@ constexpr Method kMethods[] = {Method::kFastest, Method::kLiteral};
 
 const char* Name(Method m) {
     return m == Method::kFastest ? "fastest" : "literal";
-}
-
-// 81 characters row by row, '.' or '0' empty, to x*9 + y values.
-Values Parse(const std::string& text) {
-    Values v{};
-    for (int i = 0; i < 81; ++i) {
-        const char c = text[i];
-        v[(i % 9) * 9 + i / 9] = static_cast<int16_t>(c >= '1' && c <= '9' ? c - '0' : 0);
-    }
-    return v;
 }
 
 std::string Text(const Values& v) {
@@ -114,11 +108,11 @@ TEST(BacktrackSolver, CountsTable) {
     };
     for (const auto& c : cases) {
         for (Method m : kMethods) {
-            const Outcome o = Count(m, Parse(c.board), true, c.limit);
+            const Outcome o = Count(m, ValuesOfRows(c.board), true, c.limit);
             EXPECT_EQ(o.counter, c.counted) << c.name << " " << Name(m);
             EXPECT_EQ(o.result, c.stopped) << c.name << " " << Name(m);
             if (c.counted > 0) {
-                EXPECT_TRUE(IsSolutionOf(o.out, Parse(c.board))) << c.name << " " << Name(m);
+                EXPECT_TRUE(IsSolutionOf(o.out, ValuesOfRows(c.board))) << c.name << " " << Name(m);
             } else {
                 EXPECT_EQ(o.out, Values{}) << c.name << ": out holds the zeroed scratch";
             }
@@ -129,23 +123,23 @@ TEST(BacktrackSolver, CountsTable) {
 TEST(BacktrackSolver, CounterStartsWhereTheCallerLeftIt) {
     for (Method m : kMethods) {
         // One solution more reaches the limit of 2.
-        const Outcome o = Count(m, Parse(kThree), true, 2, 1);
+        const Outcome o = Count(m, ValuesOfRows(kThree), true, 2, 1);
         EXPECT_EQ(o.counter, 2) << Name(m);
         EXPECT_TRUE(o.result) << Name(m);
         // Past the limit the counter never equals it: every solution is counted.
-        const Outcome past = Count(m, Parse(kThree), true, 2, 5);
+        const Outcome past = Count(m, ValuesOfRows(kThree), true, 2, 5);
         EXPECT_EQ(past.counter, 8) << Name(m);
         EXPECT_FALSE(past.result) << Name(m);
     }
 }
 
 TEST(BacktrackSolver, BadGivensReturnAtOnce) {
-    Values repeatedInRow = Parse(kUnique);
+    Values repeatedInRow = ValuesOfRows(kUnique);
     repeatedInRow[0] = 5; // row 0 holds a 5 at (1, 0)
-    Values repeatedInBox = Parse(kEmpty);
+    Values repeatedInBox = ValuesOfRows(kEmpty);
     repeatedInBox[0] = 4;
     repeatedInBox[10] = 4;
-    Values outOfRange = Parse(kEmpty);
+    Values outOfRange = ValuesOfRows(kEmpty);
     outOfRange[40] = 10;
     const struct {
         const char* name;
@@ -168,14 +162,14 @@ TEST(BacktrackSolver, BadGivensReturnAtOnce) {
 }
 
 TEST(BacktrackSolver, FirstSolutionOfTheEmptyGridIsFixed) {
-    const Outcome first = Count(Method::kLiteral, Parse(kEmpty), false, 2);
+    const Outcome first = Count(Method::kLiteral, ValuesOfRows(kEmpty), false, 2);
     ASSERT_TRUE(first.result);
-    EXPECT_TRUE(IsSolutionOf(first.out, Parse(kEmpty)));
+    EXPECT_TRUE(IsSolutionOf(first.out, ValuesOfRows(kEmpty)));
     EXPECT_EQ(first.out[0], 1);
     EXPECT_EQ(first.counter, 0) << "first-solution mode counts nothing";
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Count(Method::kFastest, Parse(kEmpty), false, 2), first) << i;
-        EXPECT_EQ(Count(Method::kLiteral, Parse(kEmpty), false, 2), first) << i;
+        EXPECT_EQ(Count(Method::kFastest, ValuesOfRows(kEmpty), false, 2), first) << i;
+        EXPECT_EQ(Count(Method::kLiteral, ValuesOfRows(kEmpty), false, 2), first) << i;
     }
     // Generated boards grow from this order: it must never change.
     EXPECT_EQ(Text(first.out).substr(0, 27), "147286359258379146369154728");
@@ -193,7 +187,7 @@ TEST(BacktrackSolver, KnownCounts) {
         if (second == std::string::npos) {
             second = line.size();
         }
-        const Values puzzle = Parse(line.substr(0, 81));
+        const Values puzzle = ValuesOfRows(line.substr(0, 81));
         const int expected = std::stoi(line.substr(colon + 1, second - colon - 1));
         const std::string solution = second < line.size() ? line.substr(second + 1) : "";
         for (Method m : kMethods) {
@@ -216,7 +210,7 @@ struct Relations {
 
 Relations KeysFrom(const std::string& solution, bool reversed = false) {
     Relations r;
-    const Values v = Parse(solution);
+    const Values v = ValuesOfRows(solution);
     for (int i = 0; i < 81; ++i) {
         r.keys[i] = static_cast<int16_t>(reversed ? 10 - v[i] : v[i]);
     }
@@ -266,11 +260,11 @@ TEST(BacktrackSolver, GreaterLessRelations) {
         {"relations the only solution keeps", kUnique, matching, true, 1000, 1},
     };
     for (const auto& c : cases) {
-        const Outcome o = Count(Method::kFastest, Parse(c.board), true, c.limit, 0,
+        const Outcome o = Count(Method::kFastest, ValuesOfRows(c.board), true, c.limit, 0,
                                 c.relations.keys.data(), c.relations.groups.data(), c.useGL);
         EXPECT_EQ(o.counter, c.counted) << c.name;
         if (o.counter > 0) {
-            EXPECT_TRUE(IsSolutionOf(o.out, Parse(c.board))) << c.name;
+            EXPECT_TRUE(IsSolutionOf(o.out, ValuesOfRows(c.board))) << c.name;
             if (c.useGL) {
                 EXPECT_TRUE(KeepsRelations(o.out, c.relations)) << c.name;
             }
@@ -298,7 +292,7 @@ TEST(BacktrackSolver, BoardComputeSolution) {
     };
     for (const auto& c : cases) {
         Board board;
-        const Values givens = Parse(c.board);
+        const Values givens = ValuesOfRows(c.board);
         const Relations keys = KeysFrom(c.keys);
         for (int i = 0; i < 81; ++i) {
             board.m_values[i] = givens[i];
@@ -342,7 +336,7 @@ TEST(BacktrackSolver, WorkBudgetStopsTheSearchAndSaysSo) {
     };
     for (const auto& c : searches) {
         SCOPED_TRACE(c.name);
-        const Values board = Parse(c.board);
+        const Values board = ValuesOfRows(c.board);
         const int16_t* keys = c.relations.keys.data();
         const uint8_t* groups = c.relations.groups.data();
         BacktrackSolver solver(Method::kLiteral);
@@ -377,7 +371,7 @@ TEST(BacktrackSolver, WorkBudgetStopsTheSearchAndSaysSo) {
 }
 
 TEST(BacktrackSolver, WorkBudgetCasesWithoutASearch) {
-    Values repeated = Parse(kUnique);
+    Values repeated = ValuesOfRows(kUnique);
     repeated[0] = repeated[1] = 5;
     const struct {
         const char* name;
@@ -386,7 +380,7 @@ TEST(BacktrackSolver, WorkBudgetCasesWithoutASearch) {
         bool result;
     } cases[] = {
         {"givens that repeat a number", Method::kLiteral, repeated, false},
-        {"the fast counter answers unbounded", Method::kFastest, Parse(kEmpty), true},
+        {"the fast counter answers unbounded", Method::kFastest, ValuesOfRows(kEmpty), true},
     };
     for (const auto& c : cases) {
         BacktrackSolver solver(c.method);
@@ -421,7 +415,7 @@ TEST(BacktrackSolver, BoardComputeSolutionFromOutsideKeepsToTheBudget) {
         exhausting.groups[(i % 9) * 9 + i / 9] = static_cast<uint8_t>(kExhaustingGroups[i] - '0');
     }
     // The first solution as the search without a budget finds it.
-    const Outcome slow = Count(Method::kLiteral, Parse(kSlow), false, 2);
+    const Outcome slow = Count(Method::kLiteral, ValuesOfRows(kSlow), false, 2);
     ASSERT_TRUE(slow.result);
     const struct {
         const char* name;
@@ -445,7 +439,7 @@ TEST(BacktrackSolver, BoardComputeSolutionFromOutsideKeepsToTheBudget) {
     };
     for (const auto& c : cases) {
         Board board;
-        const Values givens = Parse(c.board);
+        const Values givens = ValuesOfRows(c.board);
         for (int i = 0; i < 81; ++i) {
             board.m_values[i] = givens[i];
             board.m_givens[i] = givens[i] != 0;
@@ -544,7 +538,7 @@ struct PlainSearch {
 
 TEST(BacktrackSolver, SparingHopelessBranchesKeepsTheFirstSolutionAndTheCounts) {
     std::mt19937 random(2112);
-    const Values full = Parse(kUniqueSolution);
+    const Values full = ValuesOfRows(kUniqueSolution);
     int boards = 0;
     for (int trial = 0; trial < 300; ++trial) {
         // The solution's numbers as keys, half of them dropped, groups at random, and a few
@@ -629,7 +623,7 @@ TEST(BacktrackSolver, RelationsThatCannotMatterLeaveTheAnswerToTheFastCounter) {
         EXPECT_EQ(BacktrackSolver::HasRelation(c.relations.keys.data(), c.relations.groups.data()),
                   c.related)
             << c.name;
-        const Values board = Parse(c.board);
+        const Values board = ValuesOfRows(c.board);
         const Outcome fast = Count(Method::kFastest, board, true, 2, 0, c.relations.keys.data(),
                                    c.relations.groups.data(), true);
         const Outcome literal = Count(Method::kLiteral, board, true, 2, 0, c.relations.keys.data(),
@@ -647,7 +641,7 @@ std::vector<Values> RandomBoards(int count) {
     std::string line;
     while (std::getline(in, line)) {
         if (line.size() > 84 && line[line.size() - 82] == ':') {
-            solutions.push_back(Parse(line.substr(line.size() - 81)));
+            solutions.push_back(ValuesOfRows(line.substr(line.size() - 81)));
         }
     }
     std::mt19937 random(20261215);

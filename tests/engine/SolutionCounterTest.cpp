@@ -13,11 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/SolverTestSupport.h"
+
 #ifndef ORV_BENCH_DATA_DIR
 #define ORV_BENCH_DATA_DIR ""
 #endif
 
 namespace {
+
+using solvertest::ValuesOfRows;
 
 using Values = std::array<int16_t, 81>;
 using Solution = std::array<int16_t, 81>;
@@ -25,16 +29,6 @@ using Solution = std::array<int16_t, 81>;
 // Far beyond any count here, yet a limit: the count runs the cell-by-cell search.
 constexpr int64_t kReferenceLimit = int64_t{1} << 50;
 constexpr int kCaps[] = {1, 2, 10};
-
-// 81 characters row by row, '.' or '0' empty, to x*9 + y values.
-Values Parse(const std::string& text) {
-    Values v{};
-    for (int i = 0; i < 81; ++i) {
-        const char c = text[i];
-        v[(i % 9) * 9 + i / 9] = static_cast<int16_t>(c >= '1' && c <= '9' ? c - '0' : 0);
-    }
-    return v;
-}
 
 std::string Text(const CandidateGrid& grid) {
     std::string s;
@@ -139,7 +133,7 @@ TEST(SolutionCounter, KnownCountsAgree) {
     ASSERT_GT(lines.size(), 40u);
     for (const std::string& line : lines) {
         const int known = std::stoi(line.substr(82));
-        const CandidateGrid grid = GridOf(Parse(line));
+        const CandidateGrid grid = GridOf(ValuesOfRows(line));
         SolutionCounter counter;
         ASSERT_TRUE(counter.Load(grid)) << line;
         for (const int cap : kCaps) {
@@ -161,7 +155,7 @@ TEST(SolutionCounter, PublicSetsAgree) {
         lines.push_back(clues[i]);
     }
     for (const std::string& line : lines) {
-        ASSERT_EQ(Agree(GridOf(Parse(line))), 1) << line;
+        ASSERT_EQ(Agree(GridOf(ValuesOfRows(line))), 1) << line;
     }
 }
 
@@ -173,7 +167,7 @@ TEST(SolutionCounter, RandomGridsAgree) {
     std::vector<Values> solutions;
     for (const std::string& line : Lines(ORV_TEST_DATA_DIR "/known-counts.txt")) {
         if (line.size() > 84 && line[line.size() - 82] == ':') {
-            solutions.push_back(Parse(line.substr(line.size() - 81)));
+            solutions.push_back(ValuesOfRows(line.substr(line.size() - 81)));
         }
     }
     ASSERT_FALSE(solutions.empty());

@@ -3,6 +3,7 @@
 
 #include "engine/LogicSolver.h"
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -24,6 +25,16 @@ inline void LoadBoard(SolverState& state, const std::string& rows) {
         state.m_values[(i % 9) * 9 + i / 9] =
             static_cast<int16_t>(c >= '1' && c <= '9' ? c - '0' : 0);
     }
+}
+
+// The same board as values, x*9 + y.
+inline std::array<int16_t, 81> ValuesOfRows(const std::string& rows) {
+    std::array<int16_t, 81> values{};
+    for (int i = 0; i < 81; ++i) {
+        const char c = rows[i];
+        values[(i % 9) * 9 + i / 9] = static_cast<int16_t>(c >= '1' && c <= '9' ? c - '0' : 0);
+    }
+    return values;
 }
 
 // The active records, newest first.
