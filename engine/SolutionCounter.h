@@ -30,8 +30,9 @@ public:
     // written to solution (x*9 + y) when it is not null and one exists.
     int Count(int cap, int16_t solution[81]);
 
-    // Bounds the branch points of every later count; a count that runs out says nothing of the
-    // grid (OutOfWork). Without a limit a count runs to its end.
+    // Bounds the branch points of every later count, which then takes the cell-by-cell search;
+    // a count that runs out says nothing of the grid (OutOfWork). Without a limit a count runs
+    // to its end.
     void SetWorkLimit(int64_t branches) { m_workLimit = branches; }
     bool OutOfWork() const { return m_work > m_workLimit; }
     // The branch points the last count passed.
