@@ -140,8 +140,14 @@ TEST(PuzzleGeneratorGolden, BoardsWithinTheBoundAreTheGoldenOnes) {
     int compared = 0;
     int noBoard = 0;
     for (const Golden& g : golden) {
-        const bool expectBoard = g.board && g.runs <= GeneratorJob::RunLimit(g.gl);
+        const int32_t bound = GeneratorJob::RunLimit(g.gl);
+        const bool expectBoard = g.board && g.runs <= bound;
         noBoard += expectBoard ? 0 : 1;
+        // A line without a board whose ceiling lies below the bound says nothing of the runs
+        // between them.
+        ASSERT_TRUE(g.board || g.runs >= bound)
+            << "the file must cover the bound: " << (g.gl ? "GL " : "Standard ") << g.level << " "
+            << SymName(g.symmetry) << " " << g.seed;
         if (!full && (!expectBoard || g.runs > kQuick || g.seed > 3)) {
             continue;
         }
