@@ -29,12 +29,12 @@ class GeneratorJob : public Object {
 public:
     // The most ladder runs one request may spend: no setting of the player keeps a worker
     // searching for longer, and the same request ends the same way on every machine and load.
-    // A greater/less run costs about ten times a standard one, so each variant has its own
-    // count: a release build spends 600000 standard runs in about 6 s and 120000 greater/less
-    // runs in about 14 s. Every board that the search of seeds 1 to 100 finds within 600000
-    // standard or 240000 greater/less runs lies within these (tests/data/generator-golden.txt).
-    static constexpr int32_t kRunLimit = 600000;
-    static constexpr int32_t kGreaterLessRunLimit = 120000;
+    // A greater/less run costs about twenty times a standard one, so each variant has its own
+    // count: a release build spends 3000000 standard runs in 10 to 17 s and 200000
+    // greater/less runs in 13 to 19 s. tests/data/generator-golden.txt holds what the search
+    // of seeds 1 to 100 finds within them.
+    static constexpr int32_t kRunLimit = 3000000;
+    static constexpr int32_t kGreaterLessRunLimit = 200000;
     static constexpr int32_t RunLimit(bool greaterLess) {
         return greaterLess ? kGreaterLessRunLimit : kRunLimit;
     }

@@ -127,7 +127,7 @@ std::vector<Golden> ReadGolden() {
     return lines;
 }
 
-// The golden file was made with a ceiling of ladder runs well above the bound; a ceiling stops
+// The golden file was made with ceilings of ladder runs at or above the bound; a ceiling stops
 // the search but changes none of its steps, so a request yields the file's board exactly when
 // its runs lie within the bound, and otherwise no board. CI compares the quick requests;
 // ORV_GENERATOR_GOLDEN=full compares every line (minutes of work).
