@@ -87,7 +87,7 @@ public:
 
     // The greater/less techniques, on the solver's GL keys and groups. FindGLRelation is
     // GL DIRECT from filled sources, or GL INDIRECT from empty ones; ApplyGLRelation bounds
-    // target (tx, ty) by source (sx, sy) and fills the record when it removes something.
+    // target (tx, ty) by source (sx, sy) and records the step when it removes something.
     bool FindGLSingle();
     bool FindGLRelation(bool indirect);
     bool ApplyGLRelation(int tx, int ty, int sx, int sy, int code, bool indirect);

@@ -148,7 +148,7 @@ int16_t LogicSolver::Run(int level, bool gl) {
             // Only ELIMINATION records carry over: later placements rest on them. A step only
             // ever gives back a record it has just taken, so the records it leaves are the
             // ones newer than the head it started with, and only they need looking at.
-            StepNode* carried = Pool().Head();
+            const StepNode* carried = Pool().Head();
             index.m_newest = carried;
             Step(level);
             for (StepNode* r = Pool().Head(); r != carried;) {
