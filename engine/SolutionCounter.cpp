@@ -8,7 +8,8 @@
 // (m_claimed). A line left with one place puts the number there, which takes the cell from the
 // other numbers and the row from the other bands. Cells left with one number are found with
 // bitwise counts per band. The search then branches on a cell with two numbers if there is
-// one, copying the 232-byte state for every branch but the last.//
+// one, copying the 232-byte state for every branch but the last.
+//
 // The limited count keeps the cell-by-cell search: solving a cell removes its number from its
 // 20 peers; a peer left with one number is solved in turn (a queue, so no recursion). When no
 // cell is forced, each unit is scanned for numbers with one place left (hidden singles). The
