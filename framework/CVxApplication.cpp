@@ -179,7 +179,7 @@ void CVxApplication::OnFrame() {
     }
     const uint32_t period = static_cast<uint32_t>(FramePeriod());
     if (period > elapsed) {
-        System::Sleep(period - elapsed);
+        Pace(period - elapsed);
     }
     m_lastPacing = System::TickCount();
     UpdateClocks();

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr std::uint32_t kSuspendedSleepMs = 200;
+// The longest a close request waits on a sleep of the loop's.
+constexpr std::uint32_t kCloseCheckMs = 10;
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 struct sigaction g_previousInt;
@@ -136,12 +138,11 @@ bool Game::Step() {
             return false;
         }
     }
-    PlatformBackend& backend = PlatformBackend::Active();
     PlatformEvent event;
     if (PollEvent(event)) {
         Dispatch(event);
     } else if (m_suspended) {
-        backend.Sleep(kSuspendedSleepMs);
+        Pace(kSuspendedSleepMs);
     } else {
         OnFrame();
     }
@@ -156,6 +157,15 @@ bool Game::PollEvent(PlatformEvent& event) {
         return true;
     }
     return PlatformBackend::Active().PollEvent(event);
+}
+
+void Game::Pace(std::uint32_t milliseconds) {
+    PlatformBackend& backend = PlatformBackend::Active();
+    while (milliseconds > 0 && !g_stopRequested && !backend.CloseRequested()) {
+        const std::uint32_t slice = std::min(milliseconds, kCloseCheckMs);
+        backend.Sleep(slice);
+        milliseconds -= slice;
+    }
 }
 
 void Game::Shutdown() {

@@ -2,10 +2,11 @@
 // back for initialisation, each idle frame, suspension and resumption, keys and the stylus.
 //
 // The loop handles one waiting message per turn; with none waiting it runs one frame step, or
-// sleeps 200 ms while suspended. Stylus positions are screen pixels, clamped onto the screen;
-// key codes are device codes. Shutdown runs exactly once, whether the program asks for it, the
-// window is closed or SIGINT or SIGTERM arrives: OnEnd, then the display is released and the
-// window destroyed, which ends the loop. A signal asks through OnStopSignal, on the loop's turn.
+// sleeps 200 ms while suspended; a close request or stop signal cuts every sleep short. Stylus
+// positions are screen pixels, clamped onto the screen; key codes are device codes. Shutdown runs
+// exactly once, whether the program asks for it, the window is closed or SIGINT or SIGTERM arrives:
+// OnEnd, then the display is released and the window destroyed, which ends the loop. A signal asks
+// through OnStopSignal, on the loop's turn.
 //
 // With an instance lock given, the loop also takes the raise requests of later starts of the
 // program, as Raise messages that bring the window to the front.
@@ -53,6 +54,9 @@ public:
     // Not owned; null for none. Set before Run.
     void SetInstanceLock(InstanceLock* lock) { m_instanceLock = lock; }
 
+    // Sleeps that long, less once the window is asked to close or a stop signal arrives, so
+    // that the loop's next turn ends the game at once.
+    void Pace(std::uint32_t milliseconds);
     void Shutdown();
     void Minimise();
     void ShowFatalError(std::string_view text);

@@ -3,6 +3,7 @@
 
 #include "platform/TickCount.h"
 
+#include <algorithm>
 #include <optional>
 
 HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight)
@@ -48,6 +49,12 @@ bool HeadlessBackend::PollEvent(PlatformEvent& event) {
     event = m_events.front();
     m_events.pop_front();
     return true;
+}
+
+bool HeadlessBackend::CloseRequested() {
+    return m_windowOpen &&
+           std::any_of(m_events.begin(), m_events.end(),
+                       [](const PlatformEvent& e) { return e.kind == PlatformEvent::Kind::Quit; });
 }
 
 void HeadlessBackend::Present(const Surface& backBuffer) {

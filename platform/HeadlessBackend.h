@@ -56,6 +56,7 @@ public:
     void CloseWindow() override;
     std::string ErrorText() override { return m_error; }
     bool PollEvent(PlatformEvent& event) override;
+    bool CloseRequested() override;
     void Present(const Surface& backBuffer) override;
     void MinimiseWindow() override { m_minimised = true; }
     void RaiseWindow() override {

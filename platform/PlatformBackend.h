@@ -39,6 +39,8 @@ public:
     virtual std::string ErrorText() = 0;
     // The next message, or false when none is waiting.
     virtual bool PollEvent(PlatformEvent& event) = 0;
+    // Whether a request to close the window waits among the messages, which stay queued.
+    virtual bool CloseRequested() = 0;
     virtual void Present(const Surface& backBuffer) = 0;
     virtual void MinimiseWindow() = 0;
     // Restores the window when minimised and brings it to the front.

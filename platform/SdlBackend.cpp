@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int kMaxFittedScale = 3;
+// How many window messages a look for a close request reads.
+constexpr int kCloseScanBatch = 64;
 
 int PunctuationKey(int keycode) {
     switch (keycode) {
@@ -234,6 +236,26 @@ bool SdlBackend::PollEvent(PlatformEvent& event) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (Translate(e, event)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SdlBackend::CloseRequested() {
+    if (!m_window) {
+        return false;
+    }
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+        return true;
+    }
+    // Window messages are few: a close among them is within the first batch.
+    SDL_Event events[kCloseScanBatch];
+    const int count =
+        SDL_PeepEvents(events, kCloseScanBatch, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; ++i) {
+        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) {
             return true;
         }
     }

@@ -320,6 +320,7 @@ TEST(PuzzleGeneratorSeeds, ASpentRunLimitOrACancelStopsTheSearch) {
     generator.Generate(cancelled, &cancel,
                        GeneratorJob::RunLimit(cancelled.m_options.m_greaterLess != 0));
     EXPECT_EQ(cancelled.m_outcome, GeneratorTask::Outcome::kCancelled);
+    EXPECT_EQ(cancelled.m_rating.m_runs, 0) << "the cancel is seen before every ladder run";
 
     // A stopped generation leaves nothing behind for the next one.
     GeneratorTask after = Request(12, 3, kPoint, false);

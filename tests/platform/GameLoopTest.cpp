@@ -108,6 +108,59 @@ TEST_F(GameLoopTest, SuspendedLoopSleeps200MsPerTurnUntilActivated) {
     EXPECT_EQ((Calls{"init", "suspend", "resume", "frame"}), game.calls);
 }
 
+// A backend on which the window is asked to close once the loop has slept a while.
+class ClosingBackend : public HeadlessBackend {
+public:
+    ClosingBackend() : HeadlessBackend(240, 320) {}
+    void Sleep(std::uint32_t milliseconds) override {
+        HeadlessBackend::Sleep(milliseconds);
+        if (closeAfter >= 0 && TotalSlept() >= static_cast<std::uint64_t>(closeAfter)) {
+            closeAfter = -1;
+            CloseRequest();
+        }
+    }
+    int closeAfter = -1;
+};
+
+// A close that waited out the frame's sleep (333 ms at 3 frames per second) would make the
+// window linger; the sleep ends within one 10 ms slice of the request instead.
+TEST(GameLoop, AFramesSleepEndsOnceTheWindowIsAskedToClose) {
+    const struct {
+        const char* name;
+        int closeAfter; // ms slept before the close arrives; -1 for none
+        bool signal;
+        std::uint64_t slept;
+    } cases[] = {
+        {"nothing asked", -1, false, 333},
+        {"a close already waiting", 0, false, 0},
+        {"a close arriving during the sleep", 45, false, 50},
+        {"a stop signal", -1, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosingBackend backend;
+        PlatformBackend::SetActive(&backend);
+        {
+            RecordingGame game;
+            ASSERT_TRUE(game.Start());
+            if (c.closeAfter == 0) {
+                backend.CloseRequest();
+            } else {
+                backend.closeAfter = c.closeAfter;
+            }
+            if (c.signal) {
+                std::raise(SIGTERM);
+            }
+            game.Pace(333);
+            EXPECT_EQ(backend.TotalSlept(), c.slept);
+            EXPECT_EQ(game.ends, 0) << "the loop's next turn ends the game";
+            game.Step();
+            EXPECT_EQ(game.IsRunning(), c.closeAfter < 0 && !c.signal);
+        }
+        PlatformBackend::SetActive(nullptr);
+    }
+}
+
 TEST_F(GameLoopTest, StylusPositionsAreClampedOntoTheScreenAndMovesNeedADown) {
     struct Case {
         const char* name;
