@@ -166,6 +166,21 @@ TEST_F(PuzzleFileDialogTest, TheSaveFolderComesFromTheRegistryEndingInOneSeparat
     }
 }
 
+// The start-up sweep looks in the save folder the registry names at that moment, and makes none.
+TEST_F(PuzzleFileDialogTest, TheStartUpSweepClearsTheSaveFolderItNames) {
+    ScratchFolders::Write(Puzzles() / ".orv-11-1.tmp", "");
+    ScratchFolders::Write(folders.Data() / "Mine" / ".orv-12-1.tmp", "");
+    EXPECT_EQ(1, PuzzleFileDialog::RemoveStaleTemporaries());
+    EXPECT_FALSE(fs::exists(Puzzles() / ".orv-11-1.tmp"));
+    EXPECT_TRUE(fs::exists(folders.Data() / "Mine" / ".orv-12-1.tmp"));
+    SetSaveValue(u"\\Mine\\");
+    EXPECT_EQ(1, PuzzleFileDialog::RemoveStaleTemporaries());
+    EXPECT_FALSE(fs::exists(folders.Data() / "Mine" / ".orv-12-1.tmp"));
+    SetSaveValue(u"\\Missing\\");
+    EXPECT_EQ(0, PuzzleFileDialog::RemoveStaleTemporaries());
+    EXPECT_FALSE(fs::exists(folders.Data() / "Missing"));
+}
+
 // A value that fills the buffer has no terminator of its own: it is read up to the buffer.
 TEST_F(PuzzleFileDialogTest, AValueThatFillsItsBufferIsReadUpToIt) {
     std::u16string value = u"\\" + std::u16string(126, u'f');
