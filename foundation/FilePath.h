@@ -25,7 +25,8 @@ public:
     // True when the name is not empty and a file or folder folder + name exists.
     bool Exists() const;
     // Closes an open stream, then opens folder + name for reading ("r"); false for an empty
-    // name, a missing file or a folder.
+    // name, a missing file, and anything but a regular file (a folder, a FIFO, a device), which
+    // is refused at once, never waited on.
     bool OpenRead();
     // Closes an open stream, then creates or empties folder + name for writing and reading
     // ("w+"); false when it cannot be created.

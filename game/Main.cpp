@@ -9,6 +9,7 @@
 #include "game/GameState.h"
 #include "game/Options.h"
 #include "game/StaticObjects.h"
+#include "game/screens/PuzzleFileDialog.h"
 #include "platform/HeadlessRun.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramResources.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     case InstanceLock::Result::Acquired:
         // No other instance writes now: what an interrupted write left is stale.
         RegistryKey::RemoveStaleTemporaries();
+        PuzzleFileDialog::RemoveStaleTemporaries();
         break;
     }
 

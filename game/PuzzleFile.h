@@ -42,6 +42,7 @@ public:
     // is written; false, keeping what was there, when it cannot be created or written.
     static bool Save(const Board& board, const PuzzleDescriptor& descriptor, bool greaterLess,
                      const FilePath& file);
-    // Opens, reads and closes the file; false when it cannot be opened or is invalid.
+    // Opens, reads and closes the file; false when it cannot be opened (only a regular file
+    // opens, and nothing else is waited on) or is invalid.
     static bool Load(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, FilePath& file);
 };

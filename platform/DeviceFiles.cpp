@@ -4,10 +4,12 @@
 #include "platform/HostNames.h"
 #include "platform/UserDataFolder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -57,6 +59,24 @@ bool Writes(const char* mode) {
         }
     }
     return false;
+}
+
+// The open(2) flags of an fopen mode; false for a mode fopen does not know.
+bool OpenFlags(const char* mode, int& flags) {
+    const bool update = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+    case 'r':
+        flags = update ? O_RDWR : O_RDONLY;
+        return true;
+    case 'w':
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        return true;
+    case 'a':
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -144,14 +164,45 @@ std::FILE* DeviceFiles::Open(std::u16string_view devicePath, const char* mode) {
         errno = ENOENT;
         return nullptr;
     }
-    std::error_code error;
-    if (std::filesystem::is_directory(*host, error)) {
-        errno = EISDIR;
+    int flags = 0;
+    if (!OpenFlags(mode, flags)) {
+        errno = EINVAL;
         return nullptr;
     }
-    // Close on exec, so that nothing the program starts inherits its files.
-    const std::string hostMode = std::string(mode) + "e";
-    return std::fopen(host->c_str(), hostMode.c_str());
+    const int fd = OpenRegular(*host, flags);
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(fd, mode);
+    if (!stream) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return stream;
+}
+
+// Opened without waiting (a FIFO's open waits for its other end, and a signal that came just
+// before would wait with it) and checked on the descriptor itself, so that what was checked is
+// what is read. O_TRUNC truncates only a regular file, so nothing else is changed by the try.
+int DeviceFiles::OpenRegular(const std::filesystem::path& host, int flags, mode_t permissions) {
+    const int fd = ::open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, permissions);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        errno = folder ? EISDIR : EINVAL;
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool DeviceFiles::Exists(std::u16string_view devicePath) {

@@ -14,6 +14,8 @@
 // device could not have written (not UTF-8, or holding such characters) are invisible.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -39,9 +41,14 @@ public:
 
     // Where the device path points on the host; nullopt when the path is refused.
     static std::optional<std::filesystem::path> HostPath(std::u16string_view devicePath);
-    // The C runtime's fopen on the mapped path; null (with errno set) for a refused path or a
-    // folder. Opening for writing makes the user's data folder first when it is missing.
+    // The C runtime's fopen on the mapped path, of a regular file only (a link to one counts);
+    // null (with errno set) for a refused path, a folder, a FIFO or a device, refused at once
+    // without waiting on them. Opening for writing makes the user's data folder first when it
+    // is missing.
     static std::FILE* Open(std::u16string_view devicePath, const char* mode);
+    // open(2) of a host path with those flags, as Open does: a descriptor that blocks as usual
+    // and is closed on exec, or -1 (with errno set) for anything but a regular file.
+    static int OpenRegular(const std::filesystem::path& host, int flags, mode_t permissions = 0666);
     // True for a file or a folder.
     static bool Exists(std::u16string_view devicePath);
     static bool IsFolder(std::u16string_view devicePath);

@@ -14,13 +14,13 @@ bool FileMapping::Open(std::u16string_view devicePath) {
     if (!host) {
         return false;
     }
-    const int file = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    const int file = DeviceFiles::OpenRegular(*host, O_RDONLY);
     if (file < 0) {
         return false;
     }
     struct stat info {};
     void* view = MAP_FAILED;
-    if (::fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (::fstat(file, &info) == 0 && info.st_size > 0) {
         view = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, file,
                       0);
     }

@@ -3,13 +3,16 @@
 // pixel is read or any picture allocated.
 #include "platform/ImageCodec.h"
 
+#include "platform/DeviceFiles.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -294,13 +297,23 @@ std::unique_ptr<Surface> ImageCodec::Decode(std::span<const std::uint8_t> bytes)
 }
 
 std::unique_ptr<Surface> ImageCodec::DecodeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int file = DeviceFiles::OpenRegular(path, O_RDONLY);
+    if (file < 0) {
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    return Decode(bytes);
+    std::vector<std::uint8_t> bytes;
+    std::array<std::uint8_t, 65536> block;
+    ssize_t got = 0;
+    while ((got = ::read(file, block.data(), block.size())) != 0) {
+        if (got < 0 && errno != EINTR) {
+            break;
+        }
+        if (got > 0) {
+            bytes.insert(bytes.end(), block.begin(), block.begin() + got);
+        }
+    }
+    ::close(file);
+    return got == 0 ? Decode(bytes) : nullptr;
 }
 
 std::vector<std::uint8_t> ImageCodec::EncodeBmp565(const Surface& surface, const Rect& area) {

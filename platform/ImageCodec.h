@@ -22,6 +22,7 @@ public:
 
     // Null when the bytes are not an image we can read.
     static std::unique_ptr<Surface> Decode(std::span<const std::uint8_t> bytes);
+    // A host path; null as for Decode, and for anything but a regular file.
     static std::unique_ptr<Surface> DecodeFile(const std::string& path);
 
     // The area is cut to the surface; an area with nothing left gives no bytes.

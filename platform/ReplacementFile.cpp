@@ -12,9 +12,29 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".orv-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// ".orv-<pid>-<n>.tmp", as CreateTemporary names its files.
+bool IsTemporaryName(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+        return false;
+    }
+    name.remove_prefix(kTemporaryPrefix.size());
+    name.remove_suffix(kTemporarySuffix.size());
+    const std::size_t dash = name.find('-');
+    return dash != std::string_view::npos && AllDigits(name.substr(0, dash)) &&
+           AllDigits(name.substr(dash + 1));
+}
 
 // Opens a file of a fresh name beside the target, hidden, short whatever the target's name and
 // matching no puzzle-file pattern: its descriptor, or -1 when no free name could be made or the
@@ -22,8 +42,8 @@ namespace {
 int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
     static std::atomic<unsigned> counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name =
-            ".orv-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        const std::string name = std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                                 std::to_string(++counter) + std::string(kTemporarySuffix);
         temporary = target.parent_path() / name;
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
@@ -102,4 +122,23 @@ void ReplacementFile::Discard() {
         m_stream = nullptr;
         ::unlink(m_temporary.c_str());
     }
+}
+
+int ReplacementFile::RemoveStaleTemporaries(std::u16string_view deviceFolder) {
+    const std::optional<std::filesystem::path> folder = DeviceFiles::HostPath(deviceFolder);
+    if (!folder) {
+        return 0;
+    }
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(*folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code ignored;
+        if (IsTemporaryName(it->path().filename().string()) &&
+            it->symlink_status(ignored).type() == std::filesystem::file_type::regular &&
+            ::unlink(it->path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }

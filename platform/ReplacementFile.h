@@ -3,7 +3,9 @@
 // save that fails at any point leaves it as it was and removes the temporary file.
 //
 // The path is a device path (DeviceFiles). The new file keeps the old one's permissions; a
-// file made new gets the usual ones (0666 less the umask).
+// file made new gets the usual ones (0666 less the umask). The temporary file is named
+// ".orv-<pid>-<n>.tmp"; a save killed midway leaves it behind, and RemoveStaleTemporaries
+// clears such files from a folder.
 #pragma once
 
 #include <cstdio>
@@ -28,6 +30,11 @@ public:
     bool Commit();
     // Closes and removes the temporary file.
     void Discard();
+
+    // Removes the temporary files that interrupted saves left in the device folder (its own
+    // files only: no folder below it, no link). Only while no other process can be saving there
+    // (the single running instance); the number removed.
+    static int RemoveStaleTemporaries(std::u16string_view deviceFolder);
 
 private:
     std::FILE* m_stream = nullptr;

@@ -21,6 +21,7 @@
 #include "media/SoundManager.h"
 #include "platform/DeviceFiles.h"
 #include "platform/RegistryKey.h"
+#include "platform/ReplacementFile.h"
 
 #include <string>
 #include <string_view>
@@ -46,6 +47,30 @@ void CreateFolders(std::u16string_view path) {
             DeviceFiles::CreateFolder(path.substr(0, i));
         }
     }
+}
+
+// The save folder the registry names, without its trailing separators. The dialog makes the
+// key when it is missing, as it opens it with create semantics; the start-up sweep only looks.
+std::u16string SaveFolderText(bool makeKey) {
+    std::u16string text;
+    RegistryKey key;
+    const RegistryKey::Result opened =
+        makeKey
+            ? key.Create(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::Read)
+            : key.Open(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::Read);
+    if (opened == RegistryKey::Result::Ok) {
+        if (key.QueryString(u"Save", text, PuzzleFileDialog::kSaveValueBytes) !=
+            RegistryKey::Result::Ok) {
+            text.clear();
+        }
+        key.Close();
+    }
+    if (text.empty()) {
+        text = PuzzleFileDialog::kDefaultFolder;
+    }
+    const std::size_t last = text.find_last_not_of(u"\\/");
+    text.resize(last == std::u16string::npos ? 0 : last + 1);
+    return text;
 }
 
 } // namespace
@@ -114,23 +139,14 @@ CVxFrameText* PuzzleFileDialog::CreateNameField() {
 }
 
 void PuzzleFileDialog::SaveFolder(String& folder) {
-    std::u16string text;
-    RegistryKey key;
-    if (key.Create(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::Read) ==
-        RegistryKey::Result::Ok) {
-        if (key.QueryString(u"Save", text, kSaveValueBytes) != RegistryKey::Result::Ok) {
-            text.clear();
-        }
-        key.Close();
-    }
-    if (text.empty()) {
-        text = kDefaultFolder;
-    }
-    const std::size_t last = text.find_last_not_of(u"\\/");
-    text.resize(last == std::u16string::npos ? 0 : last + 1);
+    std::u16string text = SaveFolderText(true);
     CreateFolders(text);
     text.push_back(u'\\');
     folder.Set(text.c_str());
+}
+
+int PuzzleFileDialog::RemoveStaleTemporaries() {
+    return ReplacementFile::RemoveStaleTemporaries(SaveFolderText(false) + u'\\');
 }
 
 void PuzzleFileDialog::Open(GameBoard& board, bool isLoad) {

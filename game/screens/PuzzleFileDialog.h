@@ -32,6 +32,10 @@ public:
     PuzzleFileDialog(const CVxFrameDialogParams& params, GameFlow& flow);
     ~PuzzleFileDialog() override;
 
+    // Removes what saves killed midway left in the save folder, making nothing; only while this
+    // instance holds the single-instance lock. The number removed.
+    static int RemoveStaleTemporaries();
+
     virtual CVxFrameFileList* CreateFileList();
     virtual CVxFrameLabel* CreateTitle();
     virtual CVxFrameText* CreateNameField();

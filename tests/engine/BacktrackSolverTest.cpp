@@ -539,7 +539,8 @@ struct PlainSearch {
 TEST(BacktrackSolver, SparingHopelessBranchesKeepsTheFirstSolutionAndTheCounts) {
     std::mt19937 random(2112);
     const Values full = ValuesOfRows(kUniqueSolution);
-    int boards = 0;
+    // Boards by their count up to 50: none, one, several, and 50 or more.
+    int found[4] = {};
     for (int trial = 0; trial < 300; ++trial) {
         // The solution's numbers as keys, half of them dropped, groups at random, and a few
         // keys swapped so that some boards have no solution; 18 to 30 givens.
@@ -575,6 +576,12 @@ TEST(BacktrackSolver, SparingHopelessBranchesKeepsTheFirstSolutionAndTheCounts) 
                 }
             }
             const bool stopped = reference.Search(start);
+            if (countAll) {
+                ++found[reference.counter == 0   ? 0
+                        : reference.counter == 1 ? 1
+                        : reference.counter < 50 ? 2
+                                                 : 3];
+            }
             for (const Method m : kMethods) {
                 for (const int64_t budget : {BacktrackSolver::kUnlimited, int64_t{1} << 40}) {
                     BacktrackSolver solver(m);
@@ -593,9 +600,12 @@ TEST(BacktrackSolver, SparingHopelessBranchesKeepsTheFirstSolutionAndTheCounts) 
                 }
             }
         }
-        ++boards;
     }
-    EXPECT_EQ(boards, 300);
+    // The trials reach every kind of board, the hopeless ones above all.
+    EXPECT_GT(found[0], 0) << "no board without a solution";
+    EXPECT_GT(found[1], 0) << "no board with one solution";
+    EXPECT_GT(found[2], 0) << "no board with several solutions";
+    EXPECT_GT(found[3], 0) << "no board that reaches the count's limit";
 }
 
 TEST(BacktrackSolver, RelationsThatCannotMatterLeaveTheAnswerToTheFastCounter) {

@@ -1,5 +1,6 @@
 // The application's frame step on the headless backend: the two render steps, pacing, the
-// clocks and the tick, auto-repeat, minimising, quitting, deferred calls and the screenshot.
+// clocks and the tick, the keys through the global keyboard and their auto-repeat, minimising,
+// quitting, deferred calls and the screenshot.
 #include "FrameProbe.h"
 
 #include "foundation/DeferredCall.h"
@@ -66,6 +67,22 @@ public:
 
 private:
     Journal& m_journal;
+};
+
+// Notes what it reads from the global keyboard each time a key reaches it: the typed character
+// ("none" without one), and whether Shift is held.
+class KeyReader : public FrameProbe {
+public:
+    using FrameProbe::FrameProbe;
+    void DispatchKey() override {
+        const Keyboard& keyboard = Keyboard::Instance();
+        std::string seen = keyboard.CharacterAvailable()
+                               ? std::string(1, static_cast<char>(keyboard.Key()))
+                               : std::string("none");
+        m_seen.push_back(keyboard.Shift() ? seen + " shift" : seen);
+        FrameProbe::DispatchKey();
+    }
+    std::vector<std::string> m_seen;
 };
 
 class TestApplication : public CVxApplication {
@@ -300,6 +317,32 @@ TEST_F(ApplicationTest, AHeldKeyRepeatsAtSteps30And46) {
     Steps(60);
     EXPECT_EQ(0, std::count(journal.events.begin(), journal.events.end(), "key root"))
         << "no repeat after the release";
+}
+
+// The application writes each key message into the global keyboard and the frames read it
+// there later: the character the code types (the keyboard's base types none), Shift held from
+// an earlier message, and the same character again when the held key repeats frames later.
+TEST_F(ApplicationTest, FramesReadTheKeysTheApplicationWroteIntoTheGlobalKeyboard) {
+    auto* reader = new KeyReader(journal, "reader");
+    AddToRoot(reader, {0, 0, 50, 50});
+    const auto press = [this](int key) {
+        backend.KeyDown(key);
+        app->Step();
+        backend.KeyUp(key);
+        app->Step();
+    };
+    press('A');
+    backend.KeyDown(HardwareKeys::kShift);
+    app->Step();
+    backend.KeyDown('2');
+    app->Step();
+    Steps(30); // to the held key's first repeat
+    backend.KeyUp('2');
+    app->Step();
+    backend.KeyUp(HardwareKeys::kShift);
+    app->Step();
+    press('B');
+    EXPECT_EQ((std::vector<std::string>{"a", "\" shift", "\" shift", "b"}), reader->m_seen);
 }
 
 TEST_F(ApplicationTest, AHeldKeyOfTheOnScreenKeyboardResendsTheDown) {

@@ -17,9 +17,13 @@
 #include "game/screens/PuzzleFileDialog.h"
 #include "platform/HardwareKeys.h"
 #include "platform/RegistryKey.h"
+#include "tests/support/FifoGuard.h"
 #include "tests/support/ScratchFolders.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -160,6 +164,21 @@ TEST_F(PuzzleFileDialogTest, TheSaveFolderComesFromTheRegistryEndingInOneSeparat
         EXPECT_EQ(RecordingScreen::Narrow(String(c.folder)), RecordingScreen::Narrow(folder));
         EXPECT_TRUE(fs::is_directory(folders.Data() / c.created)) << "the folder was not made";
     }
+}
+
+// The start-up sweep looks in the save folder the registry names at that moment, and makes none.
+TEST_F(PuzzleFileDialogTest, TheStartUpSweepClearsTheSaveFolderItNames) {
+    ScratchFolders::Write(Puzzles() / ".orv-11-1.tmp", "");
+    ScratchFolders::Write(folders.Data() / "Mine" / ".orv-12-1.tmp", "");
+    EXPECT_EQ(1, PuzzleFileDialog::RemoveStaleTemporaries());
+    EXPECT_FALSE(fs::exists(Puzzles() / ".orv-11-1.tmp"));
+    EXPECT_TRUE(fs::exists(folders.Data() / "Mine" / ".orv-12-1.tmp"));
+    SetSaveValue(u"\\Mine\\");
+    EXPECT_EQ(1, PuzzleFileDialog::RemoveStaleTemporaries());
+    EXPECT_FALSE(fs::exists(folders.Data() / "Mine" / ".orv-12-1.tmp"));
+    SetSaveValue(u"\\Missing\\");
+    EXPECT_EQ(0, PuzzleFileDialog::RemoveStaleTemporaries());
+    EXPECT_FALSE(fs::exists(folders.Data() / "Missing"));
 }
 
 // A value that fills the buffer has no terminator of its own: it is read up to the buffer.
@@ -307,6 +326,39 @@ TEST_F(PuzzleFileDialogTest, AnInvalidFileLeavesTheDialogOpenWithItsListAndTheBo
     EXPECT_TRUE(dialog->IsVisible());
     EXPECT_EQ((std::vector<std::string>{"bad.sdk", "other.sdk"}), Rows());
     EXPECT_EQ(kFileMode, flow->play.m_mode);
+}
+
+// A row that is no regular file shows the load error at once, never waiting on a FIFO, and a
+// stop signal that came just before a load ends the game once the load is done.
+TEST_F(PuzzleFileDialogTest, WhatIsNotARegularFileShowsTheErrorAtOnce) {
+    fs::create_directories(Puzzles());
+    const fs::path fifo = Puzzles() / "fifo.sdk";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    fs::create_symlink("fifo.sdk", Puzzles() / "to-fifo.sdk");
+    fs::create_symlink("/dev/zero", Puzzles() / "to-device.sdk");
+    const std::string values = gametest::Rows(flow->board.Grid().m_values);
+    OpenFor(true);
+    for (const char* row : {"fifo.sdk", "to-fifo.sdk", "to-device.sdk"}) {
+        SCOPED_TRACE(row);
+        Select(row);
+        FifoGuard guard(fifo);
+        TapOn(dialog->OkButton());
+        EXPECT_FALSE(guard.Released()) << "waited on the FIFO";
+        EXPECT_EQ("\r\r\r\rThe file is invalid.", BoxText());
+        EXPECT_TRUE(dialog->IsVisible());
+        EXPECT_EQ(values, gametest::Rows(flow->board.Grid().m_values));
+        TapOn(Box()->OkButton());
+    }
+
+    Select("fifo.sdk");
+    std::raise(SIGTERM);
+    {
+        FifoGuard guard(fifo);
+        dialog->OnOk();
+        EXPECT_FALSE(guard.Released()) << "waited on the FIFO";
+    }
+    Settle();
+    EXPECT_FALSE(app->IsRunning()) << "the signal was kept through the load";
 }
 
 TEST_F(PuzzleFileDialogTest, OkAndDeleteWithNoRowDoNothingAndDeleteAsksNothing) {

@@ -3,7 +3,10 @@
 // and loading through file paths in the user's folders.
 #include "game/PuzzleFile.h"
 
+#include "tests/support/FifoGuard.h"
 #include "tests/support/ScratchFolders.h"
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -494,6 +497,14 @@ TEST_F(PuzzleFileOnDisk, SavedFilesLoadBack) {
     EXPECT_FALSE(other.IsOpen()) << "the file is closed again";
     EXPECT_TRUE(SameDescriptor(loaded, descriptor));
     EXPECT_EQ(board.m_values[Index(2, 0)], 4);
+
+    std::filesystem::create_symlink("mine.sdk", m_folders.Data() / "Puzzles" / "link.sdk");
+    Board linked = Untouched();
+    PuzzleDescriptor linkedDescriptor = kUntouched;
+    FilePath link;
+    Point(link, u"link.sdk");
+    ASSERT_TRUE(PuzzleFile::Load(linked, linkedDescriptor, false, link)) << "a link to a file";
+    EXPECT_TRUE(SameBoard(linked, board));
 }
 
 TEST_F(PuzzleFileOnDisk, SavingAgainReplacesTheFile) {
@@ -530,7 +541,13 @@ TEST_F(PuzzleFileOnDisk, FailedSavesCreateNothingAndKeepWhatWasThere) {
 }
 
 TEST_F(PuzzleFileOnDisk, FilesThatCannotBeReadLoadNothing) {
-    ScratchFolders::Write(m_folders.Data() / "Puzzles" / "broken.sdk", "53007000");
+    const std::filesystem::path puzzles = m_folders.Data() / "Puzzles";
+    ScratchFolders::Write(puzzles / "broken.sdk", "53007000");
+    ASSERT_EQ(::mkfifo((puzzles / "fifo.sdk").c_str(), 0600), 0);
+    std::filesystem::create_symlink("fifo.sdk", puzzles / "to-fifo.sdk");
+    std::filesystem::create_directory(puzzles / "folder.sdk");
+    std::filesystem::create_symlink("folder.sdk", puzzles / "to-folder.sdk");
+    std::filesystem::create_symlink("/dev/zero", puzzles / "to-device.sdk");
     const struct {
         const char* name;
         const char16_t* file;
@@ -539,13 +556,21 @@ TEST_F(PuzzleFileOnDisk, FilesThatCannotBeReadLoadNothing) {
         {"a missing file", u"missing.sdk", u"\\Puzzles\\"},
         {"an invalid file", u"broken.sdk", u"\\Puzzles\\"},
         {"a folder", u"Puzzles", u"\\"},
+        {"a FIFO, refused without waiting for a writer", u"fifo.sdk", u"\\Puzzles\\"},
+        {"a link to a FIFO", u"to-fifo.sdk", u"\\Puzzles\\"},
+        {"a folder named as a puzzle", u"folder.sdk", u"\\Puzzles\\"},
+        {"a link to a folder", u"to-folder.sdk", u"\\Puzzles\\"},
+        {"a link to a device", u"to-device.sdk", u"\\Puzzles\\"},
     };
     for (const auto& c : cases) {
         Board board = Untouched();
         PuzzleDescriptor descriptor = kUntouched;
         FilePath path;
         Point(path, c.file, c.folder);
+        FifoGuard guard(puzzles / "fifo.sdk");
         EXPECT_FALSE(PuzzleFile::Load(board, descriptor, false, path)) << c.name;
+        EXPECT_FALSE(guard.Released()) << c.name << ": waited on the FIFO";
+        EXPECT_FALSE(path.IsOpen()) << c.name;
         EXPECT_TRUE(SameBoard(board, Untouched())) << c.name;
         EXPECT_TRUE(SameDescriptor(descriptor, kUntouched)) << c.name;
     }

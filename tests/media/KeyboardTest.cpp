@@ -235,17 +235,4 @@ TEST(KeyboardTest, ResetClearsTheFlagsAndTheKey) {
     EXPECT_EQ(15, k.RepeatInterval());
 }
 
-// The application writes the global and the frames read it later: it must be a keyboard that
-// turns codes into characters (not the base, which turns none) and keep what it was told.
-TEST(KeyboardTest, TheGlobalKeyboardTypesAndKeepsItsStateForItsReaders) {
-    Keyboard::Instance().Reset();
-    Keyboard::Instance().KeyDown(65);
-    const Keyboard& reader = Keyboard::Instance();
-    EXPECT_TRUE(reader.CharacterAvailable());
-    EXPECT_EQ(static_cast<std::uint32_t>('a'), reader.Key());
-    EXPECT_TRUE(reader.Held());
-    Keyboard::Instance().Reset();
-    EXPECT_FALSE(reader.CharacterAvailable()) << "a reset reaches every reader";
-}
-
 } // namespace

@@ -2,9 +2,12 @@
 // case, refused escapes, and the file operations over them.
 #include "platform/DeviceFiles.h"
 
+#include "tests/support/FifoGuard.h"
 #include "tests/support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -111,6 +114,42 @@ TEST(DeviceFiles, OpensCreatesAndDeletesThroughDevicePaths) {
     EXPECT_TRUE(DeviceFiles::DeleteFile(u"\\PUZZLES\\Mine.sdk"));
     EXPECT_FALSE(DeviceFiles::DeleteFile(u"\\Puzzles\\mine.sdk")) << "already gone";
     EXPECT_FALSE(DeviceFiles::Exists(u"\\Puzzles\\mine.sdk"));
+}
+
+// Only regular files open, in every mode: anything else is refused at once, a FIFO without
+// waiting for its other end.
+TEST(DeviceFiles, OpensOnlyRegularFilesAndNeverWaits) {
+    ScratchFolders folders;
+    const fs::path puzzles = folders.Data() / "Puzzles";
+    ScratchFolders::Write(puzzles / "plain.sdk", "123");
+    ASSERT_EQ(::mkfifo((puzzles / "fifo.sdk").c_str(), 0600), 0);
+    fs::create_directory(puzzles / "folder.sdk");
+    fs::create_symlink(puzzles / "plain.sdk", puzzles / "to-plain.sdk");
+    fs::create_symlink(puzzles / "fifo.sdk", puzzles / "to-fifo.sdk");
+    fs::create_symlink(puzzles / "folder.sdk", puzzles / "to-folder.sdk");
+    fs::create_symlink("/dev/null", puzzles / "to-device.sdk");
+    const struct {
+        const char16_t* name;
+        bool opens;
+    } cases[] = {
+        {u"plain.sdk", true},      {u"to-plain.sdk", true}, {u"fifo.sdk", false},
+        {u"to-fifo.sdk", false},   {u"folder.sdk", false},  {u"to-folder.sdk", false},
+        {u"to-device.sdk", false},
+    };
+    for (const char* mode : {"r", "rb", "r+", "w", "w+", "a"}) {
+        for (const auto& c : cases) {
+            const std::u16string path = std::u16string(u"\\Puzzles\\") + c.name;
+            SCOPED_TRACE(std::string(mode) + " " + std::string(path.begin(), path.end()));
+            FifoGuard guard(puzzles / "fifo.sdk");
+            std::FILE* file = DeviceFiles::Open(path, mode);
+            EXPECT_FALSE(guard.Released()) << "waited on the FIFO";
+            EXPECT_EQ(file != nullptr, c.opens);
+            if (file != nullptr) {
+                std::fclose(file);
+            }
+        }
+    }
+    EXPECT_EQ(fs::status(puzzles / "fifo.sdk").type(), fs::file_type::fifo) << "left as it was";
 }
 
 TEST(DeviceFiles, WritingMakesAMissingDataFolder) {

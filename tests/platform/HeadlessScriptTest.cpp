@@ -1,11 +1,18 @@
-// The headless input script: what each instruction becomes, and every kind of line it refuses
-// (the whole script then fails with the first fault and its line number).
+// The headless input script: what each instruction becomes, that each key name presses what the
+// desktop's key does, and every kind of line it refuses (the whole script then fails with the
+// first fault and its line number).
 #include "platform/HeadlessScript.h"
 
 #include "platform/HardwareKeys.h"
+#include "platform/SdlBackend.h"
 #include "tests/support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,52 +73,88 @@ TEST(HeadlessScript, EachInstructionBecomesItsStepsInFrameOrder) {
     }
 }
 
-TEST(HeadlessScript, KeyNamesGiveDeviceKeyCodes) {
-    struct Case {
-        const char* name;
-        int code;
-    };
-    const Case cases[] = {
-        {"up", HardwareKeys::kUp},
-        {"down", HardwareKeys::kDown},
-        {"left", HardwareKeys::kLeft},
-        {"right", HardwareKeys::kRight},
-        {"enter", HardwareKeys::kEnter},
-        {"escape", HardwareKeys::kEscape},
-        {"tab", HardwareKeys::kTab},
-        {"pause", HardwareKeys::kPause},
-        {"backspace", HardwareKeys::kBackspace},
-        {"delete", HardwareKeys::kDelete},
-        {"shift", HardwareKeys::kShift},
-        {"ctrl", HardwareKeys::kCtrl},
-        {"space", HardwareKeys::kSpace},
-        {"f1", HardwareKeys::kF1},
-        {"f9", HardwareKeys::kF9},
-        {"spare1", HardwareKeys::kSpareButton1},
-        {"spare8", HardwareKeys::kSpareButton1 + 7},
-        {"a", 'A'},
-        {"z", 'Z'},
-        {"0", '0'},
-        {"9", '9'},
-        {"A", 0},
-        {"f10", 0},
-        {"spare9", 0},
-        {"return", 0},
-        {"", 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.code, HeadlessScript::KeyCode(c.name)) << '"' << c.name << '"';
-    }
-    // Every hardware key of the device can be pressed from a script.
-    for (const std::uint16_t key : HardwareKeys::DefaultList()) {
-        bool named = false;
-        for (const char* name :
-             {"up", "down", "left", "right", "enter", "escape", "tab", "pause", "spare1", "spare2",
-              "spare3", "spare4", "spare5", "spare6", "spare7", "spare8"}) {
-            named = named || HeadlessScript::KeyCode(name) == key;
+// The device key code a desktop key sends, through the desktop backend under SDL's dummy
+// driver; 0 when it sends none.
+int DesktopKeyCode(SdlBackend& desktop, const char* name) {
+    desktop.PushDesktopKey(name, true, false);
+    PlatformEvent event;
+    int code = 0;
+    while (desktop.PollEvent(event)) {
+        if (event.kind == PlatformEvent::Kind::KeyDown) {
+            code = event.key;
         }
-        EXPECT_TRUE(named) << key;
     }
+    desktop.PushDesktopKey(name, false, false);
+    while (desktop.PollEvent(event)) {
+    }
+    return code;
+}
+
+// A key in a script presses what the desktop key of that name presses in the game; the hardware
+// keys that no desktop key sends are the spare ones; any other name is refused.
+TEST(HeadlessScript, EachKeyNamePressesWhatTheKeyDoesOnTheDesktop) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlBackend desktop;
+    WindowSettings window;
+    window.width = 240;
+    window.height = 320;
+    ASSERT_TRUE(desktop.OpenWindow(window)) << desktop.ErrorText();
+    const struct {
+        const char* script;
+        const char* desktop;
+    } keys[] = {
+        {"up", "Up"},
+        {"down", "Down"},
+        {"left", "Left"},
+        {"right", "Right"},
+        {"enter", "Return"},
+        {"escape", "Escape"},
+        {"tab", "Tab"},
+        {"pause", "Pause"},
+        {"backspace", "Backspace"},
+        {"delete", "Delete"},
+        {"shift", "Left Shift"},
+        {"ctrl", "Left Ctrl"},
+        {"space", "Space"},
+        {"f1", "F1"},
+        {"f5", "F5"},
+        {"f9", "F9"},
+        {"a", "A"},
+        {"q", "Q"},
+        {"z", "Z"},
+        {"0", "0"},
+        {"5", "5"},
+        {"9", "9"},
+    };
+    for (const auto& k : keys) {
+        const int sent = DesktopKeyCode(desktop, k.desktop);
+        EXPECT_NE(0, sent) << k.desktop << " sends no key";
+        EXPECT_EQ(sent, HeadlessScript::KeyCode(k.script)) << '"' << k.script << '"';
+    }
+    // The hardware keys of the device that the desktop has not, each under one spare name.
+    std::vector<int> spares;
+    for (int n = 1; n <= 8; ++n) {
+        spares.push_back(HeadlessScript::KeyCode("spare" + std::to_string(n)));
+    }
+    for (const std::uint16_t key : HardwareKeys::DefaultList()) {
+        bool named = std::count(spares.begin(), spares.end(), key) > 0;
+        for (const auto& k : keys) {
+            named = named || HeadlessScript::KeyCode(k.script) == key;
+        }
+        EXPECT_TRUE(named) << "the device key " << key << " cannot be pressed from a script";
+    }
+    std::sort(spares.begin(), spares.end());
+    EXPECT_EQ(spares.end(), std::adjacent_find(spares.begin(), spares.end()))
+        << "two spare names press one key";
+    for (const int spare : spares) {
+        EXPECT_EQ(1, std::count(HardwareKeys::DefaultList().begin(),
+                                HardwareKeys::DefaultList().end(), spare))
+            << "spare key " << spare << " is not a key of the device";
+    }
+    for (const char* refused : {"A", "f10", "spare9", "spare0", "return", "Enter", ""}) {
+        EXPECT_EQ(0, HeadlessScript::KeyCode(refused)) << '"' << refused << '"';
+    }
+    desktop.CloseWindow();
 }
 
 TEST(HeadlessScript, ABadLineFailsTheWholeScriptNamingTheLine) {

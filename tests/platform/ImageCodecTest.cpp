@@ -2,7 +2,12 @@
 // surface and never read outside the buffer.
 #include "platform/ImageCodec.h"
 
+#include "tests/support/FifoGuard.h"
+#include "tests/support/ScratchFolders.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <fstream>
@@ -163,6 +168,31 @@ TEST(ImageCodecTest, BrokenBytesGiveNoSurface) {
         EXPECT_EQ(nullptr, ImageCodec::Decode(c.bytes));
     }
     EXPECT_EQ(nullptr, ImageCodec::DecodeFile("/nonexistent/file.bmp"));
+}
+
+TEST(ImageCodecTest, OnlyRegularFilesAreReadAndNoneIsWaitedOn) {
+    ScratchFolders folders;
+    const std::filesystem::path dir = folders.Data();
+    const Bytes good = MakeBmp(3, 2, 24, kColours, false);
+    ScratchFolders::Write(dir / "good.bmp", std::string(good.begin(), good.end()));
+    ASSERT_EQ(::mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder.bmp");
+    std::filesystem::create_symlink(dir / "good.bmp", dir / "to-good.bmp");
+    std::filesystem::create_symlink(dir / "fifo.bmp", dir / "to-fifo.bmp");
+    const struct {
+        const char* name;
+        bool decodes;
+    } cases[] = {
+        {"good.bmp", true},     {"to-good.bmp", true}, {"fifo.bmp", false},
+        {"to-fifo.bmp", false}, {"folder.bmp", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FifoGuard guard(dir / "fifo.bmp");
+        const bool decoded = ImageCodec::DecodeFile((dir / c.name).string()) != nullptr;
+        EXPECT_FALSE(guard.Released()) << "waited on the FIFO";
+        EXPECT_EQ(decoded, c.decodes);
+    }
 }
 
 TEST(ImageCodecTest, DamagedBmpsNeverReadOutsideTheirBytes) {

@@ -1,6 +1,6 @@
 // Replacing a file whole: the file named keeps its old contents until the commit, and every way
 // a save can fail (a refused path, a failed write, a failed rename) leaves it as it was and no
-// temporary file behind.
+// temporary file behind; what a killed save left is swept, and nothing else.
 #include "platform/ReplacementFile.h"
 
 #include "tests/support/ScratchFolders.h"
@@ -121,6 +121,35 @@ TEST_F(ReplacementFileTest, RefusedPathsOpenNothing) {
     }
     EXPECT_EQ(Entries(), std::vector<std::string>{"old.sdk"});
     EXPECT_FALSE(fs::exists(m_folders.Data() / "Nowhere"));
+}
+
+TEST_F(ReplacementFileTest, StaleTemporariesAreSweptAndNothingElse) {
+    ScratchFolders::Write(Host(".orv-4242-1.tmp"), "killed midway");
+    ScratchFolders::Write(Host(".orv-7-12.tmp"), "");
+    ScratchFolders::Write(Host(".orv-4242-x.tmp"), "not a name the saves make");
+    ScratchFolders::Write(Host(".orv--1.tmp"), "");
+    ScratchFolders::Write(Host("orv-1-1.tmp"), "");
+    ScratchFolders::Write(Host(".orv-1-1.tmp.sdk"), "");
+    ScratchFolders::Write(Host("Hard") / ".orv-5-5.tmp", "below the folder");
+    ScratchFolders::Write(m_folders.Data() / "outside.sdk", "linked");
+    fs::create_symlink(m_folders.Data() / "outside.sdk", Host(".orv-6-6.tmp"));
+    fs::create_directory(Host(".orv-8-8.tmp"));
+
+    EXPECT_EQ(ReplacementFile::RemoveStaleTemporaries(u"\\puzzles\\"), 2);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{
+                             ".orv--1.tmp", ".orv-1-1.tmp.sdk", ".orv-4242-x.tmp", ".orv-6-6.tmp",
+                             ".orv-8-8.tmp", "Hard", "old.sdk", "orv-1-1.tmp"}));
+    EXPECT_TRUE(fs::exists(Host("Hard") / ".orv-5-5.tmp"));
+    EXPECT_TRUE(fs::exists(m_folders.Data() / "outside.sdk"));
+    EXPECT_EQ(ReplacementFile::RemoveStaleTemporaries(u"\\Nowhere\\"), 0);
+    EXPECT_EQ(ReplacementFile::RemoveStaleTemporaries(u"\\..\\"), 0);
+    EXPECT_FALSE(fs::exists(m_folders.Data() / "Nowhere"));
+
+    // A temporary the saves make now has the name that is swept.
+    ReplacementFile file;
+    ASSERT_TRUE(file.Open(u"\\Puzzles\\new.sdk"));
+    EXPECT_EQ(ReplacementFile::RemoveStaleTemporaries(u"\\Puzzles\\"), 1);
+    EXPECT_FALSE(file.Commit()) << "its temporary file is gone";
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+// End to end, what interrupted writes leave behind: the registry's temporary files and those of
+// the puzzle saves are swept at start-up by the start that holds the single-instance lock, and
+// never by a start that finds another game holding it, which may be writing them that moment.
+#include "tests/program/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+using namespace program_run;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Args() {
+    return {"--screen", "240x320"};
+}
+
+TEST(ProgramTemporaries, OnlyTheStartThatHoldsTheLockSweepsThem) {
+    ScratchFolders folders;
+    const fs::path data = folders.Data();
+    const fs::path registryLeft = data / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" /
+                                  "Tessandrel" / "Orvilane" / ".tmp-Ab12Cd";
+    const fs::path puzzleLeft = data / "Puzzles" / ".orv-4242-1.tmp";
+    {
+        ChildProcess first(Program(Args()), Headless(0, data), true);
+        std::vector<std::string> seen;
+        ASSERT_TRUE(ReadUntil(first, "headless: first frame presented", seen)) << first.Errors();
+        // As the running game would leave them halfway through its writes.
+        ScratchFolders::Write(registryLeft, "OrvR\x03");
+        ScratchFolders::Write(puzzleLeft, "half a puzzle");
+        ChildProcess second(Program(Args()), Headless(0, data), true);
+        EXPECT_EQ(0, second.Wait()) << second.Errors();
+        EXPECT_TRUE(ReadUntil(first, "headless: window raised", seen))
+            << "the second start found the lock held";
+        EXPECT_TRUE(fs::exists(registryLeft)) << "swept under the running game";
+        EXPECT_TRUE(fs::exists(puzzleLeft)) << "swept under the running game";
+        first.Signal(SIGTERM);
+        EXPECT_EQ(0, first.Wait());
+    }
+
+    ChildProcess third(Program(Args()), Headless(5, data), true);
+    third.RestOfOutput();
+    EXPECT_EQ(0, third.Wait()) << third.Errors();
+    EXPECT_FALSE(fs::exists(registryLeft)) << "left by a write that no game runs now";
+    EXPECT_FALSE(fs::exists(puzzleLeft)) << "left by a save that no game runs now";
+}
+
+} // namespace
