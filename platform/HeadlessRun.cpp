@@ -125,6 +125,11 @@ void HeadlessRun::RaiseWindow() {
     Log("window raised");
 }
 
+void HeadlessRun::ShowMessage(std::string_view title, std::string_view text) {
+    HeadlessBackend::ShowMessage(title, text);
+    Log("message " + std::string(title) + ": " + std::string(text));
+}
+
 bool HeadlessRun::PollEvent(PlatformEvent& event) {
     if (WindowOpen()) {
         RunDueSteps();
