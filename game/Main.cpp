@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     case InstanceLock::Result::Acquired:
         // No other instance writes now: what an interrupted write left is stale.
         RegistryKey::RemoveStaleTemporaries();
+        GameState::GuardWith(&instance);
         break;
     }
 
