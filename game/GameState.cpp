@@ -108,8 +108,6 @@ std::string WriteProblem(int error) {
     case EROFS:
         return "its folder may not be written";
     case ENOTDIR:
-    case EEXIST:
-    case EISDIR:
         return "a file stands where its folder belongs";
     default:
         return std::string("its folder cannot be written (") + std::strerror(error) + ")";
