@@ -113,7 +113,8 @@ void GameApp::TellUnsaved() {
     if (m_stopSignalled) {
         std::fprintf(stderr, "orvilane: this game could not be saved: %s.\n", failure.c_str());
     } else {
-        ShowMessage("This game could not be saved: " + failure + ".");
+        // The box does not wrap its lines.
+        ShowMessage("This game could not be saved:\n" + failure + ".");
     }
 }
 

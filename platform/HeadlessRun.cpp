@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -127,7 +128,9 @@ void HeadlessRun::RaiseWindow() {
 
 void HeadlessRun::ShowMessage(std::string_view title, std::string_view text) {
     HeadlessBackend::ShowMessage(title, text);
-    Log("message " + std::string(title) + ": " + std::string(text));
+    std::string line = "message " + std::string(title) + ": " + std::string(text);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    Log(line);
 }
 
 bool HeadlessRun::PollEvent(PlatformEvent& event) {
