@@ -4,6 +4,7 @@
 #include "engine/LogicSolver.h"
 #include "framework/CVxFrameMainWindow.h"
 #include "game/GameSkin.h"
+#include "game/GameState.h"
 #include "game/PlayState.h"
 #include "game/StaticObjects.h"
 #include "game/screens/AppFrame.h"
@@ -14,6 +15,7 @@
 #include "platform/RegistryKey.h"
 
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -95,6 +97,25 @@ void GameApp::OnEnd() {
     CVxApplication::OnEnd();
     // Before the resource set it unloads from is gone.
     g_gameSkin.reset();
+    TellUnsaved();
+}
+
+void GameApp::OnStopSignal() {
+    m_stopSignalled = true;
+    CVxApplication::OnStopSignal();
+}
+
+void GameApp::TellUnsaved() {
+    const std::string& failure = GameState::SaveFailure();
+    if (failure.empty()) {
+        return;
+    }
+    if (m_stopSignalled) {
+        std::fprintf(stderr, "orvilane: this game could not be saved: %s.\n", failure.c_str());
+    } else {
+        // The box does not wrap its lines.
+        ShowMessage("This game could not be saved:\n" + failure + ".");
+    }
 }
 
 void GameApp::OnFrame() {

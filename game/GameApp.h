@@ -5,6 +5,9 @@
 // it prepares sound, the skins, the solver's step records and the play state before the frame
 // tree is built.
 //
+// A closing save that fails is told before the window goes: in a message box, or at SIGINT and
+// SIGTERM, where no one may be there to close a box, in one line on standard error.
+//
 // One exists, on the entry function's stack, for the whole run.
 #pragma once
 
@@ -43,6 +46,7 @@ public:
     bool OnInit() override;
     // Deleting the root frame deletes the game-play screen, which saves the game state.
     void OnEnd() override;
+    void OnStopSignal() override;
     // The generator's hand-over comes first, outside every walk of the frame tree.
     void OnFrame() override;
     CVxFrame* CreateRootFrame() override;
@@ -53,4 +57,9 @@ public:
     // Both false when something could not be removed; nothing there to remove is no failure.
     virtual bool RemoveHelpScreenshot();
     virtual bool RemoveObsoleteKeys();
+
+private:
+    void TellUnsaved();
+
+    bool m_stopSignalled = false;
 };

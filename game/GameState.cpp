@@ -25,7 +25,11 @@
 #include "game/Options.h"
 #include "game/PlayState.h"
 #include "media/SoundManager.h"
+#include "platform/InstanceLock.h"
 #include "platform/RegistryKey.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +37,11 @@ namespace {
 constexpr size_t kSaveCapacity = 4096;
 
 GameState::WriteBlock g_writeBlock = GameState::WriteBlock::kNone;
+const InstanceLock* g_lock = nullptr;
+std::string g_saveFailure;
+
+constexpr const char* kLockLostText =
+    "its lock file was removed or replaced, so another copy of the game may be running";
 
 // How far a stored state was read whole, in the order of its records.
 enum class Stage {
@@ -61,16 +70,52 @@ struct StoredState {
     GameBoard::Record m_board;
 };
 
-bool WriteValue(const char16_t* name, std::span<const uint8_t> data) {
+// The host's error number of a failed registry call; EIO where the host gave none.
+int ErrorOf(const RegistryKey& key) {
+    return key.LastError() != 0 ? key.LastError() : EIO;
+}
+
+// 0 when written, else the host's error number.
+int WriteValue(const char16_t* name, std::span<const uint8_t> data) {
     RegistryKey key;
     if (key.Create(RegistryRoot::LocalMachine, GameState::kKeyPath,
                    RegistryKey::Access::ReadWrite) != RegistryKey::Result::Ok) {
-        return false;
+        return ErrorOf(key);
     }
-    return key.Set(name, RegistryKey::kTypeBinary, data) == RegistryKey::Result::Ok;
+    return key.Set(name, RegistryKey::kTypeBinary, data) == RegistryKey::Result::Ok ? 0
+                                                                                    : ErrorOf(key);
 }
 
-// The value's bytes; Ok only for a binary value of at most kMaxLength.
+// 0 when a value of length bytes could be stored now, else the host's error number.
+int CheckWritable(size_t length) {
+    RegistryKey key;
+    if (key.Create(RegistryRoot::LocalMachine, GameState::kKeyPath,
+                   RegistryKey::Access::ReadWrite) != RegistryKey::Result::Ok) {
+        return ErrorOf(key);
+    }
+    return key.CheckWritable(length) == RegistryKey::Result::Ok ? 0 : ErrorOf(key);
+}
+
+// Why the state could not be written, for the player.
+std::string WriteProblem(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "the disk is full";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "its folder may not be written";
+    case ENOTDIR:
+        return "a file stands where its folder belongs";
+    default:
+        return std::string("its folder cannot be written (") + std::strerror(error) + ")";
+    }
+}
+
+// The value's bytes; Ok for a binary value of at most kMaxLength, Cut for one whose file ends
+// early (bytes holds what it has).
 RegistryKey::Result ReadValue(std::vector<uint8_t>& bytes) {
     RegistryKey key;
     RegistryKey::Result result =
@@ -87,8 +132,9 @@ RegistryKey::Result ReadValue(std::vector<uint8_t>& bytes) {
     size_t size = 0;
     bytes.assign(GameState::kMaxLength, 0);
     result = key.Query(GameState::kValueName, type, bytes, size);
-    bytes.resize(result == RegistryKey::Result::Ok ? size : 0);
-    if (result == RegistryKey::Result::Ok && type != RegistryKey::kTypeBinary) {
+    const bool taken = result == RegistryKey::Result::Ok || result == RegistryKey::Result::Cut;
+    bytes.resize(taken ? size : 0);
+    if (taken && type != RegistryKey::kTypeBinary) {
         return RegistryKey::Result::Failed;
     }
     return result;
@@ -107,6 +153,15 @@ std::u16string KeepAside(bool& found) {
         found = result != RegistryKey::Result::NotFound;
     }
     return keptAs;
+}
+
+// Whether the lock this run writes under is still its own; a lost one blocks every later write.
+bool LockStillHeld() {
+    if (g_writeBlock == GameState::WriteBlock::kNone && g_lock != nullptr &&
+        !g_lock->IsStillHeld()) {
+        g_writeBlock = GameState::WriteBlock::kLockLost;
+    }
+    return g_writeBlock != GameState::WriteBlock::kLockLost;
 }
 
 std::string Narrow(const std::u16string& text) {
@@ -138,6 +193,18 @@ GameState::WriteBlock GameState::WritingBlocked() {
     return g_writeBlock;
 }
 
+void GameState::GuardWith(const InstanceLock* lock) {
+    g_lock = lock;
+}
+
+const std::string& GameState::SaveFailure() {
+    return g_saveFailure;
+}
+
+bool IsStoredGameMode(int32_t mode) {
+    return mode == kSetupMode || mode == kPlayMode;
+}
+
 int32_t ValidateGameMode(int32_t mode) {
     switch (mode) {
     case 1:
@@ -152,7 +219,7 @@ int32_t ValidateGameMode(int32_t mode) {
 }
 
 bool WriteStateBlob(const uint8_t* data, size_t length) {
-    return WriteValue(GameState::kValueName, std::span<const uint8_t>(data, length));
+    return WriteValue(GameState::kValueName, std::span<const uint8_t>(data, length)) == 0;
 }
 
 GameState::GameState(GameFlow& flow, LevelStatsTable& stats, GameClock& clock)
@@ -163,6 +230,7 @@ GameState::LoadReport GameState::Load() {
     if (g_writeBlock == WriteBlock::kOriginalInPlace) {
         g_writeBlock = WriteBlock::kNone;
     }
+    g_saveFailure.clear();
     std::vector<uint8_t> bytes;
     const RegistryKey::Result read = ReadValue(bytes);
     LoadReport report;
@@ -171,20 +239,26 @@ GameState::LoadReport GameState::Load() {
         Save();
         report.m_result = LoadResult::kCreated;
     } else {
-        if (read == RegistryKey::Result::Ok) {
+        if (read == RegistryKey::Result::Ok || read == RegistryKey::Result::Cut) {
             MemoryArchive archive;
             archive.BeginLoad(bytes.data(), bytes.size());
             Read(archive, report);
+            // Every record whole in a value cut short is kept, but the value is not whole.
+            if (read == RegistryKey::Result::Cut && report.m_result == LoadResult::kRestored) {
+                report.m_result = LoadResult::kPartial;
+            }
         } else {
             report.m_result = LoadResult::kRejected;
         }
         if (report.m_result != LoadResult::kRestored) {
             message = "The saved game could not be read whole.\r" + KeptText(report) + "\r";
             bool found = true;
-            if (g_writeBlock == WriteBlock::kNone) {
+            if (g_writeBlock == WriteBlock::kNone && LockStillHeld()) {
                 report.m_keptAs = KeepAside(found);
                 if (!report.m_keptAs.empty()) {
                     message += "The original is kept as " + Narrow(report.m_keptAs) + ".";
+                    // Before play goes on: from here the copy is all there is of the old value.
+                    StoreKept(report);
                 } else if (found) {
                     g_writeBlock = WriteBlock::kOriginalInPlace;
                     message += "The original could not be kept aside, so it stays as it was "
@@ -193,16 +267,29 @@ GameState::LoadReport GameState::Load() {
             } else {
                 message += "The original stays as it was.";
             }
+        } else if (g_writeBlock == WriteBlock::kNone) {
+            // Read whole and not written now: make sure the closing save can be.
+            if (const int error = CheckWritable(bytes.size()); error != 0) {
+                g_saveFailure = WriteProblem(error);
+            }
         }
     }
     // Carriage returns centre a short message in the box; two messages fill it.
     const char* lead = "\r\r\r";
+    std::string unsaved;
     if (g_writeBlock == WriteBlock::kNoLock) {
+        unsaved = "This game will not be saved: no lock could be made in its data folder.";
+    } else if (g_writeBlock == WriteBlock::kLockLost) {
+        unsaved = std::string("This game will not be saved: ") + kLockLostText + ".";
+    } else if (!g_saveFailure.empty()) {
+        unsaved = "This game will not be saved: " + g_saveFailure + ".";
+    }
+    if (!unsaved.empty()) {
         if (!message.empty()) {
             message += "\r\r";
             lead = "\r";
         }
-        message += "This game will not be saved: no lock could be made in its data folder.";
+        message += unsaved;
     }
     if (!message.empty()) {
         report.m_message = lead;
@@ -223,13 +310,34 @@ bool GameState::SaveWithoutLeaving() {
 }
 
 bool GameState::Store(bool leave) {
+    if (!LockStillHeld()) {
+        g_saveFailure = kLockLostText;
+        return false;
+    }
     if (g_writeBlock != WriteBlock::kNone) {
         return false;
     }
     std::vector<uint8_t> buffer(kSaveCapacity, 0);
     MemoryArchive archive;
     archive.BeginSave(buffer.data(), buffer.size());
-    return Write(archive, leave) && WriteStateBlob(buffer.data(), archive.Size());
+    if (!Write(archive, leave)) {
+        g_saveFailure = "the game could not be recorded";
+        return false;
+    }
+    const int error =
+        WriteValue(kValueName, std::span<const uint8_t>(buffer.data(), archive.Size()));
+    g_saveFailure = error == 0 ? std::string() : WriteProblem(error);
+    return error == 0;
+}
+
+bool GameState::StoreKept(const LoadReport& report) {
+    const bool running = m_clock.IsRunning();
+    if (report.m_board && m_clock.ResumeAfterSplash()) {
+        m_clock.SetRunning(true);
+    }
+    const bool stored = Store(true);
+    m_clock.SetRunning(running);
+    return stored;
 }
 
 bool GameState::Transfer(MemoryArchive& archive) {
@@ -321,7 +429,7 @@ void GameState::Read(MemoryArchive& archive, LoadReport& report) {
         stage = Stage::kScore;
         if (s.m_clock.Serialize(archive)) {
             stage = Stage::kClock;
-            if (archive.Read16(s.m_mode)) {
+            if (archive.Read16(s.m_mode) && IsStoredGameMode(s.m_mode)) {
                 stage = Stage::kMode;
                 if (s.m_stats.Serialize(archive)) {
                     stage = Stage::kStatistics;

@@ -6,13 +6,19 @@
 // fields); versions 9 to 11 are read. It is outside input, read record by record in order:
 // what was read before any damage is kept (the options, the statistics, and the score, flags,
 // clock and mode with the board they belong to); a damaged board leaves the empty Custom board
-// in Setup, a damaged undo history the board with no moves. A value not read whole is moved aside,
-// byte for byte, to kUnreadableValueName (or the first free name after it) before anything can
-// write over it, and the player is told in one message box what was kept and where the original
+// in Setup, a damaged undo history the board with no moves. A stored mode other than Setup or
+// Play, which no save writes, is damage too. A value cut short is read as far as its file goes.
+// A value not read whole is moved aside, byte for byte, to kUnreadableValueName (or the first
+// free name after it) before anything can write over it, what was kept is written at once in
+// its place, and the player is told in one message box what was kept and where the original
 // went.
 //
 // A run that may not write the state (no single-instance lock, or a damaged value that could
-// not be moved aside) reads it but never writes it, and says so.
+// not be moved aside) reads it but never writes it, and says so; so does a run whose key cannot
+// take the state (a folder that may not be written, a full disk). A run that holds the lock
+// checks before each write that the lock file is still its own; when it is not, that write and
+// every later one is refused. A save that fails leaves its reason for the player, who is told
+// when the game closes.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +29,7 @@
 
 class GameClock;
 class GameFlow;
+class InstanceLock;
 class LevelStatsTable;
 
 class GameState {
@@ -53,6 +60,8 @@ public:
         kNoLock,
         // A damaged value could not be moved aside, so nothing may replace it.
         kOriginalInPlace,
+        // The lock file held was removed or replaced: a later start may hold the name now.
+        kLockLost,
     };
 
     struct LoadReport {
@@ -71,13 +80,20 @@ public:
     // For the whole run (kOriginalInPlace is decided afresh by each Load).
     static void BlockWriting(WriteBlock why);
     static WriteBlock WritingBlocked();
+    // The single-instance lock that every write checks first; null for none (not owned).
+    static void GuardWith(const InstanceLock* lock);
+    // Why the last save of this run failed, as the player reads it after "This game could not
+    // be saved: "; empty when it succeeded, and when the start-up message already told why no
+    // save is made (no lock, the original in place).
+    static const std::string& SaveFailure();
 
     // Reads and writes the flow's play state, board and options and the given statistics and
     // clock.
     GameState(GameFlow& flow, LevelStatsTable& stats, GameClock& clock);
 
     // Reads the value and applies what it can, tells the player (the screen's message box)
-    // when it was not read whole, then refreshes the Scramble cells and the board display.
+    // when it was not read whole or this game will not be saved, then refreshes the Scramble
+    // cells and the board display.
     LoadReport Load();
     // Writes the current state; false when writing is blocked or the registry refused it (the
     // value stored before stays whole).
@@ -94,6 +110,9 @@ private:
     // Leaving: the flow backs out of File or Solution first, as the shut-down save does.
     bool Write(MemoryArchive& archive, bool leave);
     bool Store(bool leave);
+    // What a damaged value kept, stored at once in its place: a clock still waiting for the
+    // splash screen is stored running, as it was read.
+    bool StoreKept(const LoadReport& report);
     // The records read in order and applied; report says which were taken.
     void Read(MemoryArchive& archive, LoadReport& report);
 
@@ -107,3 +126,5 @@ private:
 bool WriteStateBlob(const uint8_t* data, size_t length);
 // The mode when it is 1, 3, 4, 5 or 6, else 2 (Setup).
 int32_t ValidateGameMode(int32_t mode);
+// Whether a stored mode is one a save writes: Setup or Play (File and Solution are left first).
+bool IsStoredGameMode(int32_t mode);

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
         // No other instance writes now: what an interrupted write left is stale.
         RegistryKey::RemoveStaleTemporaries();
         PuzzleFileDialog::RemoveStaleTemporaries();
+        GameState::GuardWith(&instance);
         break;
     }
 

@@ -198,6 +198,10 @@ void Game::ShowFatalError(std::string_view text) {
     PlatformBackend::Active().ShowFatalError("Fatal Error", text);
 }
 
+void Game::ShowMessage(std::string_view text) {
+    PlatformBackend::Active().ShowMessage(m_config.title, text);
+}
+
 void Game::SetWindowIcon(int resourceId) {
     if (m_running) {
         PlatformBackend::Active().SetWindowIcon(ProgramResources::Find(resourceId));

@@ -80,6 +80,10 @@ void HeadlessBackend::ShowFatalError(std::string_view title, std::string_view te
     m_fatalErrors.push_back(std::string(title) + ": " + std::string(text));
 }
 
+void HeadlessBackend::ShowMessage(std::string_view title, std::string_view text) {
+    m_messages.push_back(std::string(title) + ": " + std::string(text));
+}
+
 void HeadlessBackend::Sleep(std::uint32_t milliseconds) {
     m_slept += milliseconds;
     Advance(milliseconds);

@@ -48,6 +48,8 @@ public:
     int FrameHeight() const { return m_frameHeight; }
     std::uint16_t FramePixel(int x, int y) const;
     const std::vector<std::string>& FatalErrors() const { return m_fatalErrors; }
+    // "title: text" of each ShowMessage.
+    const std::vector<std::string>& Messages() const { return m_messages; }
 
     int ScreenWidth() override { return m_width; }
     int ScreenHeight() override { return m_height; }
@@ -67,6 +69,7 @@ public:
         m_iconBytes = imageBytes.size();
     }
     void ShowFatalError(std::string_view title, std::string_view text) override;
+    void ShowMessage(std::string_view title, std::string_view text) override;
     std::uint32_t TickCount() override { return m_ticks; }
     void Sleep(std::uint32_t milliseconds) override;
     SystemTime LocalTime() override { return m_time; }
@@ -99,6 +102,7 @@ private:
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     std::vector<std::string> m_fatalErrors;
+    std::vector<std::string> m_messages;
     std::string m_failReason;
     std::string m_error;
 };

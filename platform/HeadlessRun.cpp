@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,13 @@ void HeadlessRun::MinimiseWindow() {
 void HeadlessRun::RaiseWindow() {
     HeadlessBackend::RaiseWindow();
     Log("window raised");
+}
+
+void HeadlessRun::ShowMessage(std::string_view title, std::string_view text) {
+    HeadlessBackend::ShowMessage(title, text);
+    std::string line = "message " + std::string(title) + ": " + std::string(text);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    Log(line);
 }
 
 bool HeadlessRun::PollEvent(PlatformEvent& event) {

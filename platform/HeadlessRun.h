@@ -8,7 +8,8 @@
 // It tells standard output about its window, one line each, flushed at once:
 //   "headless: window opened <w>x<h> <title>", "headless: first frame presented",
 //   "headless: window minimised", "headless: window raised", "headless: frame limit reached",
-//   "headless: window closed",
+//   "headless: message <title>: <text>" (a message box, answered at once; its line breaks as
+//   spaces), "headless: window closed",
 // and answers the script's requests with "headless: screenshot <file>" (or "headless:
 // screenshot failed <file>") and "headless: rss <kB> kB".
 #pragma once
@@ -43,6 +44,7 @@ public:
     void CloseWindow() override;
     void MinimiseWindow() override;
     void RaiseWindow() override;
+    void ShowMessage(std::string_view title, std::string_view text) override;
     // Each turn with no message waiting is a frame step (or a suspended sleep).
     bool PollEvent(PlatformEvent& event) override;
     void Present(const Surface& backBuffer) override;

@@ -104,9 +104,12 @@ void InstanceLock::Release() {
     if (m_listener >= 0) {
         ::close(m_listener);
         m_listener = -1;
-        // Removed while the lock is still held, so that it cannot be a newer holder's socket.
-        const FolderHandle folder(m_socket.parent_path());
-        ::unlinkat(folder.Fd(), m_socket.filename().c_str(), 0);
+        // Removed while the lock is still held, so that it cannot be a newer holder's socket;
+        // with the lock file gone from under this holder, a newer one may have replaced it.
+        if (m_mutex.IsStillAtItsPath()) {
+            const FolderHandle folder(m_socket.parent_path());
+            ::unlinkat(folder.Fd(), m_socket.filename().c_str(), 0);
+        }
         m_socket.clear();
     }
     m_mutex.Close();

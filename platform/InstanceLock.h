@@ -37,6 +37,9 @@ public:
     Result Acquire(std::u16string_view name);
     void Release();
     bool IsHeld() const { return m_mutex.IsHeld(); }
+    // Held, and the lock file held is still the one at its path: no later start can have taken
+    // the name anew.
+    bool IsStillHeld() const { return m_mutex.IsStillAtItsPath(); }
 
     // Asks the holder of the name to raise its window, trying for up to patience while the
     // holder is still starting; false when no holder answered.

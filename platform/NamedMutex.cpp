@@ -48,6 +48,7 @@ NamedMutex::Result NamedMutex::Create(std::u16string_view name) {
         return held ? Result::AlreadyExists : Result::Failed;
     }
     m_file = file;
+    m_path = path;
     return Result::Created;
 }
 
@@ -56,4 +57,12 @@ void NamedMutex::Close() {
         ::close(m_file);
     }
     m_file = -1;
+    m_path.clear();
+}
+
+bool NamedMutex::IsStillAtItsPath() const {
+    struct stat held {};
+    struct stat there {};
+    return m_file >= 0 && ::fstat(m_file, &held) == 0 && ::lstat(m_path.c_str(), &there) == 0 &&
+           held.st_dev == there.st_dev && held.st_ino == there.st_ino;
 }

@@ -29,7 +29,12 @@ public:
     Result Create(std::u16string_view name);
     void Close();
     bool IsHeld() const { return m_file >= 0; }
+    // Whether the file held is still the one at the lock file's path (the same device and
+    // inode). A lock file removed or replaced under a holder lets another process create the
+    // name anew, so the holder is then no longer the only one.
+    bool IsStillAtItsPath() const;
 
 private:
     int m_file = -1;
+    std::filesystem::path m_path;
 };

@@ -47,6 +47,9 @@ public:
     virtual void RaiseWindow() {}
     virtual void SetWindowIcon(std::span<const std::uint8_t> imageBytes) = 0;
     virtual void ShowFatalError(std::string_view title, std::string_view text) = 0;
+    // A message the player must read before the program goes on: a box over the window, closed
+    // by its button.
+    virtual void ShowMessage(std::string_view title, std::string_view text) = 0;
 
     virtual std::uint32_t TickCount() = 0;
     virtual void Sleep(std::uint32_t milliseconds) = 0;

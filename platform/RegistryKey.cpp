@@ -52,14 +52,39 @@ std::optional<std::u16string> DecodeValueName(std::string_view host) {
     return HostNames::Unescape(host.substr(0, host.size() - kValueSuffix.size()));
 }
 
+// 0 when the folder's entries can be listed (or it is not there, so it holds none), else the
+// host's error number: an entry of any name may then be there unseen.
+int SearchError(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (!error || error == std::errc::no_such_file_or_directory ||
+        error == std::errc::not_a_directory) {
+        return 0;
+    }
+    return error.value() != 0 ? error.value() : EIO;
+}
+
+// The entry of folder for the device name; nullopt with searchError set when the folder could
+// not be searched, and with it 0 when there is no such entry.
+std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& folder,
+                                               const std::string& exactHost,
+                                               std::u16string_view name, HostNames::Decoder decode,
+                                               int& searchError) {
+    std::optional<std::filesystem::path> found =
+        HostNames::FindChild(folder, exactHost, name, decode);
+    searchError = found ? 0 : SearchError(folder);
+    return found;
+}
+
 std::optional<std::filesystem::path> FindValue(const std::filesystem::path& folder,
-                                               std::u16string_view name) {
+                                               std::u16string_view name, int& searchError) {
+    searchError = 0;
     const std::optional<std::string> encoded = Encode(name);
     if (!encoded) {
         return std::nullopt;
     }
-    return HostNames::FindChild(folder, *encoded + std::string(kValueSuffix), name,
-                                DecodeValueName);
+    return FindEntry(folder, *encoded + std::string(kValueSuffix), name, DecodeValueName,
+                     searchError);
 }
 
 // Reads or writes (move is ::read or ::write) all count bytes, over interruptions and short
@@ -169,10 +194,12 @@ RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept {
 }
 
 RegistryKey::Result RegistryKey::Resolve(RegistryRoot root, std::u16string_view path, bool create,
-                                         std::filesystem::path& folder) const {
+                                         std::filesystem::path& folder) {
+    m_error = 0;
     const std::optional<std::filesystem::path> data =
         create ? UserDataFolder::Ensure() : UserDataFolder::Path();
     if (!data) {
+        m_error = create ? EACCES : 0;
         return Result::Failed;
     }
     folder = *data / "registry" / RootName(root);
@@ -180,6 +207,14 @@ RegistryKey::Result RegistryKey::Resolve(RegistryRoot root, std::u16string_view 
     if (create) {
         std::filesystem::create_directories(folder, error);
     }
+    // A folder that is there but is not one, or that cannot be made.
+    const auto unusable = [&](const std::filesystem::path& at) {
+        std::error_code ignored;
+        const bool other = std::filesystem::exists(std::filesystem::symlink_status(at, ignored)) &&
+                           !std::filesystem::is_directory(at, ignored);
+        m_error = other ? ENOTDIR : (error.value() != 0 ? error.value() : EIO);
+        return Result::Failed;
+    };
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find(u'\\', start);
@@ -195,11 +230,17 @@ RegistryKey::Result RegistryKey::Resolve(RegistryRoot root, std::u16string_view 
         if (!encoded) {
             return Result::Failed;
         }
+        int searchError = 0;
         if (std::optional<std::filesystem::path> found =
-                HostNames::FindChild(folder, *encoded, name, HostNames::Unescape);
+                FindEntry(folder, *encoded, name, HostNames::Unescape, searchError);
             found && std::filesystem::is_directory(*found, error)) {
             folder = *found;
             continue;
+        }
+        if (searchError != 0) {
+            // The key may be there unseen.
+            m_error = searchError;
+            return Result::Failed;
         }
         if (!create) {
             return Result::NotFound;
@@ -207,11 +248,11 @@ RegistryKey::Result RegistryKey::Resolve(RegistryRoot root, std::u16string_view 
         folder /= *encoded;
         if (!std::filesystem::create_directory(folder, error) &&
             !std::filesystem::is_directory(folder, error)) {
-            return Result::Failed;
+            return unusable(folder);
         }
     }
     if (!std::filesystem::is_directory(folder, error)) {
-        return create ? Result::Failed : Result::NotFound;
+        return create ? unusable(folder) : Result::NotFound;
     }
     return Result::Ok;
 }
@@ -247,9 +288,10 @@ RegistryKey::Result RegistryKey::Query(std::u16string_view name, std::uint32_t& 
     if (!Encode(name)) {
         return Result::Failed;
     }
-    const std::optional<std::filesystem::path> file = FindValue(m_folder, name);
+    int searchError = 0;
+    const std::optional<std::filesystem::path> file = FindValue(m_folder, name, searchError);
     if (!file) {
-        return Result::NotFound;
+        return searchError != 0 ? Result::Failed : Result::NotFound;
     }
     const FileHandle in(*file);
     if (!in.IsRegular()) {
@@ -260,19 +302,24 @@ RegistryKey::Result RegistryKey::Query(std::u16string_view name, std::uint32_t& 
         return Result::Failed;
     }
     const std::uint32_t length = Get32(header + 8);
-    if (in.Size() != kHeaderSize + static_cast<std::uintmax_t>(length)) {
+    const std::uintmax_t whole = kHeaderSize + static_cast<std::uintmax_t>(length);
+    // A file cut short still hands over what it holds, as long as the length it promised is
+    // one the caller takes; a file longer than its value is refused.
+    const bool cut = in.Size() < whole;
+    if (in.Size() < kHeaderSize || in.Size() > whole || (cut && length > buffer.size())) {
         return Result::Failed;
     }
+    const std::size_t held = static_cast<std::size_t>(in.Size() - kHeaderSize);
     type = Get32(header + 4);
-    size = length;
-    if (length > buffer.size()) {
+    size = cut ? held : length;
+    if (size > buffer.size()) {
         return Result::MoreData;
     }
-    if (!in.ReadAll(buffer.data(), length)) {
+    if (!in.ReadAll(buffer.data(), size)) {
         size = 0;
         return Result::Failed;
     }
-    return Result::Ok;
+    return cut ? Result::Cut : Result::Ok;
 }
 
 RegistryKey::Result RegistryKey::Set(std::u16string_view name, std::uint32_t type,
@@ -283,27 +330,31 @@ RegistryKey::Result RegistryKey::Set(std::u16string_view name, std::uint32_t typ
     if (m_access != Access::ReadWrite) {
         return Result::AccessDenied;
     }
+    m_error = 0;
     const std::optional<std::string> encoded = Encode(name);
     if (!encoded || data.size() > UINT32_MAX - kHeaderSize) {
         return Result::Failed;
     }
+    int searchError = 0;
+    const std::optional<std::filesystem::path> found = FindValue(m_folder, name, searchError);
+    if (searchError != 0) {
+        m_error = searchError;
+        return Result::Failed;
+    }
     const std::filesystem::path target =
-        FindValue(m_folder, name).value_or(m_folder / (*encoded + std::string(kValueSuffix)));
+        found.value_or(m_folder / (*encoded + std::string(kValueSuffix)));
 
     std::vector<std::uint8_t> bytes(kMagic, kMagic + 4);
     Put32(bytes, type);
     Put32(bytes, static_cast<std::uint32_t>(data.size()));
     bytes.insert(bytes.end(), data.begin(), data.end());
 
-    // The temporary name holds a '.' that no encoded name has, so lookups never see it.
-    std::string temporary = (m_folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
-    const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (file < 0) {
+    std::string temporary;
+    if (!WriteTemporary(bytes, temporary)) {
         return Result::Failed;
     }
-    const bool written = WriteAll(file, bytes.data(), bytes.size()) && ::fsync(file) == 0;
-    const bool closed = ::close(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        m_error = errno;
         ::unlink(temporary.c_str());
         return Result::Failed;
     }
@@ -311,17 +362,58 @@ RegistryKey::Result RegistryKey::Set(std::u16string_view name, std::uint32_t typ
     return Result::Ok;
 }
 
-RegistryKey::Result RegistryKey::FindToChange(std::u16string_view name,
-                                              std::filesystem::path& file) const {
+RegistryKey::Result RegistryKey::CheckWritable(std::size_t length) {
+    m_error = 0;
     if (!m_open) {
         return Result::Failed;
     }
     if (m_access != Access::ReadWrite) {
         return Result::AccessDenied;
     }
-    const std::optional<std::filesystem::path> found = FindValue(m_folder, name);
+    std::string temporary;
+    if (!WriteTemporary(std::vector<std::uint8_t>(kHeaderSize + length, 0), temporary)) {
+        return Result::Failed;
+    }
+    ::unlink(temporary.c_str());
+    return Result::Ok;
+}
+
+bool RegistryKey::WriteTemporary(const std::vector<std::uint8_t>& bytes, std::string& temporary) {
+    // The temporary name holds a '.' that no encoded name has, so lookups never see it.
+    temporary = (m_folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+    const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (file < 0) {
+        m_error = errno;
+        return false;
+    }
+    bool written = WriteAll(file, bytes.data(), bytes.size()) && ::fsync(file) == 0;
+    if (!written) {
+        m_error = errno;
+    }
+    if (::close(file) != 0 && written) {
+        m_error = errno;
+        written = false;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+    }
+    return written;
+}
+
+RegistryKey::Result RegistryKey::FindToChange(std::u16string_view name,
+                                              std::filesystem::path& file) {
+    m_error = 0;
+    if (!m_open) {
+        return Result::Failed;
+    }
+    if (m_access != Access::ReadWrite) {
+        return Result::AccessDenied;
+    }
+    int searchError = 0;
+    const std::optional<std::filesystem::path> found = FindValue(m_folder, name, searchError);
     if (!found) {
-        return Result::NotFound;
+        m_error = searchError;
+        return searchError != 0 ? Result::Failed : Result::NotFound;
     }
     file = *found;
     return Result::Ok;
@@ -356,8 +448,13 @@ RegistryKey::Result RegistryKey::KeepAside(std::u16string_view name, std::u16str
         if (!encoded) {
             return Result::Failed;
         }
-        if (FindValue(m_folder, candidate)) {
+        int searchError = 0;
+        if (FindValue(m_folder, candidate, searchError)) {
             continue;
+        }
+        if (searchError != 0) {
+            m_error = searchError;
+            return Result::Failed;
         }
         if (RenameWithoutReplacing(file, m_folder / (*encoded + std::string(kValueSuffix)))) {
             FlushFolder(m_folder);
@@ -365,6 +462,7 @@ RegistryKey::Result RegistryKey::KeepAside(std::u16string_view name, std::u16str
             return Result::Ok;
         }
         if (errno != EEXIST) {
+            m_error = errno;
             return Result::Failed;
         }
     }

@@ -13,7 +13,9 @@
 // temporary file (".tmp-*", a name no value has) behind; RemoveStaleTemporaries clears them.
 //
 // Only regular files are read as values: anything else under a value's name (a folder, a FIFO,
-// a device) is a damaged value, refused at once without waiting on it.
+// a device) is a damaged value, refused at once without waiting on it. A key folder that cannot
+// be searched may hold a value unseen: looking a value up there fails rather than finding none,
+// so that nothing is written over a value that could not be read.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users };
 
@@ -40,6 +43,7 @@ public:
         MoreData,     // the value is larger than the buffer offered
         AccessDenied, // a change through a key opened for reading
         Failed,       // a refused name, a damaged value or a failure of the host
+        Cut,          // a value whose file ends before the length it gives: the bytes it holds
     };
 
     RegistryKey() = default;
@@ -57,7 +61,8 @@ public:
 
     // The value's type, and its data into buffer; size := the value's length in bytes, also
     // when the buffer is too small (MoreData, nothing copied). An empty name is the key's
-    // default value.
+    // default value. A file cut short whose promised length fits the buffer answers Cut, with
+    // the bytes it does hold in buffer and their number in size.
     Result Query(std::u16string_view name, std::uint32_t& type, std::span<std::uint8_t> buffer,
                  std::size_t& size) const;
     Result Set(std::u16string_view name, std::uint32_t type, std::span<const std::uint8_t> data);
@@ -66,6 +71,14 @@ public:
     // free name of aside, aside.2, aside.3 and so on (never over a value that exists), and
     // tells which name it took. NotFound when there is no such value.
     Result KeepAside(std::u16string_view name, std::u16string_view aside, std::u16string& keptAs);
+
+    // Whether a value of length bytes could be written in this key now (the folder takes a new
+    // file, the disk has room for it), without changing any value: a temporary file of that
+    // size is written, flushed and removed.
+    Result CheckWritable(std::size_t length);
+    // The host's error number behind the last Create, Set, KeepAside or CheckWritable that
+    // failed; 0 when the failure was not the host's (a refused name, say).
+    int LastError() const { return m_error; }
 
     Result SetString(std::u16string_view name, std::u16string_view text);
     // The text of a string value up to its first NUL, reading at most maxBytes of data (the
@@ -80,11 +93,15 @@ public:
 
 private:
     Result Resolve(RegistryRoot root, std::u16string_view path, bool create,
-                   std::filesystem::path& folder) const;
+                   std::filesystem::path& folder);
     // The file of a value about to be changed; Ok, or why it cannot be.
-    Result FindToChange(std::u16string_view name, std::filesystem::path& file) const;
+    Result FindToChange(std::u16string_view name, std::filesystem::path& file);
+    // Writes bytes to a new temporary file in the key's folder and flushes it to the disk;
+    // false (m_error set, nothing left behind) when any step fails.
+    bool WriteTemporary(const std::vector<std::uint8_t>& bytes, std::string& temporary);
 
     bool m_open = false;
     Access m_access = Access::Read;
     std::filesystem::path m_folder;
+    int m_error = 0;
 };

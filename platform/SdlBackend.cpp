@@ -382,6 +382,11 @@ void SdlBackend::ShowFatalError(std::string_view title, std::string_view text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), m_window);
 }
 
+void SdlBackend::ShowMessage(std::string_view title, std::string_view text) {
+    const std::string t(title), m(text);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, t.c_str(), m.c_str(), m_window);
+}
+
 std::uint32_t SdlBackend::TickCount() {
     return ::TickCount();
 }

@@ -1,14 +1,20 @@
 // The saved game state: the version 11 layout at its offsets, its two lengths, the older
-// versions 9 and 10, the loading order, and damaged values: what is kept of them, the original
-// moved aside byte for byte under a name no earlier copy holds, and what the player is told.
+// versions 9 and 10, the loading order, and damaged values: what is kept of them (stored again
+// at once), the original moved aside byte for byte under a name no earlier copy holds, and what
+// the player is told; a key that cannot take the state, and a lock that is no longer this
+// run's, are told too and never written over.
 #include "game/GameState.h"
 
 #include "foundation/GameClock.h"
 #include "game/LevelStatsTable.h"
 #include "game/PuzzleFile.h"
+#include "platform/InstanceLock.h"
+#include "platform/NamedMutex.h"
 #include "platform/RegistryKey.h"
 #include "tests/game/GameBoardTestSupport.h"
 #include "tests/game/GameFlowTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/PermissionsHonoured.h"
 #include "tests/support/ScratchFolders.h"
 
 #include <sys/stat.h>
@@ -95,6 +101,7 @@ protected:
     void TearDown() override {
         GameClock::Instance().SetResumeAfterSplash(false);
         GameState::BlockWriting(GameState::WriteBlock::kNone);
+        GameState::GuardWith(nullptr);
     }
 
     static Bytes Stored(const char16_t* name = GameState::kValueName) {
@@ -265,8 +272,6 @@ TEST_F(GameStateTest, TheStoredModeComesBackThroughItsEntry) {
     } cases[] = {
         {"Play keeps its clock", kPlayMode, kPlayMode, 654321},
         {"Setup starts its clock over", kSetupMode, kSetupMode, 0},
-        {"7 is not a mode", 7, kSetupMode, 0},
-        {"a negative mode", -3, kSetupMode, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,6 +351,8 @@ TEST_F(GameStateTest, ADamagedStateKeepsWhatWasReadBeforeTheDamageAndIsKeptAside
     const auto patched = [&](size_t offset, std::initializer_list<uint8_t> patch) {
         return ValueFileBytes(Patched(good, offset, patch));
     };
+    // The file itself cut, its header still giving the whole length.
+    const auto fileCut = [&](size_t length) { return ValueFileBytes(good).substr(0, length); };
     // The first cell's fields from 266: marker, value, mask, given, pencil, solution, GL key.
     const struct {
         const char* name;
@@ -370,6 +377,12 @@ TEST_F(GameStateTest, ADamagedStateKeepsWhatWasReadBeforeTheDamageAndIsKeptAside
         {"cut inside the options", cut(50), kNothing, "Nothing in it could be used."},
         {"cut inside the score", cut(90), kOptions, "Kept: options."},
         {"clock version 4", patched(99, {4}), kOptions, "Kept: options."},
+        {"mode 0", patched(106, {0, 0}), kOptions, "Kept: options."},
+        {"mode 1 (File), which no save writes", patched(106, {1, 0}), kOptions, "Kept: options."},
+        {"mode 4 (Solution), which no save writes", patched(106, {4, 0}), kOptions,
+         "Kept: options."},
+        {"mode 7", patched(106, {7, 0}), kOptions, "Kept: options."},
+        {"mode 0xFFFF", patched(106, {0xFF, 0xFF}), kOptions, "Kept: options."},
         {"cut inside the statistics", cut(200), kOptions, "Kept: options."},
         {"statistics version 2", patched(108, {2, 0}), kOptions, "Kept: options."},
         {"statistics cap 0", patched(118, {0, 0}), kOptions, "Kept: options."},
@@ -392,6 +405,16 @@ TEST_F(GameStateTest, ADamagedStateKeepsWhatWasReadBeforeTheDamageAndIsKeptAside
          "Kept: options, statistics, the board without its undo history."},
         {"cut inside the history", cut(good.size() - 1), kBoard,
          "Kept: options, statistics, the board without its undo history."},
+        {"a file cut inside the options", fileCut(12 + 50), kNothing,
+         "Nothing in it could be used."},
+        {"a file cut inside the statistics", fileCut(12 + 200), kOptions, "Kept: options."},
+        {"a file of 2260 bytes cut to 1130", fileCut(1130), kStatistics,
+         "Kept: options, statistics."},
+        {"a file cut inside the history", fileCut(12 + good.size() - 1), kBoard,
+         "Kept: options, statistics, the board without its undo history."},
+        {"a file that holds every record but ends early",
+         ValueFileBytes(good, static_cast<uint32_t>(good.size() + 100)), kAll,
+         "Kept: options, statistics, the board."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -411,11 +434,11 @@ TEST_F(GameStateTest, ADamagedStateKeepsWhatWasReadBeforeTheDamageAndIsKeptAside
         EXPECT_EQ(game.board.Grid().m_values[kX * 9 + kY], board ? 4 : 0) << "the board";
         EXPECT_EQ(game.board.Descriptor().m_level,
                   board ? PuzzleDescriptor::kMedium : PuzzleDescriptor::kCustom);
-        EXPECT_EQ(game.board.History().Count(), 0) << "no moves of a damaged history";
+        EXPECT_EQ(game.board.History().Count(), c.kept == kAll ? 1 : 0)
+            << "no moves of a damaged history";
         EXPECT_EQ(game.play.m_mode, board ? kPlayMode : kSetupMode);
         EXPECT_EQ(game.play.m_score, board ? 1234 : 0) << "the score goes with its board";
 
-        EXPECT_FALSE(std::filesystem::exists(ValueFile())) << "moved, not copied";
         EXPECT_EQ(FileBytes(KeptFile()), c.file) << "kept aside byte for byte";
         EXPECT_EQ(report.m_keptAs, std::u16string(GameState::kUnreadableValueName));
         ASSERT_EQ(game.screen.m_messages.size(), 1u) << "one message box";
@@ -423,6 +446,22 @@ TEST_F(GameStateTest, ADamagedStateKeepsWhatWasReadBeforeTheDamageAndIsKeptAside
         EXPECT_EQ(game.screen.m_messages[0].text,
                   std::string("\r\r\rThe saved game could not be read whole.\r") + c.told +
                       "\rThe original is kept as V108_State.unreadable.");
+
+        // What was kept is in the value already, before play goes on: a kill now keeps it.
+        const Bytes stored = Stored();
+        ASSERT_FALSE(stored.empty()) << "written at once";
+        EXPECT_EQ(ReadAt(stored, 104, 1), board ? 1u : 0u) << "a kept clock still running";
+        {
+            FlowFixture next;
+            LevelStatsTable nextStats;
+            GameClock nextClock;
+            EXPECT_EQ(GameState(next.flow, nextStats, nextClock).Load().m_result,
+                      GameState::LoadResult::kRestored);
+            EXPECT_EQ(next.options.m_blackout, c.kept >= kOptions ? 1 : 0);
+            EXPECT_EQ(nextStats.ForLevel(2).GamesPlayed(), c.kept >= kStatistics ? 1 : 0);
+            EXPECT_EQ(next.board.Grid().m_values[kX * 9 + kY], board ? 4 : 0);
+            EXPECT_EQ(next.play.m_score, board ? 1234 : 0);
+        }
 
         EXPECT_TRUE(state.Save()) << "the shut-down save";
         EXPECT_EQ(FileBytes(KeptFile()), c.file) << "the kept copy outlives the next save";
@@ -572,6 +611,135 @@ TEST_F(GameStateTest, AFailedWriteIsReportedAndKeepsNothingHalfWritten) {
     ScratchFolders::Write(key / "Orvilane", "a file where the key's folder belongs");
     EXPECT_FALSE(m_state.Save());
     EXPECT_FALSE(WriteStateBlob(nullptr, 0));
+}
+
+// Where the state cannot be written, the start-up's message says so and why, and nothing that
+// is there is written over.
+TEST_F(GameStateTest, TheStartTellsWhenTheStateCannotBeWrittenThere) {
+    const std::string good = ValueFileBytes(StoredValue(Fields{}));
+    const std::string damaged = ValueFileBytes(Patched(StoredValue(Fields{}), 268, {10, 0}));
+    const struct {
+        const char* name;
+        std::string file; // the value's file; empty for none
+        bool fileForFolder = false;
+        mode_t folderMode = 0700;
+        rlim_t largestFile = RLIM_INFINITY;
+        GameState::LoadResult result;
+        const char* told;
+        bool keptAside = false;
+    } cases[] = {
+        {"a key folder that may not be written", good, false, 0555, RLIM_INFINITY,
+         GameState::LoadResult::kRestored,
+         "\r\r\rThis game will not be saved: its folder may not be written."},
+        {"a full disk", good, false, 0700, 1000, GameState::LoadResult::kRestored,
+         "\r\r\rThis game will not be saved: the disk is full."},
+        {"a file where the key's folder belongs", "", true, 0700, RLIM_INFINITY,
+         GameState::LoadResult::kCreated,
+         "\r\r\rThis game will not be saved: a file stands where its folder belongs."},
+        {"a damaged state on a full disk", damaged, false, 0700, 1000,
+         GameState::LoadResult::kPartial,
+         "\rThe saved game could not be read whole.\rKept: options, statistics.\r"
+         "The original is kept as V108_State.unreadable.\r\r"
+         "This game will not be saved: the disk is full.",
+         true},
+        {"a key folder that cannot be searched", good, false, 0, RLIM_INFINITY,
+         GameState::LoadResult::kRejected,
+         "\r\r\rThe saved game could not be read whole.\rNothing in it could be used.\r"
+         "The original could not be kept aside, so it stays as it was and this game will not "
+         "be saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(KeyFolder());
+        if (c.fileForFolder) {
+            ScratchFolders::Write(KeyFolder(), "in the way");
+        } else {
+            std::filesystem::create_directories(KeyFolder());
+        }
+        if (!c.file.empty()) {
+            ScratchFolders::Write(ValueFile(), c.file);
+        }
+        if (!c.fileForFolder) {
+            ASSERT_EQ(::chmod(KeyFolder().c_str(), c.folderMode), 0);
+        }
+        m_game.screen.m_messages.clear();
+        {
+            PermissionsHonoured honoured;
+            FileSizeLimit limit(c.largestFile);
+            EXPECT_EQ(m_state.Load().m_result, c.result);
+            ASSERT_EQ(m_game.screen.m_messages.size(), 1u);
+            EXPECT_EQ(m_game.screen.m_messages[0].text, c.told);
+            EXPECT_FALSE(m_state.Save()) << "the closing save";
+        }
+        if (c.fileForFolder) {
+            EXPECT_EQ(FileBytes(KeyFolder()), "in the way");
+            continue;
+        }
+        ASSERT_EQ(::chmod(KeyFolder().c_str(), 0700), 0);
+        if (c.keptAside) {
+            EXPECT_EQ(FileBytes(KeptFile()), c.file);
+            EXPECT_FALSE(std::filesystem::exists(ValueFile()));
+        } else {
+            EXPECT_EQ(FileBytes(ValueFile()), c.file) << "left as it was";
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(KeyFolder())) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names.size(), 1u) << "nothing else left in the key";
+    }
+}
+
+// A save that fails leaves why for the closing message; one that succeeds clears it, and a
+// run told at its start that it saves nothing is not told again.
+TEST_F(GameStateTest, AFailedSaveLeavesWhyForTheClose) {
+    ASSERT_TRUE(m_state.Save());
+    EXPECT_TRUE(GameState::SaveFailure().empty());
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_FALSE(m_state.Save());
+    }
+    EXPECT_EQ(GameState::SaveFailure(), "the disk is full");
+    EXPECT_EQ(Stored().size(), 2248u) << "the value before stays whole";
+    EXPECT_TRUE(m_state.Save());
+    EXPECT_TRUE(GameState::SaveFailure().empty());
+
+    GameState::BlockWriting(GameState::WriteBlock::kNoLock);
+    EXPECT_FALSE(m_state.Save());
+    EXPECT_TRUE(GameState::SaveFailure().empty()) << "told at the start";
+}
+
+// With its lock file removed (or replaced) under it, a run may be writing beside a later start
+// that made the lock anew: from then on it writes nothing, and says why.
+TEST_F(GameStateTest, ARunWhoseLockIsNoLongerItsOwnNeverWritesAgain) {
+    InstanceLock lock;
+    ASSERT_EQ(lock.Acquire(u"GameStateTest"), InstanceLock::Result::Acquired);
+    GameState::GuardWith(&lock);
+    ASSERT_TRUE(m_state.Save());
+    const std::string before = FileBytes(ValueFile());
+
+    ASSERT_TRUE(std::filesystem::remove(*NamedMutex::LockPath(u"GameStateTest")));
+    m_game.play.m_score = 999;
+    EXPECT_FALSE(m_state.Save());
+    EXPECT_EQ(GameState::SaveFailure(),
+              "its lock file was removed or replaced, so another copy of the game may be running");
+    EXPECT_EQ(GameState::WritingBlocked(), GameState::WriteBlock::kLockLost);
+    InstanceLock later;
+    ASSERT_EQ(later.Acquire(u"GameStateTest"), InstanceLock::Result::Acquired);
+    EXPECT_FALSE(m_state.Save()) << "a lock made anew is another run's";
+    EXPECT_FALSE(m_state.SaveWithoutLeaving());
+    EXPECT_EQ(FileBytes(ValueFile()), before) << "never written";
+
+    // A damaged state is then left where it is.
+    const std::string damaged = ValueFileBytes(Patched(StoredValue(Fields{}), 268, {10, 0}));
+    ScratchFolders::Write(ValueFile(), damaged);
+    m_game.screen.m_messages.clear();
+    EXPECT_EQ(m_state.Load().m_result, GameState::LoadResult::kPartial);
+    ASSERT_EQ(m_game.screen.m_messages.size(), 1u);
+    EXPECT_NE(m_game.screen.m_messages[0].text.find(
+                  "The original stays as it was.\r\rThis game will not be saved: its lock file"),
+              std::string::npos);
+    EXPECT_EQ(FileBytes(ValueFile()), damaged);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // InstanceLock: one holder of a name at a time; a later start's raise request reaches the
-// holder's message loop as a Raise message; leftovers of a holder that died block nothing.
+// holder's message loop as a Raise message; leftovers of a holder that died block nothing; a
+// holder whose lock file was deleted leaves the newer holder's socket alone.
 #include "platform/InstanceLock.h"
 
 #include "platform/Game.h"
@@ -35,6 +36,22 @@ TEST(InstanceLock, TheHolderHearsEachLaterStartOnce) {
     EXPECT_FALSE(std::filesystem::exists(*InstanceLock::SocketPath(kTitle)));
     EXPECT_FALSE(InstanceLock::AskToRaise(kTitle, kNoWait)) << "no holder left";
     EXPECT_EQ(InstanceLock::Result::Acquired, second.Acquire(kTitle));
+}
+
+// Deleting the lock file lets a second holder take the name and its socket: the first, ending
+// later, must not take the second's socket with it.
+TEST(InstanceLock, AHolderWhoseLockFileWasDeletedLeavesTheNewerHoldersSocket) {
+    ScratchFolders folders;
+    InstanceLock first;
+    ASSERT_EQ(InstanceLock::Result::Acquired, first.Acquire(kTitle));
+    EXPECT_TRUE(first.IsStillHeld());
+    ASSERT_TRUE(std::filesystem::remove(*NamedMutex::LockPath(kTitle)));
+    EXPECT_FALSE(first.IsStillHeld());
+    InstanceLock second;
+    ASSERT_EQ(InstanceLock::Result::Acquired, second.Acquire(kTitle));
+    first.Release();
+    EXPECT_TRUE(InstanceLock::AskToRaise(kTitle, kNoWait));
+    EXPECT_TRUE(second.TakeRaiseRequest()) << "the second still hears later starts";
 }
 
 // A holder killed outright leaves its lock file and its socket file behind.

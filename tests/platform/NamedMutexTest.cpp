@@ -1,5 +1,6 @@
 // NamedMutex: the first holder of a name keeps it; others, in this process or another, learn
-// that it exists until the holder lets go; the lock file is never a link or a FIFO.
+// that it exists until the holder lets go; the lock file is never a link or a FIFO; a holder
+// whose lock file was removed or replaced knows it.
 #include "platform/NamedMutex.h"
 
 #include "tests/support/ScratchFolders.h"
@@ -69,6 +70,29 @@ TEST(NamedMutex, TheLockFileIsNeverMadeThroughALinkOrTakenFromAFifo) {
     std::filesystem::remove(lock);
     NamedMutex mutex;
     EXPECT_EQ(mutex.Create(kTitle), NamedMutex::Result::Created) << "a plain lock file again";
+}
+
+// Removing the lock file lets a later Create make the name anew beside the first holder: the
+// first must be able to tell that it no longer holds the file at the path.
+TEST(NamedMutex, AHolderKnowsWhenItsLockFileIsNoLongerAtItsPath) {
+    ScratchFolders folders;
+    const std::filesystem::path path = *NamedMutex::LockPath(kTitle);
+    NamedMutex first;
+    EXPECT_FALSE(first.IsStillAtItsPath()) << "nothing held";
+    ASSERT_EQ(first.Create(kTitle), NamedMutex::Result::Created);
+    EXPECT_TRUE(first.IsStillAtItsPath());
+
+    ASSERT_TRUE(std::filesystem::remove(path));
+    EXPECT_FALSE(first.IsStillAtItsPath()) << "removed";
+    NamedMutex second;
+    ASSERT_EQ(second.Create(kTitle), NamedMutex::Result::Created) << "the name made anew";
+    EXPECT_FALSE(first.IsStillAtItsPath()) << "another file in its place";
+    EXPECT_TRUE(second.IsStillAtItsPath());
+
+    const std::filesystem::path moved = path.parent_path() / "moved";
+    std::filesystem::rename(path, moved);
+    std::filesystem::create_symlink(moved, path);
+    EXPECT_FALSE(second.IsStillAtItsPath()) << "a link to it is not the file at the path";
 }
 
 } // namespace

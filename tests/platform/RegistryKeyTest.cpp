@@ -1,17 +1,19 @@
 // The registry: typed values round trip, opening with create semantics makes the key, a value
-// is replaced whole or not at all, the data folder follows ORVILANE_DATA_DIR, only regular
-// files are read, a value is kept aside without replacing anything, and what interrupted
-// writes left is swept.
+// is replaced whole or not at all, a value file cut short hands over what it holds, a folder
+// that cannot be searched is never taken for an empty one, whether a key can take a value is
+// checked without changing any, the data folder follows ORVILANE_DATA_DIR, only regular files
+// are read, a value is kept aside without replacing anything, and what interrupted writes left
+// is swept.
 #include "platform/RegistryKey.h"
 
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/PermissionsHonoured.h"
 #include "tests/support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,16 @@ Bytes QueryBytes(const RegistryKey& key, std::u16string_view name, std::uint32_t
     result = key.Query(name, type, buffer, size);
     buffer.resize(result == Result::Ok ? size : 0);
     return buffer;
+}
+
+std::filesystem::path GameKeyFolder(const ScratchFolders& folders) {
+    return folders.Data() / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Tessandrel" /
+           "Orvilane";
+}
+
+std::string HostBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(RegistryKey, TypedValuesRoundTrip) {
@@ -142,26 +154,6 @@ TEST(RegistryKey, OpeningWithCreateMakesTheKey) {
         << "its sibling stays";
 }
 
-// Lowers the largest file this process may write, as a full disk would stop a write.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_previous;
-        lowered.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_handler)(int) = nullptr;
-};
-
 TEST(RegistryKey, AFailedWriteKeepsTheOldValue) {
     ScratchFolders folders;
     RegistryKey key;
@@ -186,16 +178,129 @@ TEST(RegistryKey, AFailedWriteKeepsTheOldValue) {
     }
     EXPECT_EQ(files, 1);
 
-    // What a crash mid-write leaves, and a value file cut short, are never taken for values.
+    // What a crash mid-write leaves is never taken for a value.
     ScratchFolders::Write(folder / ".tmp-Ab12Cd", "OrvR\x03");
-    const std::string cut("OrvR\x03\0\0\0\x10\0\0\0abc", 15); // claims 16 bytes, holds 3
-    ScratchFolders::Write(folder / "Cut.val", cut);
     EXPECT_EQ(QueryBytes(key, u"V108_State", type, result), old);
-    QueryBytes(key, u"Cut", type, result);
-    EXPECT_EQ(result, Result::Failed);
+    ScratchFolders::Write(folder / "Cut.val", std::string("OrvR\x03\0\0\0\x10\0\0\0abc", 15));
     ASSERT_EQ(key.Set(u"Cut", RegistryKey::kTypeBinary, Bytes{9}), Result::Ok)
         << "a damaged value is replaced by the next write";
     EXPECT_EQ(QueryBytes(key, u"Cut", type, result), Bytes{9});
+}
+
+// A value file that ends before the length it gives hands over the bytes it holds, as Cut; one
+// longer than its value, or cut short of a length the buffer could not take, is refused.
+TEST(RegistryKey, AValueCutShortHandsOverWhatItHolds) {
+    ScratchFolders folders;
+    RegistryKey key;
+    ASSERT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::Read), Result::Ok);
+    const auto file = [](std::uint32_t length, const std::string& data) {
+        std::string bytes("OrvR\x03\0\0\0", 8);
+        for (int k = 0; k < 4; ++k) {
+            bytes.push_back(static_cast<char>(length >> (8 * k)));
+        }
+        return bytes + data;
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        std::size_t capacity;
+        Result result;
+        std::string held;
+    } cases[] = {
+        {"whole", file(3, "abc"), 16, Result::Ok, "abc"},
+        {"cut short", file(16, "abc"), 16, Result::Cut, "abc"},
+        {"cut to its header", file(16, ""), 16, Result::Cut, ""},
+        {"cut short of more than the buffer takes", file(17, "abc"), 16, Result::Failed, ""},
+        {"longer than its value", file(2, "abc"), 16, Result::Failed, ""},
+        {"a torn header", "OrvR\x03", 16, Result::Failed, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolders::Write(GameKeyFolder(folders) / "Value.val", c.file);
+        Bytes buffer(c.capacity, 0xEE);
+        std::uint32_t type = 0;
+        std::size_t size = 99;
+        EXPECT_EQ(key.Query(u"Value", type, buffer, size), c.result);
+        if (c.result == Result::Failed) {
+            continue;
+        }
+        EXPECT_EQ(type, RegistryKey::kTypeBinary);
+        ASSERT_EQ(size, c.held.size());
+        EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<long>(size)), c.held);
+    }
+}
+
+// A key folder whose entries cannot be listed may hold the value unseen: it is neither reported
+// missing nor written over, and what stops a write says why.
+TEST(RegistryKey, AFolderThatCannotBeSearchedIsNeverTakenForAnEmptyOne) {
+    ScratchFolders folders;
+    RegistryKey key;
+    ASSERT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Ok);
+    ASSERT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(2248)), Result::Ok);
+    const auto folder = GameKeyFolder(folders);
+    const std::string before = HostBytes(folder / "V108_State.val");
+    ASSERT_EQ(::chmod(folder.c_str(), 0), 0);
+    {
+        PermissionsHonoured honoured;
+        std::uint32_t type = 0;
+        Result result;
+        QueryBytes(key, u"V108_State", type, result);
+        EXPECT_EQ(result, Result::Failed) << "not NotFound";
+        EXPECT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(10)), Result::Failed);
+        EXPECT_EQ(key.LastError(), EACCES);
+        std::u16string keptAs;
+        EXPECT_EQ(key.KeepAside(u"V108_State", u"V108_State.unreadable", keptAs), Result::Failed);
+        RegistryKey again;
+        EXPECT_EQ(again.Open(kMachine, kGameKey, RegistryKey::Access::Read), Result::Ok);
+        RegistryKey below;
+        EXPECT_EQ(below.Create(kMachine, u"SOFTWARE\\Tessandrel\\Orvilane\\Below",
+                               RegistryKey::Access::Read),
+                  Result::Failed)
+            << "a key below may be there unseen too";
+        EXPECT_EQ(below.LastError(), EACCES);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    EXPECT_EQ(HostBytes(folder / "V108_State.val"), before) << "left as it was";
+}
+
+// Whether a key can take a value now, tried without touching any value: what stops it is told.
+TEST(RegistryKey, CheckingThatAKeyCanBeWrittenChangesNothing) {
+    ScratchFolders folders;
+    RegistryKey key;
+    ASSERT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Ok);
+    ASSERT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(2248)), Result::Ok);
+    const auto folder = GameKeyFolder(folders);
+    const std::string before = HostBytes(folder / "V108_State.val");
+    EXPECT_EQ(key.CheckWritable(2572), Result::Ok);
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_EQ(key.CheckWritable(2572), Result::Failed) << "no room for it";
+        EXPECT_EQ(key.LastError(), EFBIG);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    {
+        PermissionsHonoured honoured;
+        EXPECT_EQ(key.CheckWritable(2572), Result::Failed) << "a folder that may not be written";
+        EXPECT_EQ(key.LastError(), EACCES);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    RegistryKey reading;
+    ASSERT_EQ(reading.Open(kMachine, kGameKey, RegistryKey::Access::Read), Result::Ok);
+    EXPECT_EQ(reading.CheckWritable(10), Result::AccessDenied);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().filename(), "V108_State.val") << "nothing left behind";
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(HostBytes(folder / "V108_State.val"), before);
+
+    // A file where a key's folder belongs.
+    std::filesystem::remove_all(folder);
+    ScratchFolders::Write(folder, "in the way");
+    RegistryKey blocked;
+    EXPECT_EQ(blocked.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Failed);
+    EXPECT_EQ(blocked.LastError(), ENOTDIR);
 }
 
 TEST(RegistryKey, TheDataFolderFollowsTheEnvironment) {
@@ -218,16 +323,6 @@ TEST(RegistryKey, TheDataFolderFollowsTheEnvironment) {
     std::uint32_t type = 0;
     Result result;
     EXPECT_EQ(QueryBytes(key, u"HTML", type, result), Bytes{1});
-}
-
-std::filesystem::path GameKeyFolder(const ScratchFolders& folders) {
-    return folders.Data() / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Tessandrel" /
-           "Orvilane";
-}
-
-std::string HostBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(RegistryKey, OnlyRegularFilesAreReadAsValues) {

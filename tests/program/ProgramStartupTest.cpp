@@ -1,7 +1,9 @@
 // End to end, the start-up over what a player's data folder may hold: a damaged saved state
-// (its statistics kept, the original moved aside, one message shown), what interrupted writes
-// left (swept), a data folder that cannot be written (the game runs, writes nothing and says
-// so), and two starts where no lock can be made (both run, neither writes).
+// (its statistics kept and stored again at once, the original moved aside, one message shown),
+// what interrupted writes left (swept), a data folder or key that cannot be written (the game
+// runs, writes nothing and says so at the start and as it closes), a key that cannot be read
+// (never written over), two starts where no lock can be made (both run, neither writes), and a
+// game whose lock file was deleted under it (it never writes beside the next start).
 //
 // Each run is the built program, headless at 240x320; its screen after the splash is compared
 // with that of a run which has nothing to tell.
@@ -46,13 +48,15 @@ std::string FileBytes(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A saved state with one Easy game in the statistics, written into the data folder that
+// A saved state with easyGames Easy games in the statistics, written into the data folder that
 // ORVILANE_DATA_DIR names; damage patches the stored bytes at an offset.
-void WriteState(std::initializer_list<std::pair<size_t, uint8_t>> damage = {}) {
+void WriteState(std::initializer_list<std::pair<size_t, uint8_t>> damage = {}, int easyGames = 1) {
     gametest::FlowFixture game;
     game.options.m_statsAfterGeneration = 0;
     LevelStatsTable stats;
-    stats.ForLevel(1).AddTime(60000);
+    for (int k = 0; k < easyGames; ++k) {
+        stats.ForLevel(1).AddTime(60000);
+    }
     GameClock clock;
     ASSERT_TRUE(GameState(game.flow, stats, clock).Save());
     RegistryKey key;
@@ -82,19 +86,33 @@ int StoredEasyGames() {
     return stats.ForLevel(1).GamesPlayed();
 }
 
-// One run until shortly after the splash, with a screenshot there; its exit code.
+// One run until shortly after the splash, with a screenshot there, closed as its window is; its
+// exit code.
 int RunOnce(const std::filesystem::path& data, const std::filesystem::path& shot,
-            bool honourPermissions = false, std::string* errors = nullptr) {
+            bool honourPermissions = false, std::string* errors = nullptr,
+            std::string* output = nullptr) {
     const std::filesystem::path script =
         WriteScript(data.parent_path() / (shot.stem().string() + ".txt"),
                     std::to_string(kAfterSplash) + " screenshot " + shot.string() + "\n");
     ChildProcess program(Program(Args()), Headless(kAfterSplash + 5, data, script),
                          honourPermissions);
-    program.RestOfOutput();
+    const std::string out = program.RestOfOutput();
+    if (output != nullptr) {
+        *output = out;
+    }
     if (errors != nullptr) {
         *errors = program.Errors();
     }
     return program.Wait();
+}
+
+// The line a headless run prints for the message box shown as the game closes without saving.
+std::string ClosingMessage(const std::string& why) {
+    return "headless: message Orvilane! V2.00: This game could not be saved: " + why + ".\n";
+}
+// The line on standard error for a game ended by a signal without saving.
+std::string SignalledLine(const std::string& why) {
+    return "orvilane: this game could not be saved: " + why + ".\n";
 }
 
 bool SameArea(const Picture& a, const Picture& b, const Rect& area) {
@@ -212,6 +230,128 @@ TEST_F(ProgramStartup, TwoStartsWithoutALockBothRunAndNeitherWrites) {
         EXPECT_EQ(0, first.Wait());
     }
     EXPECT_EQ(1, StoredEasyGames());
+}
+
+// The message's moment is the first frame: a kill -9 at once still finds what it said was kept.
+TEST_F(ProgramStartup, WhatADamagedStateKeptSurvivesAKill9RightAfterTheMessage) {
+    const std::filesystem::path data = m_folders.Data();
+    WriteState({{268, 10}});
+    const std::string original = FileBytes(KeyFolder(data) / "V108_State.val");
+    {
+        ChildProcess program(Program(Args()), Headless(0, data));
+        std::vector<std::string> seen;
+        ASSERT_TRUE(ReadUntil(program, "headless: first frame presented", seen))
+            << program.Errors();
+        program.Signal(SIGKILL);
+        EXPECT_EQ(128 + SIGKILL, program.Wait());
+    }
+    EXPECT_EQ(1, StoredEasyGames()) << "the statistics kept are stored";
+    EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State%2Eunreadable.val"), original);
+}
+
+TEST_F(ProgramStartup, AKeyThatMayNotBeWrittenIsToldAtTheStartAndAsTheGameCloses) {
+    const std::filesystem::path data = m_folders.Data();
+    WriteState();
+    const std::string before = FileBytes(KeyFolder(data) / "V108_State.val");
+    ASSERT_EQ(0, ::chmod(KeyFolder(data).c_str(), 0555));
+    const std::filesystem::path shot = m_folders.Program() / "read-only-key.bmp";
+    std::string errors, output;
+    ASSERT_EQ(0, RunOnce(data, shot, true, &errors, &output)) << errors;
+    EXPECT_TRUE(ShowsMessage(shot, "startup-read-only-key")) << "told at the start";
+    EXPECT_NE(output.find(ClosingMessage("its folder may not be written")), std::string::npos)
+        << output;
+    EXPECT_TRUE(errors.empty()) << errors;
+
+    // Ended by a signal: one line on standard error, no box.
+    {
+        ChildProcess program(Program(Args()), Headless(0, data), true);
+        std::vector<std::string> seen;
+        ASSERT_TRUE(ReadUntil(program, "headless: first frame presented", seen));
+        program.Signal(SIGTERM);
+        const std::string rest = program.RestOfOutput();
+        EXPECT_EQ(rest.find("headless: message"), std::string::npos) << rest;
+        EXPECT_EQ(program.Errors(), SignalledLine("its folder may not be written"));
+        EXPECT_EQ(0, program.Wait());
+    }
+    ::chmod(KeyFolder(data).c_str(), 0755);
+    EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State.val"), before) << "never written";
+}
+
+// The key becomes read-only while the game runs (as a disk fills): nothing was said at the
+// start, and the close says the game was not saved.
+TEST_F(ProgramStartup, ASaveThatFailsLaterIsToldAsTheGameCloses) {
+    const std::filesystem::path data = m_folders.Data();
+    WriteState();
+    const struct {
+        const char* name;
+        bool signalled;
+    } cases[] = {{"the window closed", false}, {"SIGTERM", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::chmod(KeyFolder(data).c_str(), 0755);
+        ChildProcess program(Program(Args()), Headless(c.signalled ? 0 : kAfterSplash, data), true);
+        std::vector<std::string> seen;
+        ASSERT_TRUE(ReadUntil(program, "headless: first frame presented", seen));
+        ASSERT_EQ(0, ::chmod(KeyFolder(data).c_str(), 0555));
+        if (c.signalled) {
+            program.Signal(SIGTERM);
+        }
+        const std::string rest = program.RestOfOutput();
+        const std::string errors = program.Errors();
+        EXPECT_EQ(0, program.Wait());
+        if (c.signalled) {
+            EXPECT_EQ(errors, SignalledLine("its folder may not be written"));
+        } else {
+            EXPECT_NE(rest.find(ClosingMessage("its folder may not be written") +
+                                "headless: window closed"),
+                      std::string::npos)
+                << "the box comes before the window goes: " << rest;
+            EXPECT_TRUE(errors.empty()) << errors;
+        }
+    }
+    ::chmod(KeyFolder(data).c_str(), 0755);
+    EXPECT_EQ(1, StoredEasyGames());
+}
+
+TEST_F(ProgramStartup, AKeyThatCannotBeReadIsNeverWrittenOver) {
+    const std::filesystem::path data = m_folders.Data();
+    WriteState();
+    const std::string before = FileBytes(KeyFolder(data) / "V108_State.val");
+    ASSERT_EQ(0, ::chmod(KeyFolder(data).c_str(), 0));
+    const std::filesystem::path shot = m_folders.Program() / "unreadable-key.bmp";
+    std::string errors, output;
+    const int code = RunOnce(data, shot, true, &errors, &output);
+    ::chmod(KeyFolder(data).c_str(), 0755);
+    ASSERT_EQ(0, code) << errors;
+    EXPECT_TRUE(ShowsMessage(shot, "startup-unreadable-key"));
+    EXPECT_EQ(output.find("headless: message"), std::string::npos) << "told once, at the start";
+    EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State.val"), before);
+    EXPECT_EQ(1, StoredEasyGames());
+}
+
+// The first game's lock file is deleted, so a second start takes the name anew and runs beside
+// it: the first must not write the state, and says why as it ends.
+TEST_F(ProgramStartup, AGameWhoseLockWasDeletedNeverWritesBesideTheNextOne) {
+    const std::filesystem::path data = m_folders.Data();
+    WriteState();
+    ChildProcess first(Program(Args()), Headless(0, data));
+    std::vector<std::string> seen;
+    ASSERT_TRUE(ReadUntil(first, "headless: first frame presented", seen)) << first.Errors();
+    ASSERT_TRUE(std::filesystem::remove(*NamedMutex::LockPath(u"Orvilane! V2.00")));
+    {
+        ChildProcess second(Program(Args()), Headless(0, data));
+        ASSERT_TRUE(ReadUntil(second, "headless: first frame presented", seen))
+            << "the second start runs beside the first";
+        second.Signal(SIGTERM);
+        EXPECT_EQ(0, second.Wait());
+        EXPECT_TRUE(second.Errors().empty());
+    }
+    WriteState({}, 2); // what the second game would have played meanwhile
+    first.Signal(SIGTERM);
+    EXPECT_EQ(0, first.Wait());
+    EXPECT_EQ(first.Errors(), SignalledLine("its lock file was removed or replaced, so another "
+                                            "copy of the game may be running"));
+    EXPECT_EQ(2, StoredEasyGames()) << "the first game wrote nothing";
 }
 
 } // namespace
