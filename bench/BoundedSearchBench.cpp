@@ -10,6 +10,9 @@
 // WorstLoad: the slowest puzzle-file read, with the option on and off, over the crafted files
 // of the tests (crafted-*), in milliseconds of this thread's processor time, and the work each
 // took.
+//
+// CountNeeds and WorstCount: the same for the player's count up to 1000 (GameBoard's
+// CountSolutions), on the real boards and on the crafted files.
 #include "bench/BenchSupport.h"
 #include "engine/BacktrackSolver.h"
 #include "engine/Board.h"
@@ -185,8 +188,10 @@ int64_t CountNeed(const int16_t values[81], const int16_t keys[81], const uint8_
 }
 
 // The count's work on real boards: the generated greater/less boards (their givens, with the
-// option on and off), the tests' files that are real boards and the known-counts set.
+// option on and off) for argument 0; the tests' files that are real boards and the
+// known-counts set for argument 1.
 void CountNeeds(benchmark::State& state) {
+    const bool generated = state.range(0) == 0;
     const int seeds = SeedCount();
     std::vector<double> on;
     std::vector<double> off;
@@ -203,7 +208,7 @@ void CountNeeds(benchmark::State& state) {
         }
     };
     for (auto _ : state) {
-        for (int level = 1; level <= 5; ++level) {
+        for (int level = 1; level <= 5 && generated; ++level) {
             for (int symmetry = 0; symmetry < 5; ++symmetry) {
                 for (int seed = 1; seed <= seeds; ++seed) {
                     const GeneratorTask task = generatortest::Generate(
@@ -213,6 +218,9 @@ void CountNeeds(benchmark::State& state) {
                     }
                 }
             }
+        }
+        if (generated) {
+            continue;
         }
         for (const auto& path : TestFiles(false)) {
             Board board;
@@ -269,7 +277,7 @@ void WorstCount(benchmark::State& state) {
 }
 
 BENCHMARK(GreaterLessNeeds)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(CountNeeds)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(CountNeeds)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(WorstCount)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TestFileNeeds)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WorstLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
