@@ -10,11 +10,15 @@
 // WorstLoad: the slowest puzzle-file read, with the option on and off, over the crafted files
 // of the tests (crafted-*), in milliseconds of this thread's processor time, and the work each
 // took.
+//
+// CountNeeds and WorstCount: the same for the player's count up to 1000 (GameBoard's
+// CountSolutions), on the real boards and on the crafted files.
 #include "bench/BenchSupport.h"
 #include "engine/BacktrackSolver.h"
 #include "engine/Board.h"
 #include "engine/GeneratorJob.h"
 #include "engine/PuzzleGenerator.h"
+#include "game/GameBoard.h"
 #include "game/PuzzleFile.h"
 #include "tests/engine/GeneratorTestSupport.h"
 
@@ -24,6 +28,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,7 +172,113 @@ void WorstLoad(benchmark::State& state) {
     state.counters["worst_ms"] = worst;
 }
 
+// The work of the player's count (GameBoard::CountSolutions) on the values of a board, and
+// whether it settled; seconds of this thread's processor time in seconds.
+int64_t CountNeed(const int16_t values[81], const int16_t keys[81], const uint8_t groups[81],
+                  bool gl, bool& settled, double& seconds) {
+    BacktrackSolver solver;
+    solver.SetWorkBudget(Board::kOutsideWorkBudget);
+    int16_t out[81];
+    int count = 0;
+    const double start = ThreadSeconds();
+    solver.Solve(out, values, keys, groups, gl, true, &count, GameBoard::kSolutionLimit);
+    seconds = ThreadSeconds() - start;
+    settled = !solver.OutOfWork();
+    return solver.WorkDone();
+}
+
+// The count's work on real boards: the generated greater/less boards (their givens, with the
+// option on and off) for argument 0; the tests' files that are real boards and the
+// known-counts set for argument 1.
+void CountNeeds(benchmark::State& state) {
+    const bool generated = state.range(0) == 0;
+    const int seeds = SeedCount();
+    std::vector<double> on;
+    std::vector<double> off;
+    int unsettled = 0;
+    double slowest = 0;
+    auto count = [&](const int16_t values[81], const int16_t keys[81], const uint8_t groups[81]) {
+        for (const bool gl : {true, false}) {
+            bool settled = false;
+            double seconds = 0;
+            const int64_t need = CountNeed(values, keys, groups, gl, settled, seconds);
+            (gl ? on : off).push_back(static_cast<double>(need));
+            unsettled += settled ? 0 : 1;
+            slowest = std::max(slowest, seconds);
+        }
+    };
+    for (auto _ : state) {
+        for (int level = 1; level <= 5 && generated; ++level) {
+            for (int symmetry = 0; symmetry < 5; ++symmetry) {
+                for (int seed = 1; seed <= seeds; ++seed) {
+                    const GeneratorTask task = generatortest::Generate(
+                        generatortest::Request(seed, level, symmetry, true));
+                    if (task.m_outcome == GeneratorTask::Outcome::kGenerated) {
+                        count(task.m_grid.m_values, task.m_glKeys, task.m_glGroups);
+                    }
+                }
+            }
+        }
+        if (generated) {
+            continue;
+        }
+        for (const auto& path : TestFiles(false)) {
+            Board board;
+            if (ReadFile(path, true, board)) {
+                count(board.m_values, board.m_glKeys, board.m_glGroups);
+            }
+        }
+        std::ifstream known(ORV_TEST_DATA_DIR "/known-counts.txt");
+        const int16_t noKeys[81] = {};
+        const uint8_t noGroups[81] = {};
+        for (std::string line; std::getline(known, line);) {
+            int16_t values[81];
+            for (int i = 0; i < 81; ++i) {
+                const char c = line[static_cast<size_t>(i)];
+                values[(i % 9) * 9 + i / 9] =
+                    static_cast<int16_t>(c >= '1' && c <= '9' ? c - '0' : 0);
+            }
+            count(values, noKeys, noGroups);
+        }
+    }
+    Report(state, on, off, unsettled);
+    state.counters["slowest_s"] = slowest;
+}
+
+// The player's count on the crafted files of the tests (crafted-*), read with the option off
+// so that every one loads with its keys, counted with the option on and off: the work, whether
+// it settled, and the seconds of this thread's processor time; worst_s over them all.
+void WorstCount(benchmark::State& state) {
+    double worst = 0;
+    int64_t most = 0;
+    for (auto _ : state) {
+        for (const auto& path : TestFiles(true)) {
+            Board board;
+            if (!ReadFile(path, false, board)) {
+                continue;
+            }
+            for (const bool gl : {true, false}) {
+                bool settled = false;
+                double seconds = 0;
+                const int64_t need = CountNeed(board.m_values, board.m_glKeys, board.m_glGroups, gl,
+                                               settled, seconds);
+                worst = std::max(worst, seconds);
+                most = std::max(most, need);
+                const std::string name = path.stem().string() + (gl ? "_on" : "_off");
+                state.counters[name + "_s"] = seconds;
+                state.counters[name + "_work"] = static_cast<double>(need);
+                state.counters[name + "_settled"] = settled ? 1 : 0;
+            }
+        }
+    }
+    state.counters["budget"] = static_cast<double>(Board::kOutsideWorkBudget);
+    state.counters["worst_s"] = worst;
+    state.counters["most_work"] = static_cast<double>(most);
+}
+
 BENCHMARK(GreaterLessNeeds)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(CountNeeds)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(WorstCount)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TestFileNeeds)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WorstLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 

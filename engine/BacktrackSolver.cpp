@@ -114,7 +114,11 @@ bool BacktrackSolver::CountFast(int16_t out[81], const CandidateGrid& grid, bool
         // Relations only narrow the plain board: a plain board without a solution has none
         // under them either. Anything else needs the search.
         SolutionCounter counter;
-        if (counter.Load(grid) && counter.Count(1, nullptr) == 0) {
+        if (!counter.Load(grid)) {
+            return false;
+        }
+        const int found = CountWithinBudget(counter, 1, nullptr);
+        if (m_outOfWork || found == 0) {
             result = false;
             return true;
         }
@@ -133,7 +137,11 @@ bool BacktrackSolver::CountFast(int16_t out[81], const CandidateGrid& grid, bool
         return false;
     }
     int16_t solution[81];
-    const int found = counter.Count(cap, out != nullptr ? solution : nullptr);
+    const int found = CountWithinBudget(counter, cap, out != nullptr ? solution : nullptr);
+    if (m_outOfWork) {
+        result = false;
+        return true;
+    }
     if (out != nullptr && found > 1) {
         return false;
     }
@@ -146,6 +154,17 @@ bool BacktrackSolver::CountFast(int16_t out[81], const CandidateGrid& grid, bool
     }
     result = counted == wanted;
     return true;
+}
+
+int BacktrackSolver::CountWithinBudget(SolutionCounter& counter, int cap, int16_t solution[81]) {
+    if (m_budget == kUnlimited) {
+        return counter.Count(cap, solution);
+    }
+    counter.SetWorkLimit(m_budget - m_work);
+    const int found = counter.Count(cap, solution);
+    m_work += counter.WorkDone();
+    m_outOfWork = counter.OutOfWork();
+    return found;
 }
 
 bool BacktrackSolver::BacktrackSearch() {
@@ -222,7 +241,7 @@ bool BacktrackSolver::Hopeless(const CandidateGrid& grid) {
 // a consequence of the rules the search keeps: the numbers of a row, column and box differ, and
 // of two related cells the smaller key holds the smaller number once one of them is placed by
 // the search. Two filled cells are left alone, as givens need not keep their order.
-bool BacktrackSolver::NarrowByRelations(CandidateGrid& grid) const {
+bool BacktrackSolver::NarrowByRelations(CandidateGrid& grid) {
     uint16_t candidates[81];
     bool open[81];
     bool spread[81] = {};
@@ -245,6 +264,9 @@ bool BacktrackSolver::NarrowByRelations(CandidateGrid& grid) const {
         return kept != 0;
     };
     while (changed) {
+        // A pass over the relations, cells and units costs about what a branch point of the
+        // counter does.
+        ++m_work;
         changed = false;
         for (int r = 0; r < m_relationCount; ++r) {
             const int s = m_relations[r].m_smaller;

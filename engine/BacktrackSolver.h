@@ -12,9 +12,10 @@
 // A solver holds its levels by value (about 27 KB) and allocates nothing; it serves one call
 // at a time, and each thread uses a solver of its own.
 //
-// A work budget bounds the placements of a search (forced ones included) for boards read from
-// outside, where crafted greater/less relations can make the search run for minutes. Without
-// one the search runs to its end as it always has.
+// A work budget bounds the placements of a search (forced ones included) and the branch points
+// of the fast counter wherever it answers or checks for it, for boards that came from outside,
+// where crafted greater/less relations can make the search run for minutes. Without one the
+// search runs to its end as it always has.
 //
 // Before it branches, the search gives up a level that cannot lead to a solution: under the
 // relations when their bounds, carried between related empty cells together with the singles
@@ -28,6 +29,8 @@
 #include <limits>
 
 #include "engine/CandidateGrid.h"
+
+class SolutionCounter;
 
 class BacktrackSolver {
 public:
@@ -75,21 +78,26 @@ public:
     // nothing of the board: it returned false, Solve left zeros in out, and a count is only
     // what was found so far.
     bool OutOfWork() const { return m_outOfWork; }
-    // The work of the last search: its placements, and the branch points of the counter that
-    // checks the levels of a bounded search; 0 when the fast counter answered.
+    // The work of the last search: its placements, and the branch points of the counter where
+    // it answers or checks the levels of a bounded search; 0 without a budget when the fast
+    // counter answered.
     int64_t WorkDone() const { return m_work; }
 
 private:
     // The grid of values with each number placed; false for a number outside 0..9 or one
     // that repeats in a row, column or box.
     static bool GridOfValues(const int16_t values[81], CandidateGrid& grid);
-    // Where SolutionCounter may answer: its verdict, or false to run the search itself.
+    // Where SolutionCounter may answer: its verdict, or false to run the search itself. Under
+    // a budget its count is bounded as well, and one that runs out is the search's answer.
     bool CountFast(int16_t out[81], const CandidateGrid& grid, bool& result);
+    // The loaded counter's count up to cap; under a budget its branch points are this
+    // search's work, and running out is the search's.
+    int CountWithinBudget(SolutionCounter& counter, int cap, int16_t solution[81]);
     // True when the level surely holds no solution (see the file comment).
     bool Hopeless(const CandidateGrid& grid);
     // Narrows the candidates by the relations and the singles until nothing changes; false
-    // when a cell or a unit is left without a place for a number.
-    bool NarrowByRelations(CandidateGrid& grid) const;
+    // when a cell or a unit is left without a place for a number. Each pass is work.
+    bool NarrowByRelations(CandidateGrid& grid);
     // Collects the related pairs whose order the search keeps.
     void CollectRelations();
     // Adds the exclusions that the filled, related in-box neighbours of cell (x, y) impose.

@@ -22,10 +22,11 @@ public:
 
     Board() { Clear(); }
 
-    // The work (placements, and the branch points of the checks that spare hopeless branches)
-    // that settles the solution of a board read from outside, with or without greater/less
-    // relations: about a second's work at worst on a desktop, and over 100 times what real
-    // puzzles need, the greater/less boards with the option on or off included.
+    // The work (placements, the branch points of the fast counter and the narrowing passes of
+    // the checks that spare hopeless branches) of a search of a board from outside: settling
+    // its solution, or the player's count. Under half a second at worst on a desktop; over 100
+    // times what settling real puzzles needs, and 7 times what counting the known counts to
+    // 1000 does.
     static constexpr int64_t kOutsideWorkBudget = 400000;
 
     // The first solution of the givens alone, under the greater/less relations when

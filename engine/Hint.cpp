@@ -6,8 +6,8 @@
 #include "engine/StepNode.h"
 #include "foundation/String.h"
 
+#include <algorithm>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 Hint::Hint(int32_t type, const StepNode& step, const int16_t values[81], const uint16_t masks[81])
@@ -71,17 +71,15 @@ void Hint::EmitNumbers(String& output, unsigned mask) {
 }
 
 void Hint::Emit(String& output, const char* format, ...) {
-    char piece[sizeof m_text / sizeof m_text[0]];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(piece, sizeof piece, format, args);
+    const String piece = VFormatAscii(format, args);
     va_end(args);
-    // Every text is ASCII.
-    size_t i = 0;
-    for (; piece[i] != 0; ++i) {
-        m_text[i] = static_cast<char16_t>(static_cast<unsigned char>(piece[i]));
-    }
-    m_text[i] = 0;
+    // The text buffer holds what fits, as it always has; every piece is far shorter.
+    constexpr int kRoom = sizeof m_text / sizeof m_text[0] - 1;
+    const int length = std::min(piece.Length(), kRoom);
+    std::copy_n(piece.Buffer(), length, m_text);
+    m_text[length] = 0;
     EmitText(output);
 }
 

@@ -13,7 +13,7 @@
 // The limited count keeps the cell-by-cell search: solving a cell removes its number from its
 // 20 peers; a peer left with one number is solved in turn (a queue, so no recursion). When no
 // cell is forced, each unit is scanned for numbers with one place left (hidden singles). The
-// search then branches on the unsolved cell with the fewest numbers, copying the 180-byte
+// search then branches on the unsolved cell with the fewest numbers, copying the 184-byte
 // state for every branch but the last. Its branch points are the work that bounds searches
 // of outside boards, so its order must not change.
 #include "engine/SolutionCounter.h"
@@ -198,6 +198,7 @@ bool SolutionCounter::LoadValues(const int16_t values[81]) {
 }
 
 bool SolutionCounter::LoadGrid(const int16_t values[81], const uint16_t masks[81]) {
+    m_loaded = false;
     constexpr int kBoxOfRow[9] = {0, 0, 0, 3, 3, 3, 6, 6, 6};
     // The givens' numbers per column, row and box, and per number word the givens' places and
     // the places they leave (all but their lines, boxes and rows).
@@ -268,6 +269,7 @@ bool SolutionCounter::LoadGrid(const int16_t values[81], const uint16_t masks[81
     }
     start.m_changed = (1u << 27) - 1;
     m_start = start;
+    m_loaded = true;
     return true;
 }
 
@@ -276,6 +278,9 @@ int SolutionCounter::Count(int cap, int16_t solution[81]) {
     m_found = 0;
     m_work = 0;
     m_solution = solution;
+    if (!m_loaded) {
+        return 0;
+    }
     if (m_workLimit != std::numeric_limits<int64_t>::max()) {
         Cells cells{};
         for (int c = 0; c < 81; ++c) {
@@ -426,6 +431,7 @@ void SolutionCounter::Found(const Bands& state) {
 }
 
 void SolutionCounter::SearchBands(Bands& state) {
+    static_assert(sizeof(Bands) == 232, "the file comment gives the size of a branch's copy");
     // A cell with two numbers, else the first cell with the fewest.
     int band = -1;
     uint32_t bit = 0;
@@ -591,6 +597,7 @@ bool SolutionCounter::PlaceHiddenSingles(Cells& state) {
 }
 
 void SolutionCounter::SearchCells(Cells& state) {
+    static_assert(sizeof(Cells) == 184, "the file comment gives the size of a branch's copy");
     if (!PlaceHiddenSingles(state)) {
         return;
     }

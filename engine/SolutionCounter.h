@@ -20,7 +20,8 @@
 
 class SolutionCounter {
 public:
-    // False, keeping nothing, for a grid the counter cannot stand in on.
+    // False, keeping nothing, for a grid the counter cannot stand in on. Until a Load succeeds
+    // (and after one fails) there is no grid, and a count finds nothing.
     bool Load(const CandidateGrid& grid);
     // Load for the grid of givens alone (x*9 + y, 0 empty), each number excluded from its
     // row, column and box: false for a number outside 0..9 or one that repeats.
@@ -76,7 +77,9 @@ private:
     void SearchBands(Bands& state);
     void Found(const Bands& state);
 
+    // Only written by a successful load.
     Bands m_start;
+    bool m_loaded = false;
     int m_cap = 1;
     int m_found = 0;
     int16_t* m_solution = nullptr;

@@ -49,6 +49,9 @@ inline uint64_t SingleOpenLanes(uint64_t lanes) {
 // The first index i >= from below count whose mask leaves exactly one position open, or -1.
 // Four masks a step, as a scan that finds none passes over every mask.
 inline int NextSingleOpening(const uint16_t* masks, int from, int count) {
+    // The lanes are read straight from memory: masks[i + k] must land in lane k.
+    static_assert(std::endian::native == std::endian::little,
+                  "the four masks of a word are taken in little-endian lanes");
     int i = from;
     for (; i + 4 <= count; i += 4) {
         uint64_t lanes;

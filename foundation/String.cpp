@@ -209,6 +209,12 @@ String WidenAscii(const char* text) {
 String FormatAscii(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
+    String text = VFormatAscii(format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+String VFormatAscii(const char* format, std::va_list arguments) {
     va_list measuring;
     va_copy(measuring, arguments);
     const int length = std::vsnprintf(nullptr, 0, format, measuring);
@@ -217,6 +223,5 @@ String FormatAscii(const char* format, ...) {
     if (length > 0) {
         std::vsnprintf(narrow.data(), narrow.size(), format, arguments);
     }
-    va_end(arguments);
     return WidenAscii(narrow.data());
 }

@@ -10,6 +10,7 @@
 // re-measure itself.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 class String {
@@ -63,3 +64,5 @@ private:
 String WidenAscii(const char* text);
 // Numbers and ASCII text through a printf-style format, widened whole: nothing is cut.
 [[gnu::format(printf, 1, 2)]] String FormatAscii(const char* format, ...);
+// FormatAscii for the arguments of a caller's own variadic function.
+[[gnu::format(printf, 1, 0)]] String VFormatAscii(const char* format, std::va_list arguments);

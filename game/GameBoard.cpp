@@ -326,9 +326,12 @@ int GameBoard::CountSolutions() {
     if (!gl) {
         std::copy_n(values, 81, m_board.m_solution);
     }
-    BacktrackSolver::SolveGrid(m_board.m_solution, values, m_board.m_glKeys, m_board.m_glGroups, gl,
-                               true, &count, kSolutionLimit);
-    return count;
+    // The keys may come from a file: the count keeps to the work a board from outside gets.
+    BacktrackSolver solver;
+    solver.SetWorkBudget(Board::kOutsideWorkBudget);
+    solver.Solve(m_board.m_solution, values, m_board.m_glKeys, m_board.m_glGroups, gl, true, &count,
+                 kSolutionLimit);
+    return solver.OutOfWork() ? kCountRanOut : count;
 }
 
 void GameBoard::MarkedCandidateMasks(uint16_t out[81]) const {

@@ -29,6 +29,9 @@ public:
     static constexpr uint16_t kVersion = 2;
     // CountSolutions stops counting here.
     static constexpr int kSolutionLimit = 1000;
+    // What CountSolutions answers when the count ran out of work before it settled: the board
+    // may have any number of solutions.
+    static constexpr int kCountRanOut = -1;
 
     // The game as it was when an ordinary generation started, put back when it finds no board.
     struct RestorePoint {
@@ -101,8 +104,9 @@ public:
     // Shows the pencil hint, or removes it when it is shown.
     void ShowPencilHint();
     void ShowTechniqueHints();
-    // The solutions of the current values, up to kSolutionLimit; the solution array holds one
-    // afterwards.
+    // The solutions of the current values, up to kSolutionLimit, within the work budget of a
+    // board from outside (Board::kOutsideWorkBudget); the solution array holds one afterwards.
+    // kCountRanOut, with the solution array zero, when the count did not settle.
     int CountSolutions();
     // Excluded-form masks in which a number counts when it is pencilled in the cell or
     // highlighted in its display record.

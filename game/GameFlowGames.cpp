@@ -260,7 +260,13 @@ int GameFlow::ValidateBoard(bool showStats, bool click) {
     if (count != 1) {
         std::copy_n(solution, 81, grid.m_solution);
     }
-    if (count == 0) {
+    if (count == GameBoard::kCountRanOut) {
+        Play(GameSound::kError);
+        // Not a verdict on the board: the count gave up before it knew.
+        m_screen.ShowMessage(
+            kErrorColour,
+            WidenAscii("\r\r\r\r\rFAIL!\r\rThis board is too hard\rto count its solutions."));
+    } else if (count == 0) {
         Play(GameSound::kError);
         m_screen.ShowMessage(kErrorColour,
                              WidenAscii("\r\r\r\r\rFAIL!\r\rThis board has no solution."));

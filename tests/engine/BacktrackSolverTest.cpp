@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -370,27 +371,83 @@ TEST(BacktrackSolver, WorkBudgetStopsTheSearchAndSaysSo) {
     }
 }
 
+// Where the fast counter answers for a bounded search, its branch points are the search's
+// work, and running out there is the search's own: never a verdict on the board.
 TEST(BacktrackSolver, WorkBudgetCasesWithoutASearch) {
     Values repeated = ValuesOfRows(kUnique);
     repeated[0] = repeated[1] = 5;
+    const Relations none{};
+    // (0, 0) above (0, 1) in box 0: the one relation sends the search past the fast counter.
+    Relations one{};
+    one.keys[0] = 1;
+    one.keys[1] = 2;
     const struct {
         const char* name;
         Method method;
         Values board;
+        const Relations& relations;
         bool result;
+        int counter;
+        bool outOfWork;
     } cases[] = {
-        {"givens that repeat a number", Method::kLiteral, repeated, false},
-        {"the fast counter answers unbounded", Method::kFastest, ValuesOfRows(kEmpty), true},
+        {"givens that repeat a number", Method::kLiteral, repeated, none, false, 0, false},
+        {"a board the fast counter settles within the budget", Method::kFastest,
+         ValuesOfRows(kUnique), none, false, 1, false},
+        {"the fast counter keeps to the budget", Method::kFastest, ValuesOfRows(kEmpty), none,
+         false, 0, true},
+        {"so does its check under relations", Method::kFastest, ValuesOfRows(kEmpty), one, false, 0,
+         true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         BacktrackSolver solver(c.method);
         solver.SetWorkBudget(1);
         int counter = 0;
-        EXPECT_EQ(solver.Solve(nullptr, c.board.data(), nullptr, nullptr, false, true, &counter, 2),
-                  c.result)
-            << c.name;
-        EXPECT_FALSE(solver.OutOfWork()) << c.name;
-        EXPECT_EQ(solver.WorkDone(), 0) << c.name;
+        EXPECT_EQ(solver.Solve(nullptr, c.board.data(), c.relations.keys.data(),
+                               c.relations.groups.data(), true, true, &counter, 2),
+                  c.result);
+        EXPECT_EQ(counter, c.counter);
+        EXPECT_EQ(solver.OutOfWork(), c.outOfWork);
+        EXPECT_LE(solver.WorkDone(), 2);
+    }
+}
+
+// However small the budget, a search that says it settled gives the answer of the search
+// without one. The empty grid with one relation runs out, at some budgets, in the check of its
+// first level, which must not read as "no solution".
+TEST(BacktrackSolver, RunningOutIsNeverAnAnswer) {
+    Relations one{};
+    one.keys[0] = 1;
+    one.keys[1] = 2;
+    const Values empty = ValuesOfRows(kEmpty);
+    for (const bool countAll : {false, true}) {
+        SCOPED_TRACE(countAll ? "count to 50" : "first solution");
+        const Outcome free = Count(Method::kFastest, empty, countAll, 50, 0, one.keys.data(),
+                                   one.groups.data(), true);
+        ASSERT_TRUE(free.result);
+        // The budgets up to 300 reach past the first level's check; the last one is ample.
+        std::vector<int64_t> budgets(300);
+        std::iota(budgets.begin(), budgets.end(), 1);
+        budgets.push_back(int64_t{1} << 40);
+        int settled = 0;
+        int ranOut = 0;
+        for (const int64_t budget : budgets) {
+            BacktrackSolver solver;
+            solver.SetWorkBudget(budget);
+            Outcome o{false, 0, {}};
+            o.result = solver.Solve(o.out.data(), empty.data(), one.keys.data(), one.groups.data(),
+                                    true, countAll, &o.counter, 50);
+            if (solver.OutOfWork()) {
+                ++ranOut;
+                EXPECT_FALSE(o.result) << budget;
+                EXPECT_EQ(Text(o.out), Text(Values{})) << budget;
+            } else {
+                ++settled;
+                EXPECT_EQ(o, free) << budget;
+            }
+        }
+        EXPECT_GT(ranOut, 0);
+        EXPECT_GT(settled, 0);
     }
 }
 

@@ -6,7 +6,10 @@
 #include "engine/SolutionCounter.h"
 
 #include <array>
+#include <cstring>
 #include <fstream>
+#include <limits>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -264,6 +267,38 @@ TEST(SolutionCounter, LoadValuesIsLoadOfThePlacedGrid) {
     }
     EXPECT_GT(refused, 300);
     EXPECT_LT(refused, 2700);
+}
+
+// A counter without a grid, never loaded or after a refused load, finds nothing and writes
+// nothing, in either search; its storage is filled with a pattern first, as a counter on the
+// stack may find it.
+TEST(SolutionCounter, WithoutALoadedGridNothingIsCounted) {
+    Values repeated{};
+    repeated[0] = repeated[1] = 5;
+    const struct {
+        const char* name;
+        bool loadFirst;
+    } cases[] = {
+        {"never loaded", false},
+        {"a grid loaded, then one refused", true},
+    };
+    for (const auto& c : cases) {
+        for (const int64_t limit : {std::numeric_limits<int64_t>::max(), kReferenceLimit}) {
+            SCOPED_TRACE(c.name);
+            alignas(SolutionCounter) unsigned char storage[sizeof(SolutionCounter)];
+            std::memset(storage, 0x5A, sizeof storage);
+            auto* counter = new (storage) SolutionCounter;
+            counter->SetWorkLimit(limit);
+            if (c.loadFirst) {
+                ASSERT_TRUE(counter->LoadValues(Values{}.data()));
+                ASSERT_FALSE(counter->LoadValues(repeated.data()));
+            }
+            Solution solution{};
+            EXPECT_EQ(counter->Count(10, solution.data()), 0);
+            EXPECT_EQ(solution, Solution{});
+            counter->~SolutionCounter();
+        }
+    }
 }
 
 } // namespace

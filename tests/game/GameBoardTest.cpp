@@ -10,7 +10,10 @@
 #include "tests/game/GameBoardTestSupport.h"
 #include "tests/support/ScratchFolders.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +162,63 @@ TEST(GameBoard, CountSolutionsStopsAtTheLimit) {
             EXPECT_EQ(Rows(f.board.Grid().m_solution), kSolution);
         }
     }
+}
+
+// The player's count keeps to the work bound of a board from outside. Crafted keys that leave
+// no solution are settled at once; those that would take the count minutes run out, and say
+// so with no solution kept (the other crafted-count files are measured in
+// BoundedSearchBench); the boards the game makes count as they always have.
+TEST(GameBoard, CountSolutionsOfCraftedKeysSettlesOrSaysItRanOut) {
+    const struct {
+        const char* name;
+        const char* file;
+        bool greaterLess;
+        int expected;
+    } cases[] = {
+        {"bottom right boxes that need their 9 in one row", "crafted-count-bottom-right.mvn", true,
+         0},
+        {"the same in the bottom left boxes", "crafted-count-bottom-left.mvn", true, 0},
+        {"those keys with the variant off: the empty grid", "crafted-count-bottom-right.mvn", false,
+         GameBoard::kSolutionLimit},
+        {"random keys in every box", "crafted-count-keys.mvn", true, GameBoard::kCountRanOut},
+        {"a generated board of the variant", "generated-hard.mvn", true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardFixture f;
+        const std::string path = std::string(ORV_TEST_DATA_DIR "/") + c.file;
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        Board& grid = f.board.Grid();
+        // Read with the variant off, every file loads with its keys.
+        const bool read = PuzzleFile::Read(grid, f.board.Descriptor(), false, in);
+        std::fclose(in);
+        ASSERT_TRUE(read);
+        f.options.m_greaterLess = c.greaterLess ? 1 : 0;
+        EXPECT_EQ(f.board.CountSolutions(), c.expected);
+        if (c.expected == GameBoard::kCountRanOut || c.expected == 0) {
+            EXPECT_EQ(Rows(grid.m_solution), std::string(81, '0')) << "no solution is claimed";
+        }
+    }
+}
+
+// The published counts, as the player's count gives them.
+TEST(GameBoard, CountSolutionsGivesTheKnownCounts) {
+    std::ifstream known(ORV_TEST_DATA_DIR "/known-counts.txt");
+    ASSERT_TRUE(known);
+    int boards = 0;
+    for (std::string line; std::getline(known, line); ++boards) {
+        BoardFixture f;
+        Board& grid = f.board.Grid();
+        for (int i = 0; i < 81; ++i) {
+            const char c = line[static_cast<size_t>(i)];
+            grid.m_values[(i % 9) * 9 + i / 9] = static_cast<int16_t>(c == '.' ? 0 : c - '0');
+        }
+        const size_t colon = line.find(':');
+        const int expected = std::stoi(line.substr(colon + 1));
+        EXPECT_EQ(f.board.CountSolutions(), std::min(expected, GameBoard::kSolutionLimit)) << line;
+    }
+    EXPECT_EQ(boards, 43);
 }
 
 TEST(GameBoard, PencilHintShowsAndThenHides) {

@@ -4,9 +4,11 @@
 
 #include "engine/HintList.h"
 #include "foundation/GameClock.h"
+#include "game/PuzzleFile.h"
 #include "tests/game/GameBoardTestSupport.h"
 #include "tests/game/GameFlowTestSupport.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -311,6 +313,45 @@ TEST(GameFlowGames, CheckingABoardWithAWrongNumberKeepsTheGamesSolution) {
     f.options.m_highlightIncorrect = 1;
     EXPECT_EQ(f.flow.PlaceNumber(3, 0, 6), 1) << "the right number is still right";
     EXPECT_EQ(f.flow.PlaceNumber(4, 0, 1), 0);
+}
+
+// Crafted keys whose count runs out, the variant on: the Check button and the Solution button
+// in Setup say so (not "no solution"), show nothing else and keep the board's solution.
+TEST(GameFlowGames, ACountThatRunsOutSaysSo) {
+    const struct {
+        const char* name;
+        std::function<void(GameFixture&)> ask;
+        std::vector<GameSound> sounds;
+    } cases[] = {
+        {"the Check button",
+         [](GameFixture& f) { f.flow.ValidateBoard(true, true); },
+         {GameSound::kError}},
+        {"the Solution button in Setup",
+         [](GameFixture& f) { f.flow.ConfirmShowSolution(); },
+         {GameSound::kClick, GameSound::kError}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFixture f;
+        f.options.m_greaterLess = 1;
+        f.flow.EnterSetupMode();
+        std::FILE* in = std::fopen(ORV_TEST_DATA_DIR "/crafted-count-keys.mvn", "rb");
+        ASSERT_NE(in, nullptr);
+        const bool read = PuzzleFile::Read(f.board.Grid(), f.board.Descriptor(), true, in);
+        std::fclose(in);
+        ASSERT_TRUE(read);
+        const std::string solution = Rows(f.board.Grid().m_solution);
+        f.screen.m_sounds.clear();
+        c.ask(f);
+        ASSERT_EQ(f.screen.m_messages.size(), 1u);
+        EXPECT_EQ(f.screen.m_messages[0].text,
+                  "\r\r\r\r\rFAIL!\r\rThis board is too hard\rto count its solutions.");
+        EXPECT_EQ(f.screen.m_messages[0].colour, kErrorColour);
+        EXPECT_EQ(f.screen.m_sounds, c.sounds);
+        EXPECT_EQ(f.screen.m_boardStats, 0);
+        EXPECT_EQ(f.play.m_mode, kSetupMode);
+        EXPECT_EQ(Rows(f.board.Grid().m_solution), solution);
+    }
 }
 
 TEST(GameFlowGames, ModeButtonsClickAndOpenTheirDialogs) {
