@@ -73,6 +73,9 @@ CVxFrameText::CVxFrameText(const CVxFrameTextParams& params)
     m_layout->Layout();
     m_layout->SetFont(m_style.m_font.Font());
     m_layout->SetSingleLine(params.m_singleLine);
+    // A word wider than the frame would be cut off at its edge; an edited text keeps its words
+    // whole for the caret.
+    m_layout->SetBreakLongWords(!params.m_editable);
     SetText(params.m_text);
     SetFocusable(params.m_editable);
     if (params.m_scrollBar) {

@@ -12,7 +12,8 @@
 // With a scroll bar, the text wraps in the width the bar leaves while the bar shows, and a text
 // that scrolls ends its last line clear of the bottom border. A read-only text that is taller
 // than its view first gives up the empty lines it starts and ends with: they only centre a short
-// message, and the view shows from its first scroll position on.
+// message, and the view shows from its first scroll position on. A read-only text breaks a word
+// too wide for a line of its own where the line ends.
 #pragma once
 
 #include "foundation/String.h"

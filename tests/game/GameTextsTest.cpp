@@ -50,9 +50,8 @@ protected:
     }
 
     // Checks the text on screen now and scrolled to its end; returns whether its scroll bar
-    // shows. A word wider than the whole line cannot be wrapped: the text layout places it alone
-    // on its line, and these are counted in overlong instead.
-    bool CheckShown(CVxFrameText* text, int* overlong = nullptr) {
+    // shows.
+    bool CheckShown(CVxFrameText* text) {
         CVxFrameScrollBar* bar = text->ScrollBar();
         const Rect area = text->GetRect();
         const bool scrolls = bar->IsNeeded();
@@ -62,14 +61,8 @@ protected:
             ADD_FAILURE() << "no text";
             return scrolls;
         }
-        const int left = area.left + 2;
         for (const Rect& w : words) {
-            EXPECT_GE(w.left, left);
-            if (overlong != nullptr && w.Width() > right - left) {
-                EXPECT_EQ(left, w.left) << "an overlong word starts its own line";
-                ++*overlong;
-                continue;
-            }
+            EXPECT_GE(w.left, area.left + 2);
             EXPECT_LE(w.right, right) << (scrolls ? "under the scroll bar" : "past the area");
         }
         EXPECT_GE(words.front().top, area.top + 2) << "the first line shows whole";
@@ -83,9 +76,7 @@ protected:
         words = Words(text);
         EXPECT_LE(words.back().bottom, area.bottom - kBottomRoom) << "the last line at the end";
         for (const Rect& w : words) {
-            if (overlong == nullptr || w.Width() <= right - left) {
-                EXPECT_LE(w.right, right) << "under the scroll bar at the end";
-            }
+            EXPECT_LE(w.right, right) << "under the scroll bar at the end";
         }
         return true;
     }
@@ -214,7 +205,9 @@ TEST_F(GameTextsTest, EveryMessageReadsWholeAndOnlyTheLongestScrolls) {
     }
 }
 
-// Easy seed 000000, its technique hints, then Steps: every step the browser walks to.
+// Easy seed 000000, its technique hints, then Steps: every step the browser walks to. Beside the
+// board on a landscape screen the column is narrower than a technique's name ("PROJECTION:")
+// or a list of cells once the scroll bar shows: such a word is broken where the line ends.
 TEST_F(GameTextsTest, EveryStepOfTheStepBrowserReadsWhole) {
     for (const auto& size : kScreens) {
         SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
@@ -226,20 +219,15 @@ TEST_F(GameTextsTest, EveryStepOfTheStepBrowserReadsWhole) {
         ASSERT_TRUE(browser->IsVisible());
         ASSERT_GE(browser->Count(), 2) << "a chain of steps";
         int scrolled = 0;
-        int overlong = 0;
         for (int step = browser->Count() - 1; step >= 0; --step) {
             SCOPED_TRACE("step " + std::to_string(step));
             ASSERT_EQ(step, browser->Index());
-            scrolled += CheckShown(browser->TextFrame(), &overlong) ? 1 : 0;
+            scrolled += CheckShown(browser->TextFrame()) ? 1 : 0;
             if (step > 0) {
                 TapCentreOf(browser->NextButton());
             }
         }
         EXPECT_GT(scrolled, 0) << "no step needs the scroll bar: the check sees nothing";
-        // Only the narrow column beside the board holds words wider than a line: technique
-        // names and cell lists.
-        const bool column = size[0] > size[1];
-        EXPECT_EQ(column, overlong > 0) << overlong << " overlong words";
         TapCentreOf(browser->OkButton());
         End();
         ResetGlobals();
