@@ -8,6 +8,7 @@
 #include "framework/CVxFrameSkinButton.h"
 #include "framework/CVxFrameText.h"
 #include "framework/CVxTheme.h"
+#include "media/Image.h"
 #include "media/ResourceSet.h"
 
 namespace {
@@ -103,6 +104,7 @@ int CVxFrameMessage::SetVisible(bool visible) {
         m_cancelled = false;
         m_confirmed = false;
         m_cancelButton->SetVisible(m_showCancel);
+        m_textFrame->ScrollToStart();
         Relayout();
         SwitchFocus(m_okButton);
     } else {
@@ -131,6 +133,14 @@ void CVxFrameMessage::LayoutChildren(int left, int top, int right, int bottom) {
         const int gap = (right - left - bw) / 2;
         m_okButton->SetBounds(left + gap, buttonTop, left + gap + bw, buttonBottom);
     }
+}
+
+// The dialog's own background is translucent; an opaque one of the same colour goes under it.
+void CVxFrameMessage::PaintSelf(Image* image, const Rect& clip, int alpha) {
+    const Rect& r = GetRect();
+    image->FillRect(clip, alpha, r.left, r.top, r.right, r.bottom,
+                    DialogStyle().m_backgroundColour);
+    CVxFrameDialog::PaintSelf(image, clip, alpha);
 }
 
 void CVxFrameMessage::SetMessageText(const char16_t* text) {

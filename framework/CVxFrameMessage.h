@@ -1,6 +1,8 @@
 // CVxFrameMessage: the framework's message box: a dialog with a centred, scrollable text, an
 // "OK" button and an optional "Cancel" button, one signal per button and two answer flags.
 // Every frame whose record asks for one owns it as a hidden modal child that covers the owner.
+// Unlike other dialogs it is opaque: nothing of the frames below shows through it, also not
+// around its buttons, whose skins have rounded corners. Each showing starts at the text's top.
 //
 // An answer fires its signal first, then sets its flag, then hides the box: a handler sees the
 // box still shown and the flag not yet set. A handler that shows a new message in the same box
@@ -42,6 +44,7 @@ public:
 
     int SetVisible(bool visible) override;
     void LayoutChildren(int left, int top, int right, int bottom) override;
+    void PaintSelf(Image* image, const Rect& clip, int alpha) override;
 
     void SetMessageText(const char16_t* text) override;
     void SetShowCancel(bool showCancel) override;

@@ -3,6 +3,11 @@
 // Taps are hit-tested relative to the view (the frame inset by 2 pixels), the same origin the
 // layout places its tokens from, and only after the layout is current, so a tap never meets a
 // token's rectangle from an earlier layout.
+//
+// The scroll bar covers the frame's right edge; whether it shows follows from the layout, which
+// follows from the width. The text is laid out in the full width first, and only a text that
+// scrolls there is laid out again beside the bar: narrower lines only add lines, so it still
+// scrolls and the choice holds.
 #include "framework/CVxFrameText.h"
 
 #include "foundation/Handler.h"
@@ -14,9 +19,23 @@
 #include "media/Keyboard.h"
 #include "media/StylusState.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kViewInset = 2;
+// The room left below the last line of a text that scrolls, when scrolled to its end: the
+// fonts' descenders reach the bottom of their lines.
+constexpr int kLastLineClearance = 2;
+
+bool IsBlankLine(const TextLayout::Line& line) {
+    for (const ItemRef<TextToken>* ref : line.Items()) {
+        if (ref->Get()->IsWord()) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // Both texts' characters, a text without a buffer counting as the empty one.
 bool SameText(const String& a, const String& b) {
@@ -54,6 +73,9 @@ CVxFrameText::CVxFrameText(const CVxFrameTextParams& params)
     m_layout->Layout();
     m_layout->SetFont(m_style.m_font.Font());
     m_layout->SetSingleLine(params.m_singleLine);
+    // A word wider than the frame would be cut off at its edge; an edited text keeps its words
+    // whole for the caret.
+    m_layout->SetBreakLongWords(!params.m_editable);
     SetText(params.m_text);
     SetFocusable(params.m_editable);
     if (params.m_scrollBar) {
@@ -69,9 +91,62 @@ CVxFrameText::~CVxFrameText() {
     m_layout->EndEditing();
 }
 
+// Beside the bar the text keeps the same gap from the bar as from the border.
 Rect CVxFrameText::ViewRect() {
     const Rect& r = GetRect();
-    return {r.left + kViewInset, r.top + kViewInset, r.right - kViewInset, r.bottom - kViewInset};
+    Rect view{r.left + kViewInset, r.top + kViewInset, r.right - kViewInset, r.bottom - kViewInset};
+    if (m_scrollBar == nullptr) {
+        return view;
+    }
+    if (m_refit || m_layout->IsDirty() || !(view == m_wideView)) {
+        m_refit = false;
+        m_wideView = view;
+        m_layout->SetView(view);
+        m_layout->Layout();
+        FitScroll(view.Height());
+        m_besideBar = m_lastScroll > m_firstScroll;
+    }
+    if (m_besideBar) {
+        view.right = std::max(view.left, m_scrollBar->GetRect().left - kViewInset);
+    }
+    return view;
+}
+
+// Without a scroll bar the text scrolls as the layout says. With one, the empty lines at either
+// end of a read-only text do not count, and those at the start are given up, as few as will do,
+// before the text scrolls at all; a text that scrolls anyway gives them all up and keeps the
+// clearance below its last line.
+void CVxFrameText::FitScroll(int viewHeight) {
+    if (m_scrollBar == nullptr) {
+        m_firstScroll = 0;
+        m_lastScroll = m_layout->ScrollRange();
+        return;
+    }
+    PtrArray<TextLayout::Line>& lines = m_layout->Lines();
+    int lead = 0;
+    int end = lines.Count();
+    if (!m_editable) {
+        while (lead < end && IsBlankLine(*lines.GetAt(lead))) {
+            ++lead;
+        }
+        while (end > lead && IsBlankLine(*lines.GetAt(end - 1))) {
+            --end;
+        }
+    }
+    const int h = m_layout->LineHeight();
+    const int inked = end * h;
+    if (inked - lead * h <= viewHeight) {
+        m_firstScroll = std::clamp(inked + kLastLineClearance - viewHeight, 0, lead * h);
+        m_lastScroll = m_firstScroll;
+    } else {
+        m_firstScroll = lead * h;
+        m_lastScroll = inked + kLastLineClearance - viewHeight;
+    }
+}
+
+void CVxFrameText::ScrollToStart() {
+    m_layout->SetScroll(0);
+    Invalidate();
 }
 
 int CVxFrameText::GetHeight() {
@@ -239,6 +314,7 @@ void CVxFrameText::SetViewRect(const Rect& rect) {
 }
 
 void CVxFrameText::SetCentred(bool centred) {
+    m_refit = true;
     m_centred = centred;
     if (centred) {
         m_rightAligned = false;
@@ -251,6 +327,7 @@ void CVxFrameText::SetCentred(bool centred) {
 }
 
 void CVxFrameText::SetRightAligned(bool rightAligned) {
+    m_refit = true;
     m_rightAligned = rightAligned;
     if (rightAligned) {
         m_centred = false;
@@ -263,6 +340,7 @@ void CVxFrameText::SetRightAligned(bool rightAligned) {
 }
 
 void CVxFrameText::SetFont(const ResourceRef& font) {
+    m_refit = true;
     m_style.m_font.SetFont(font);
     m_layout->SetFont(font);
     Invalidate();
@@ -352,10 +430,11 @@ void CVxFrameText::PaintSelf(Image* image, const Rect& clip, int alpha) {
     PaintText(image, clip, alpha);
     if (m_scrollBar != nullptr) {
         const float height = static_cast<float>(GetRect().Height());
-        const float max = static_cast<float>(m_layout->ScrollRange()) + height;
-        m_scrollBar->SetRange(0.0f, max);
-        if (height >= max) {
-            m_scrollBar->SetThumb(0.0f, max);
+        const float min = static_cast<float>(m_firstScroll);
+        const float max = static_cast<float>(m_lastScroll) + height;
+        m_scrollBar->SetRange(min, max);
+        if (m_lastScroll <= m_firstScroll) {
+            m_scrollBar->SetThumb(min, max);
         } else {
             const float scroll = static_cast<float>(m_layout->Scroll());
             m_scrollBar->SetThumb(scroll, scroll + height);
@@ -396,9 +475,12 @@ void CVxFrameText::PaintText(Image* image, const Rect& clip, int alpha) {
     const Rect view = ViewRect();
     m_layout->SetView(view);
     m_layout->Layout();
+    FitScroll(view.Height());
     const bool editing = m_layout->IsEditing();
     if (editing) {
         ScrollToCaret(view);
+    } else if (m_scrollBar != nullptr) {
+        m_layout->SetScroll(std::clamp(m_layout->Scroll(), m_firstScroll, m_lastScroll));
     }
     const int opacity = Image::CombineOpacity(alpha, m_style.m_textOpacity);
     const int scroll = m_layout->Scroll();

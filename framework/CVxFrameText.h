@@ -8,6 +8,12 @@
 // The text layout engine does the wrapping, the caret and the edits; this frame decides when it
 // runs, draws what it laid out and reports through two signals: changed (after every edit and
 // every SetText, even one that changes nothing) and enter.
+//
+// With a scroll bar, the text wraps in the width the bar leaves while the bar shows, and a text
+// that scrolls ends its last line clear of the bottom border. A read-only text that is taller
+// than its view first gives up the empty lines it starts and ends with: they only centre a short
+// message, and the view shows from its first scroll position on. A read-only text breaks a word
+// too wide for a line of its own where the line ends.
 #pragma once
 
 #include "foundation/String.h"
@@ -35,8 +41,15 @@ public:
     const String& Name() const { return m_name; }
     bool IsEditable() const { return m_editable; }
     bool IsPlaceholderPending() const { return m_clearOnFirstEdit; }
-    // The frame's rectangle inset by 2 pixels: where the text is laid out.
+    // Where the text is laid out: the frame's rectangle inset by 2 pixels, less the scroll bar's
+    // width while the bar shows.
     Rect ViewRect();
+    // The scroll positions the text can take, in pixels, as of the last paint: the first is
+    // above 0 where a read-only text gives up its leading empty lines.
+    int FirstScroll() const { return m_firstScroll; }
+    int LastScroll() const { return m_lastScroll; }
+    // Shows the text from its first scroll position at the next paint.
+    void ScrollToStart();
 
     // Laid-out lines times the font's line height.
     int GetHeight() override;
@@ -84,6 +97,8 @@ private:
     void CaretVertically(bool up);
     // Scrolls just enough to show the caret's token.
     void ScrollToCaret(const Rect& view);
+    // The scroll positions of the text laid out in a view that high.
+    void FitScroll(int viewHeight);
     void PaintCaret(Image* image, const Rect& clip, int opacity, const Rect& view,
                     const TextToken& token);
 
@@ -97,6 +112,13 @@ private:
     bool m_editable;
     bool m_hasScrollBar;
     CVxFrameScrollBar* m_scrollBar = nullptr;
+    // Whether the scroll bar shows, decided on the layout in the full width (wideView); a text
+    // that needs the bar there needs it in the narrower view too.
+    Rect m_wideView;
+    bool m_besideBar = false;
+    bool m_refit = true;
+    int m_firstScroll = 0;
+    int m_lastScroll = 0;
     std::unique_ptr<TextLayout> m_layout;
     String m_name;
 };

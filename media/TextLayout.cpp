@@ -184,7 +184,7 @@ void TextLayout::Tokenise() {
 }
 
 // Each soft break goes with one of the stops beside it: the one after, unless the caret is on
-// it, then the one before.
+// it, then the one before. A break right after a word broke that word: its halves join again.
 void TextLayout::RemoveSoftBreaks() {
     for (int i = 0; i < m_tokens.Count();) {
         TextToken* token = m_tokens.GetAt(i);
@@ -194,6 +194,11 @@ void TextLayout::RemoveSoftBreaks() {
         }
         TextToken* after = Next(token);
         TextToken* before = Previous(token);
+        if (before != nullptr && before->IsWord()) {
+            JoinBrokenWord(token);
+            i = std::max(0, i - 1);
+            continue;
+        }
         TextToken* stop = nullptr;
         if (after != nullptr && after->IsCaretStop() && after != m_caretToken) {
             stop = after;
@@ -211,6 +216,50 @@ void TextLayout::RemoveSoftBreaks() {
         }
         i = std::max(0, i - 1);
     }
+}
+
+// The halves are word, break, stop, word; a caret on the stop or the second half moves onto the
+// first, at the same character.
+void TextLayout::JoinBrokenWord(TextToken* softBreak) {
+    TextToken* word = Previous(softBreak);
+    TextToken* stop = Next(softBreak);
+    TextToken* rest = stop != nullptr ? Next(stop) : nullptr;
+    if (stop == nullptr || !stop->IsCaretStop() || rest == nullptr || !rest->IsWord()) {
+        RemoveToken(softBreak);
+        return;
+    }
+    const int length = word->Length();
+    if (m_caretToken == stop) {
+        m_caretToken = word;
+        m_caretIndex = length;
+    } else if (m_caretToken == rest) {
+        m_caretToken = word;
+        m_caretIndex += length;
+    }
+    word->m_text.Append(rest->m_text);
+    RemoveToken(rest);
+    RemoveToken(stop);
+    RemoveToken(softBreak);
+}
+
+bool TextLayout::BreakWord(TextToken* word, int viewWidth) {
+    const int length = word->Length();
+    if (length < 2) {
+        return false;
+    }
+    int keep = 1;
+    while (keep + 1 < length && PrefixWidth(*word, keep + 1) <= viewWidth) {
+        ++keep;
+    }
+    TextToken* rest = InsertAfter(word, TextToken::kWord);
+    rest->m_text.Assign(word->m_text);
+    rest->m_text.Mid(keep, length - keep);
+    rest->m_width = rest->m_text.GetWidth();
+    word->m_text.Mid(0, keep);
+    word->m_width = word->m_text.GetWidth();
+    InsertAfter(word, TextToken::kCaretStop);
+    InsertAfter(word, TextToken::kSoftBreak);
+    return true;
 }
 
 void TextLayout::Layout() {
@@ -264,6 +313,23 @@ void TextLayout::PlaceTokens(Graphic& font) {
             line->Items().Add(new ItemRef<TextToken>(stop));
             x = 0;
             i += 2;
+        }
+        // Alone on its line and still too wide: the word, when it may be, is broken there.
+        if (m_breakLongWords && token->IsWord() && x == 0 && token->m_width > viewWidth &&
+            BreakWord(token, viewWidth)) {
+            token->m_rect = {0, y, token->m_width, y + h};
+            line->Items().Add(new ItemRef<TextToken>(token));
+            TextToken* softBreak = m_tokens.GetAt(i + 1);
+            softBreak->m_rect = {token->m_width, y, token->m_width, y + h};
+            line->Items().Add(new ItemRef<TextToken>(softBreak));
+            line = new Line;
+            m_lines.Add(line);
+            y += h;
+            TextToken* stop = m_tokens.GetAt(i + 2);
+            stop->m_rect = {0, y, 0, y + h};
+            line->Items().Add(new ItemRef<TextToken>(stop));
+            i += 2;
+            continue;
         }
         if (token->IsSpace() && x == 0) {
             token->m_rect = {0, y, 0, y + h};

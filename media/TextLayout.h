@@ -74,6 +74,9 @@ public:
     void SetCentred(bool centred) { m_centred = centred; }
     void SetRightAligned(bool rightAligned) { m_rightAligned = rightAligned; }
     void SetSingleLine(bool singleLine) { m_singleLine = singleLine; }
+    // Off by default. On, a word too wide for a line of its own is broken where the line ends,
+    // and joined again at the next Layout; meant for texts that are read, not edited.
+    void SetBreakLongWords(bool on) { m_breakLongWords = on; }
     bool IsDirty() const { return m_dirty; }
     void MarkDirty() { m_dirty = true; }
 
@@ -95,6 +98,11 @@ private:
     TextToken* Previous(const TextToken* token);
     void RemoveToken(TextToken* token);
     void RemoveSoftBreaks();
+    // Joins a word broken at the soft break to the word it was broken from.
+    void JoinBrokenWord(TextToken* softBreak);
+    // Breaks a word wider than the view after the most characters that fit, at least one: the
+    // word, a soft break, a caret stop, the rest. False for a word of one character.
+    bool BreakWord(TextToken* word, int viewWidth);
     void PlaceTokens(Graphic& font);
     void AlignLines();
     bool InsertBreak(TextToken::Kind kind);
@@ -106,6 +114,7 @@ private:
     bool m_centred = false;
     bool m_rightAligned = false;
     bool m_singleLine = true;
+    bool m_breakLongWords = false;
     PtrArray<Line> m_lines;
     PtrArray<TextToken> m_tokens;
     bool m_editing = false;

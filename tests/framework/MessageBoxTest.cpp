@@ -8,10 +8,13 @@
 #include "framework/CVxFrameMessage.h"
 #include "framework/CVxFrameSkinButton.h"
 #include "framework/CVxFrameText.h"
+#include "media/Image.h"
 #include "platform/HardwareKeys.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +31,17 @@ bool Inside(CVxFrame* frame, CVxFrame* ancestor) {
     }
     return false;
 }
+
+// Paints its rectangle in one colour, which the test changes.
+class Paper : public CVxFrame {
+public:
+    Paper() : CVxFrame(CVxFrameParams{}) {}
+    void PaintSelf(Image* image, const Rect& clip, int alpha) override {
+        const Rect& r = GetRect();
+        image->FillRect565(clip, alpha, r.left, r.top, r.right, r.bottom, colour);
+    }
+    std::uint16_t colour = 0;
+};
 
 // Runs an action whenever the signal fires.
 class Reaction {
@@ -241,6 +255,53 @@ TEST_F(MessageBoxTest, TheBoxPaintsItsTextAreaAndButtons) {
     EXPECT_NE(0, area);
     EXPECT_NE(area, Pixel(120, 300)) << "the OK button's skin";
     EXPECT_EQ(Pixel(2, 300), Pixel(20, 300)) << "no Cancel button";
+}
+
+TEST_F(MessageBoxTest, EachShowingStartsAtTheTopOfItsText) {
+    std::u16string tall;
+    for (int line = 0; line < 40; ++line) {
+        tall += u"line\r";
+    }
+    CVxFrameText* text = box->TextFrame();
+    owner->ShowMessage(tall.c_str(), false);
+    Paint();
+    ASSERT_GT(text->LastScroll(), 100) << "the text scrolls";
+    text->GetLayout().SetScroll(100);
+    Paint();
+    ASSERT_EQ(100, text->GetLayout().Scroll());
+    TapCentre(OkRect());
+    owner->ShowMessage(tall.c_str(), false);
+    Paint();
+    EXPECT_EQ(0, text->GetLayout().Scroll()) << "shown again where the last showing was left";
+}
+
+// The same box over two different frames below must look the same to the pixel: around the
+// buttons' rounded corners, under the text area and along the border.
+TEST_F(MessageBoxTest, NothingOfTheFramesBelowShowsThroughTheBox) {
+    auto* paper = new Paper;
+    owner->InsertChild(paper, 0);
+    paper->SetBounds(0, 0, 240, 320);
+    for (const bool withCancel : {false, true}) {
+        owner->ShowMessage(u"Shown over the paper", withCancel);
+        std::vector<std::uint16_t> seen[2];
+        const std::uint16_t colours[2] = {0xF800, 0x07E0};
+        for (int i = 0; i < 2; ++i) {
+            paper->colour = colours[i];
+            Paint();
+            for (int y = 0; y < 320; ++y) {
+                for (int x = 0; x < 240; ++x) {
+                    seen[i].push_back(Pixel(x, y));
+                }
+            }
+        }
+        int through = 0;
+        for (std::size_t p = 0; p < seen[0].size(); ++p) {
+            through += seen[0][p] != seen[1][p] ? 1 : 0;
+        }
+        EXPECT_EQ(0, through) << (withCancel ? "with Cancel" : "OK alone")
+                              << ": pixels of the paper show through";
+        box->SetVisible(false);
+    }
 }
 
 } // namespace

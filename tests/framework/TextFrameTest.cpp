@@ -346,15 +346,83 @@ TEST_F(TextFrameTest, TheScrollBarFollowsTheTextAndScrollsIt) {
     CVxFrameText* frame = Frame({0, 0, 100, 60}, "a/b/c/d/e/f/g", {.scrollBar = true});
     bar = frame->ScrollBar();
     Paint();
-    // 7 lines of 14 in a view 56 high: 42 to scroll; the range is that and the frame's 60.
-    EXPECT_FLOAT_EQ(102.0f, bar->Max());
+    // 7 lines of 14 in a view 56 high, and 2 pixels of room below the last: 44 to scroll; the
+    // range is that and the frame's 60.
+    EXPECT_FLOAT_EQ(104.0f, bar->Max());
     EXPECT_FLOAT_EQ(0.0f, bar->ThumbStart());
     EXPECT_FLOAT_EQ(60.0f, bar->ThumbEnd());
-    Tap(96, 59); // below the thumb (0..35 pixels): one page down
-    EXPECT_EQ(42, frame->GetLayout().Scroll());
+    Tap(96, 59); // below the thumb (0..34 pixels): one page down, up to the end
+    EXPECT_EQ(44, frame->GetLayout().Scroll());
     Paint();
-    EXPECT_FLOAT_EQ(42.0f, bar->ThumbStart());
-    EXPECT_EQ(Ink(4), At(2, 2 + 4 * kLine - 42)) << "'e' moved up by the scroll";
+    EXPECT_FLOAT_EQ(44.0f, bar->ThumbStart());
+    EXPECT_EQ(Ink(4), At(2, 2 + 4 * kLine - 44)) << "'e' moved up by the scroll";
+    // Scrolled to its end, 'g' ends 4 pixels above the frame's bottom, clear of the border.
+    const int gBottom = 2 + 7 * kLine - 44;
+    EXPECT_EQ(56, gBottom);
+    EXPECT_EQ(Ink(6), At(2, gBottom - 2)) << "the last line shows whole";
+    EXPECT_NE(Ink(6), At(2, gBottom));
+}
+
+// "aaaaaaa bbbbbbb" is 90 pixels wide: it fits the frame's full 96-pixel view, but not the 88
+// left beside the 8-pixel bar, with the same 2-pixel gap to the bar as to the border.
+TEST_F(TextFrameTest, WhileTheScrollBarShowsTheTextWrapsInTheWidthItLeaves) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool bar;
+        int bLeft; // where "bbbbbbb" starts on the screen
+        int bTop;
+    } cases[] = {
+        {"fits: the whole width", "aaaaaaa bbbbbbb", false, 2 + 8 * kGlyph, 2},
+        {"scrolls: wraps beside the bar", "aaaaaaa bbbbbbb/c/d/e", true, 2, 2 + kLine},
+    };
+    for (const auto& c : cases) {
+        CVxFrameText* frame =
+            Frame({0, 0, 100, 44}, c.text, {.editable = false, .scrollBar = true});
+        Paint();
+        EXPECT_EQ(c.bar, frame->ScrollBar()->IsNeeded()) << c.name;
+        EXPECT_EQ((Rect{2, 2, c.bar ? 90 : 98, 42}), frame->ViewRect()) << c.name;
+        EXPECT_EQ(Ink(1), At(c.bLeft, c.bTop)) << c.name;
+        EXPECT_EQ(Ink(1), At(c.bLeft + 7 * kGlyph - 1, c.bTop)) << c.name << ": all of it";
+        top->RemoveChild(frame);
+    }
+}
+
+// A frame 60 high: a view of 56, four lines of 14. Empty lines at the start only centre a short
+// text: a read-only one gives up as few of them as it must, and those at the end do not count,
+// before it scrolls; scrolling, it keeps 2 pixels of room below its last line.
+TEST_F(TextFrameTest, AReadOnlyTextGivesUpItsEmptyLinesBeforeItScrolls) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool editable;
+        int first; // the scroll positions
+        int last;
+    } cases[] = {
+        {"fits: nothing given up", "/a/b", false, 0, 0},
+        {"fits to the pixel: the room below from a leading line", "//a/b", false, 2, 2},
+        {"gives up as few leading lines as will do", "///a/b/c", false, 30, 30},
+        {"the empty lines at its end do not count", "a/b/c/d//", false, 0, 0},
+        {"too long anyway: all given up, then it scrolls", "//a/b/c/d/e", false, 28, 44},
+        {"an edited text keeps its empty lines", "///a/b/c", true, 0, 30},
+    };
+    for (const auto& c : cases) {
+        CVxFrameText* frame =
+            Frame({0, 0, 100, 60}, c.text, {.editable = c.editable, .scrollBar = true});
+        Paint();
+        EXPECT_EQ(c.first, frame->FirstScroll()) << c.name;
+        EXPECT_EQ(c.last, frame->LastScroll()) << c.name;
+        EXPECT_EQ(c.last > c.first, frame->ScrollBar()->IsNeeded()) << c.name;
+        EXPECT_EQ(c.first, frame->GetLayout().Scroll()) << c.name << ": shown from its start";
+        std::string text = c.text;
+        const int aLine = static_cast<int>(text.find('a'));
+        EXPECT_EQ(Ink(0), At(2, 2 + aLine * kLine - c.first)) << c.name << ": 'a' drawn there";
+        frame->GetLayout().SetScroll(1000);
+        frame->ScrollToStart();
+        Paint();
+        EXPECT_EQ(c.first, frame->GetLayout().Scroll()) << c.name << ": back at its start";
+        top->RemoveChild(frame);
+    }
 }
 
 } // namespace

@@ -241,6 +241,41 @@ TEST_F(TextLayoutTest, WrapsAlignsAndMeasuresTheScrollRange) {
     }
 }
 
+// Asked to, the layout breaks a word too wide for a line of its own after as many letters as
+// fit, and joins it again when it lays out anew.
+TEST_F(TextLayoutTest, AWordTooWideForItsLineIsBrokenWhereTheLineEndsWhenAsked) {
+    const struct {
+        const char* name;
+        const char* text;
+        int width;
+        std::vector<LineView> lines;
+    } cases[] = {
+        {"five letters of 6 fill 30",
+         "abcdefghijklm",
+         30,
+         {{"abcde", 0}, {"fghij", 0}, {"klm", 0}}},
+        {"the rest wraps on as usual", "abcdefgh ij", 30, {{"abcde", 0}, {"fgh ", 0}, {"ij", 0}}},
+        {"a word as wide as the view stays whole", "abcde", 30, {{"abcde", 0}}},
+        {"one letter a line when none fits", "abc", 5, {{"a", 0}, {"b", 0}, {"c", 0}}},
+    };
+    layout.SetBreakLongWords(true);
+    for (const auto& c : cases) {
+        Lay(c.text, c.width);
+        EXPECT_EQ(c.lines, Lines(layout)) << c.name;
+        EXPECT_EQ(c.text, Narrow(layout.GetText().Buffer())) << c.name << ": the same text";
+        layout.SetView({0, 0, 1000, 100});
+        layout.Layout();
+        EXPECT_EQ((std::vector<LineView>{{c.text, 0}}), Lines(layout)) << c.name;
+        Lay(c.text, 1000);
+        const std::string whole = Kinds(layout);
+        layout.SetView({0, 0, c.width, 100});
+        layout.Layout();
+        layout.SetView({0, 0, 1000, 100});
+        layout.Layout();
+        EXPECT_EQ(whole, Kinds(layout)) << c.name << ": joined again, token for token";
+    }
+}
+
 TEST_F(TextLayoutTest, SoftBreaksComeAndGoWithEachLayout) {
     Lay("abcd efgh", 30);
     EXPECT_EQ("|w|~|_|w|", Kinds(layout));

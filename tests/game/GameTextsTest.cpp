@@ -1,0 +1,237 @@
+// The game's scrolling texts on every screen, in the real program: every message in the box that
+// shows it and every step of the step browser reads whole (no word past the text area or under
+// its scroll bar), a message that fits its box shows no scroll bar, and a text scrolled to its
+// end keeps its last line clear of the bottom border.
+#include "framework/CVxFrameFileList.h"
+#include "framework/CVxFrameScrollBar.h"
+#include "framework/CVxFrameText.h"
+#include "game/GameScreen.h"
+#include "game/GameState.h"
+#include "game/screens/AboutDialog.h"
+#include "game/screens/NewGameDialog.h"
+#include "game/screens/PuzzleFileDialog.h"
+#include "game/screens/StepBrowser.h"
+#include "platform/RegistryKey.h"
+#include "tests/game/GameAppBench.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Pixels between a scrolled text's last line and the bottom edge of its area: the 2-pixel view
+// inset and as much again, so that no descender meets the border.
+constexpr int kBottomRoom = 4;
+
+class GameTextsTest : public GameAppBench {
+protected:
+    void TearDown() override {
+        GameState::BlockWriting(GameState::WriteBlock::kNone);
+        GameAppBench::TearDown();
+    }
+
+    // The words of the box's text as they lie on the screen now.
+    static std::vector<Rect> Words(CVxFrameText* text) {
+        std::vector<Rect> words;
+        const Rect view = text->ViewRect();
+        TextLayout& layout = text->GetLayout();
+        for (TextLayout::Line* line : layout.Lines()) {
+            for (const ItemRef<TextToken>* ref : line->Items()) {
+                const TextToken& token = *ref->Get();
+                if (token.IsWord()) {
+                    const Rect& r = token.m_rect;
+                    words.push_back({view.left + r.left, view.top + r.top - layout.Scroll(),
+                                     view.left + r.right, view.top + r.bottom - layout.Scroll()});
+                }
+            }
+        }
+        return words;
+    }
+
+    // Checks the text on screen now and scrolled to its end; returns whether its scroll bar
+    // shows.
+    bool CheckShown(CVxFrameText* text) {
+        CVxFrameScrollBar* bar = text->ScrollBar();
+        const Rect area = text->GetRect();
+        const bool scrolls = bar->IsNeeded();
+        const int right = scrolls ? bar->GetRect().left : area.right - 2;
+        std::vector<Rect> words = Words(text);
+        if (words.empty()) {
+            ADD_FAILURE() << "no text";
+            return scrolls;
+        }
+        for (const Rect& w : words) {
+            EXPECT_GE(w.left, area.left + 2);
+            EXPECT_LE(w.right, right) << (scrolls ? "under the scroll bar" : "past the area");
+        }
+        EXPECT_GE(words.front().top, area.top + 2) << "the first line shows whole";
+        if (!scrolls) {
+            EXPECT_LE(words.back().bottom, area.bottom - kBottomRoom) << "the last line";
+            return false;
+        }
+        text->GetLayout().SetScroll(1 << 20);
+        text->Invalidate();
+        Settle();
+        words = Words(text);
+        EXPECT_LE(words.back().bottom, area.bottom - kBottomRoom) << "the last line at the end";
+        for (const Rect& w : words) {
+            EXPECT_LE(w.right, right) << "under the scroll bar at the end";
+        }
+        return true;
+    }
+
+    // Shows the message, checks it and closes it with its OK.
+    void Check(const char* name, const std::function<CVxFrameMessage*()>& show, bool scrolls) {
+        SCOPED_TRACE(name);
+        CVxFrameMessage* box = show();
+        Settle();
+        ASSERT_NE(nullptr, box);
+        EXPECT_TRUE(box->IsVisible());
+        EXPECT_EQ(scrolls, CheckShown(box->TextFrame()));
+        TapCentreOf(box->OkButton());
+        EXPECT_FALSE(box->IsVisible());
+    }
+
+    static CVxFrameMessage* BoxOf(CVxFrame* owner) {
+        return dynamic_cast<CVxFrameMessage*>(owner->MessageChild());
+    }
+
+    static std::vector<PuzzleDescriptor> FailedRequests(int count) {
+        std::vector<PuzzleDescriptor> requests;
+        for (int level = 1; level <= count; ++level) {
+            PuzzleDescriptor r{};
+            r.m_level = level;
+            r.m_seed = 100000 * (level - 1);
+            r.m_horizontal = true;
+            requests.push_back(r);
+        }
+        return requests;
+    }
+};
+
+const int kScreens[][2] = {{240, 320}, {240, 240}, {320, 240}, {320, 320},
+                           {480, 640}, {640, 480}, {480, 480}};
+
+// The box covers the board, 240 pixels square (480 on hi-res) whatever the screen's height, and
+// only the daily batch's report of five levels without a board is too long for it.
+TEST_F(GameTextsTest, EveryMessageReadsWholeAndOnlyTheLongestScrolls) {
+    for (const auto& size : kScreens) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        // A saved game that cannot be used, in a run that may not write: both start-up messages.
+        const uint8_t junk[] = {'j', 'u', 'n', 'k'};
+        ASSERT_TRUE(WriteStateBlob(junk, sizeof junk));
+        GameState::BlockWriting(GameState::WriteBlock::kNoLock);
+        Start(size[0], size[1]);
+        Check(
+            "start-up", [&] { return Box(); }, false);
+        GameState::BlockWriting(GameState::WriteBlock::kNone);
+
+        Check(
+            "no board",
+            [&] {
+                const std::vector<PuzzleDescriptor> one = FailedRequests(5);
+                Flow().Screen().ShowMessage(kErrorColour, GameFlow::NoBoardMessage(&one.back(), 1));
+                return Box();
+            },
+            false);
+        Check(
+            "the daily batch",
+            [&] {
+                const std::vector<PuzzleDescriptor> all = FailedRequests(5);
+                Flow().Screen().ShowMessage(kErrorColour, GameFlow::NoBoardMessage(all.data(), 5));
+                return Box();
+            },
+            true);
+        Check(
+            "a question",
+            [&] {
+                Play().m_timingActive = 1;
+                Flow().SolveStep();
+                return Box();
+            },
+            false);
+        Check(
+            "solved",
+            [&] {
+                // Every line the message can have: the score with the best, the time with the
+                // best and the average.
+                const int32_t level = GameBoard::Instance().Descriptor().m_level;
+                LevelStats& stats = LevelStatsTable::Instance().ForLevel(level);
+                stats.SubmitScore(99999);
+                stats.AddTime(3600000);
+                Play().m_mode = kPlayMode;
+                Play().m_timingActive = 1;
+                Play().m_scoringActive = 1;
+                Flow().ShowSolvedMessage();
+                return Box();
+            },
+            false);
+        Check(
+            "reset statistics",
+            [&] {
+                Screen().ShowNewGameDialog(1);
+                Settle();
+                Screen().NewGame()->OnResetRequest();
+                return BoxOf(Screen().NewGame());
+            },
+            false);
+        Screen().NewGame()->SetVisible(false);
+        Check(
+            "the file is invalid",
+            [&] {
+                ScratchFolders::Write(folders.Data() / "Puzzles" / "bad.sdk", "junk");
+                PuzzleFileDialog* dialog = Screen().PuzzleFile();
+                dialog->Open(GameBoard::Instance(), true);
+                dialog->SetVisible(true);
+                Settle();
+                dialog->FileList()->SelectAt(0);
+                dialog->OnOk();
+                return BoxOf(dialog);
+            },
+            false);
+        Screen().PuzzleFile()->OnCancel();
+        Check(
+            "help",
+            [&] {
+                Screen().About()->SetVisible(true);
+                Screen().About()->OnHelp();
+                return BoxOf(Screen().About());
+            },
+            false);
+        Screen().About()->SetVisible(false);
+        End();
+        ResetGlobals();
+    }
+}
+
+// Easy seed 000000, its technique hints, then Steps: every step the browser walks to. Beside the
+// board on a landscape screen the column is narrower than a technique's name ("PROJECTION:")
+// or a list of cells once the scroll bar shows: such a word is broken where the line ends.
+TEST_F(GameTextsTest, EveryStepOfTheStepBrowserReadsWhole) {
+    for (const auto& size : kScreens) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        Start(size[0], size[1]);
+        StartEasyGame(0);
+        TapCentreOf(Panel().Button(PanelControl::techniqueHintsButton));
+        TapCentreOf(Panel().Button(PanelControl::stepsButton));
+        StepBrowser* browser = Screen().Steps();
+        ASSERT_TRUE(browser->IsVisible());
+        ASSERT_GE(browser->Count(), 2) << "a chain of steps";
+        int scrolled = 0;
+        for (int step = browser->Count() - 1; step >= 0; --step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            ASSERT_EQ(step, browser->Index());
+            scrolled += CheckShown(browser->TextFrame()) ? 1 : 0;
+            if (step > 0) {
+                TapCentreOf(browser->NextButton());
+            }
+        }
+        EXPECT_GT(scrolled, 0) << "no step needs the scroll bar: the check sees nothing";
+        TapCentreOf(browser->OkButton());
+        End();
+        ResetGlobals();
+    }
+}
+
+} // namespace
