@@ -6,6 +6,7 @@
 #include "resources/art/CharacterSets.h"
 #include "resources/art/Palette.h"
 #include "tools/Canvas.h"
+#include "tools/ContactSheet.h"
 #include "tools/FontFace.h"
 #include "tools/FontLoaderRules.h"
 
@@ -321,4 +322,57 @@ Bitmap FontSpecimen(const Bitmap& strip, const FontDefinition& font, const std::
         x += g.Width();
     }
     return out;
+}
+
+Bitmap FontGlyphTable(const Bitmap& strip, const FontDefinition& font, std::uint32_t ink,
+                      std::uint32_t background, int zoom) {
+    constexpr std::uint32_t kModelInk = 0x7A7F88;
+    constexpr std::uint32_t kTick = 0xD04040;
+    const FontFace model(kDejaVu, 13);
+    std::vector<Bitmap> glyphs;
+    int cellWidth = 18;
+    for (char32_t c : font.characters) {
+        // A specimen of the one character: 4 columns of margin each side, 2 rows above.
+        const Bitmap one = FontSpecimen(strip, font, std::u32string(1, c), ink, background);
+        glyphs.push_back(one.Crop(4, 0, one.Width() - 4, one.Height()));
+        cellWidth = std::max(cellWidth, glyphs.back().Width() * zoom + 6);
+    }
+    // As many cells a row as the contact sheet shows in one piece.
+    const int columns = std::max(8, (kContactSheetPieceWidth - 1) / cellWidth);
+    const int modelHeight = 18;
+    const int glyphHeight = strip.Height() + 6;
+    const int cellHeight = modelHeight + glyphHeight * zoom + 5;
+    const int rows = (static_cast<int>(glyphs.size()) + columns - 1) / columns;
+    Bitmap table(columns * cellWidth + 1, rows * cellHeight + 1, 0xFFFFFF);
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        const int x0 = static_cast<int>(k % columns) * cellWidth;
+        const int y0 = static_cast<int>(k / columns) * cellHeight;
+        table.Fill(x0, y0, x0 + cellWidth + 1, y0 + 1, 0xB0B0B0);
+        table.Fill(x0, y0, x0 + 1, y0 + cellHeight + 1, 0xB0B0B0);
+        if (const auto m = model.Render(font.characters[k])) {
+            for (int y = 0; y < m->height; ++y) {
+                for (int x = 0; x < m->width; ++x) {
+                    const int px = x0 + 4 + m->left + x;
+                    const int py = y0 + 14 - m->top + y;
+                    if (m->At(x, y) > 96 && px > x0 && px < x0 + cellWidth && py > y0 &&
+                        py < y0 + modelHeight) {
+                        table.Set(px, py, kModelInk);
+                    }
+                }
+            }
+        }
+        const Bitmap& g = glyphs[k];
+        const int gx = x0 + 3;
+        const int gy = y0 + modelHeight;
+        for (int y = 0; y < g.Height(); ++y) {
+            for (int x = 0; x < g.Width(); ++x) {
+                table.Fill(gx + x * zoom, gy + y * zoom, gx + (x + 1) * zoom, gy + (y + 1) * zoom,
+                           g.At(x, y));
+            }
+        }
+        // The glyph's columns, so a gap it leaves beside its ink is seen.
+        table.Fill(gx, gy + g.Height() * zoom + 1, gx + g.Width() * zoom,
+                   gy + g.Height() * zoom + 3, kTick);
+    }
+    return table;
 }
