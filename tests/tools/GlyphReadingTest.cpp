@@ -3,6 +3,7 @@
 // them, and a glyph made of parts one above the other ('i', 'j', '!', ':') keeps a clear row
 // between its parts.
 #include "BuiltArchives.h"
+#include "resources/art/CharacterSets.h"
 #include "resources/art/FontArt.h"
 #include "tools/FontFace.h"
 #include "tools/FontLoaderRules.h"
@@ -68,7 +69,8 @@ public:
             (((p >> 11) & 0x1F) * 255 / 31 + ((p >> 5) & 0x3F) * 255 / 63 + (p & 0x1F) * 255 / 31);
         const int ink = Grey(m_font.style.colour);
         const int matte = Grey(m_font.style.matte);
-        return (matte - grey) * 255 >= kInk * (matte - ink);
+        const int sign = matte > ink ? 1 : -1;
+        return (matte - grey) * 255 * sign >= kInk * (matte - ink) * sign;
     }
 
 private:
@@ -188,6 +190,58 @@ TEST(GlyphReading, LettersOfAWordStandAsCloseAsTheFaceSetsThem) {
                 EXPECT_LE(StripGap(loaded, a, b), std::max(FaceGap(face, a, b), 1) + 1)
                     << w.entry << (v.hiRes ? " hi-res " : " low-res ") << "'"
                     << static_cast<char>(a) << static_cast<char>(b) << "'";
+            }
+        }
+    }
+}
+
+// Runs of inked rows one above the other.
+template <typename RowInked>
+int StackedParts(int rows, RowInked inked) {
+    int parts = 0;
+    bool inPart = false;
+    for (int y = 0; y < rows; ++y) {
+        const bool row = inked(y);
+        parts += row && !inPart;
+        inPart = row;
+    }
+    return parts;
+}
+
+TEST(GlyphReading, PartsStackedOneAboveAnotherStayApart) {
+    for (const FontDefinition& font : FontDefinitions()) {
+        if (font.drawn == DrawnGlyphs::KeyboardSymbols) {
+            continue;
+        }
+        const FontFace model(font.face, 64);
+        for (VfsVariant v : {kLow, kHigh}) {
+            const LoadedFont loaded(font, v);
+            for (char32_t c : font.characters) {
+                // Blank and drawn glyphs are not taken from the face.
+                if (IsBlankGlyph(c) || c == U'{' || c == U'}' || c == U'\u00AC' || c == U'\u00A6' ||
+                    !model.Has(c)) {
+                    continue;
+                }
+                const Coverage outline = *model.Render(c);
+                const int wanted = StackedParts(outline.height, [&](int y) {
+                    for (int x = 0; x < outline.width; ++x) {
+                        if (outline.At(x, y) >= kInk) {
+                            return true;
+                        }
+                    }
+                    return false;
+                });
+                const int width = loaded.Width(c);
+                const int parts = StackedParts(loaded.Rows(), [&](int y) {
+                    for (int x = 0; x < width; ++x) {
+                        if (loaded.Ink(c, x, y)) {
+                            return true;
+                        }
+                    }
+                    return false;
+                });
+                EXPECT_GE(parts, wanted) << font.entry << (v.hiRes ? " hi-res" : " low-res")
+                                         << " U+" << std::hex << static_cast<unsigned>(c);
             }
         }
     }
