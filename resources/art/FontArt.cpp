@@ -321,7 +321,10 @@ FontStripResult BuildFont(const FontDefinition& font, int scale) {
     // The outlines at a size where no part of a glyph runs into another.
     const FontFace model(font.face, 64);
     const auto space = face.Render(U' ');
-    const int spaceAdvance = space ? space->advance : font.pixelSize * scale / 4;
+    // Rounded down: every glyph of a strip ends on a whole column, so the letters either side
+    // of a word gap already stand up to a column apart more than the face sets them.
+    const int spaceAdvance =
+        space ? static_cast<int>(std::floor(face.Advance(U' '))) : font.pixelSize * scale / 4;
 
     std::vector<Coverage> glyphs;
     for (char32_t c : font.characters) {
@@ -344,7 +347,7 @@ FontStripResult BuildFont(const FontDefinition& font, int scale) {
             glyphs.push_back(less->Rotated(c == U'{'));
             continue;
         }
-        if (IsBlankGlyph(c)) {
+        if (c == U' ' || IsBlankGlyph(c)) {
             glyphs.push_back(Blank(c == 0xAD ? 2 : spaceAdvance));
             continue;
         }
