@@ -4,10 +4,17 @@
 #include "framework/CVxTheme.h"
 #include "media/Image.h"
 
+#include <algorithm>
+
 namespace {
 
-// The text starts this far in from the row's left edge.
-constexpr int kTextInset = 2;
+// The text starts this far in from the row's left edge, and its ink the theme's margin inside
+// the border.
+int TextInset(bool borderShown) {
+    const CVxTheme* theme = CVxTheme::Instance();
+    const int border = borderShown ? 1 : 0;
+    return std::max(2, theme != nullptr ? border + theme->TextMargin() : 2);
+}
 
 } // namespace
 
@@ -67,8 +74,8 @@ void CVxFrameListitem::PaintBorder(Image* image, const Rect& clip, int alpha) {
 
 void CVxFrameListitem::PaintText(Image* image, const Rect& clip, int alpha) {
     const Rect& r = GetRect();
-    m_style.m_font.DrawText(m_text, clip, alpha, r.left + kTextInset, r.top, r.right, r.bottom, 0,
-                            0, CVxTheme::ScratchText(), image, false, false);
+    m_style.m_font.DrawText(m_text, clip, alpha, r.left + TextInset(m_style.m_borderShown), r.top,
+                            r.right, r.bottom, 0, 0, CVxTheme::ScratchText(), image, false, false);
 }
 
 void CVxFrameListitem::PaintBackground(Image* image, const Rect& clip, int alpha) {

@@ -188,6 +188,7 @@ void CVxTheme::BindFontsAndImages(ResourceSet& set) {
 
 void CVxTheme::WriteDefaults(bool hiRes) {
     const int s = hiRes ? 2 : 1;
+    m_textMargin = 2 * s;
 
     m_focus.m_focusColour = 0x64FF64;
 

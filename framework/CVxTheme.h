@@ -120,6 +120,9 @@ public:
     const CVxTextFrameStyle& TextFrame() const { return m_textFrame; }
     const CVxDialogStyle& Dialog() const { return m_dialog; }
     const CVxFontStyle& MessageFont() const { return m_messageFont; }
+    // The clear pixels a text keeps between its ink and the border or edge of what holds it:
+    // 2, 4 on hi-res screens.
+    int TextMargin() const { return m_textMargin; }
 
 protected:
     static ResourceSet& Resources();
@@ -163,4 +166,5 @@ protected:
     CVxTextFrameStyle m_textFrame;
     CVxDialogStyle m_dialog;
     CVxFontStyle m_messageFont;
+    int m_textMargin = 0;
 };

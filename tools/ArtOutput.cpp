@@ -69,9 +69,11 @@ void ArtOutput::Jpeg(const std::string& archive, const std::string& name, VfsVar
     Keep(name, v, picture);
 }
 
-void ArtOutput::Write(const std::string& folder, const std::string& sheetPath) const {
+void ArtOutput::Write(const std::string& folder, const std::string& sheetPath,
+                      const std::string& glyphSheetPath) const {
     for (const auto& [archive, writer] : m_archives) {
         writer.WriteFile(folder + "/" + archive);
     }
     m_sheet.WritePng(sheetPath, 1400);
+    m_glyphSheet.WritePng(glyphSheetPath, 1400);
 }

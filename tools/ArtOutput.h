@@ -18,6 +18,10 @@ public:
     void Preview(const std::string& label, const Bitmap& picture) {
         m_sheet.AddOpaque(label, picture);
     }
+    // A picture for the glyph sheet, which shows every glyph of every font enlarged.
+    void GlyphPreview(const std::string& label, const Bitmap& picture) {
+        m_glyphSheet.AddOpaque(label, picture);
+    }
     void Keyed(const std::string& archive, const std::string& name, VfsVariant v,
                const Bitmap& picture);
     void Opaque(const std::string& archive, const std::string& name, VfsVariant v,
@@ -32,8 +36,10 @@ public:
     void Jpeg(const std::string& archive, const std::string& name, VfsVariant v,
               const Bitmap& picture, int quality);
 
-    // Writes every archive into folder and the contact sheet to sheetPath.
-    void Write(const std::string& folder, const std::string& sheetPath) const;
+    // Writes every archive into folder, the contact sheet to sheetPath and the glyph sheet to
+    // glyphSheetPath.
+    void Write(const std::string& folder, const std::string& sheetPath,
+               const std::string& glyphSheetPath) const;
 
     static std::string Label(const std::string& name, VfsVariant v);
 
@@ -55,4 +61,5 @@ private:
     std::map<std::string, VfsWriter> m_archives;
     std::map<std::string, Kept> m_kept;
     ContactSheet m_sheet;
+    ContactSheet m_glyphSheet;
 };

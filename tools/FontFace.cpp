@@ -58,6 +58,15 @@ std::optional<Coverage> FontFace::Render(char32_t c) const {
     return cov;
 }
 
+double FontFace::Advance(char32_t c) const {
+    const FT_UInt index = FT_Get_Char_Index(m_impl->face, c);
+    if (index == 0 || FT_Load_Glyph(m_impl->face, index, FT_LOAD_TARGET_LIGHT) != 0) {
+        return 0;
+    }
+    // The design advance, scaled: the hinted one is already whole.
+    return static_cast<double>(m_impl->face->glyph->linearHoriAdvance) / 65536.0;
+}
+
 int FontFace::Ascender() const {
     return static_cast<int>(std::lround(m_impl->face->size->metrics.ascender / 64.0));
 }

@@ -17,6 +17,8 @@ public:
     bool Has(char32_t c) const;
     // Empty when the face has no glyph for c.
     std::optional<Coverage> Render(char32_t c) const;
+    // The pen advance of c in pixels before hinting rounds it; 0 when the face has no glyph for it.
+    double Advance(char32_t c) const;
     int Ascender() const;  // pixels above the baseline
     int Descender() const; // pixels below the baseline, positive
 

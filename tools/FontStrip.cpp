@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int kPad = 4;
+// Coverage (of 255) a column outside the glyph's advance needs to be kept.
+constexpr float kOverhangInk = 96.0f;
 
 std::uint32_t Mix(std::uint32_t a, std::uint32_t b, float t) {
     std::uint32_t out = 0;
@@ -69,21 +71,33 @@ Placed PlaceGlyph(const Coverage& g, const FontStripStyle& style) {
     std::vector<float> outline;
     Rasterise(g, style, fill, outline, cellWidth, rows);
 
+    // The cell runs from the pen to its advance (one less for alpha glyphs, whose trailing
+    // blank column the loader adds), widened to hold any ink that overhangs. Glyphs cannot
+    // overlap in a strip, so overhanging ink pushes the next glyph away; only columns of
+    // strong ink do so (a 'Q' tail's tip, the fringe of a 'W' or of a 'j' hook is cut), and
+    // the text keeps the spacing of the face.
+    const int advanceEnd = kPad + g.advance - (style.alpha ? 1 : 0);
+    const float inkFloor = style.alpha ? 8.0f : 64.0f;
+    auto columnInk = [&](int x) {
+        float a = 0;
+        for (int y = 0; y < rows; ++y) {
+            const auto i = static_cast<std::size_t>(y * cellWidth + x);
+            a = std::max(a, std::max(fill[i], outline[i]));
+        }
+        return a * 255.0f;
+    };
+    auto inked = [&](int x) {
+        const bool overhang = x < kPad || x >= kPad + g.advance;
+        return columnInk(x) >= (overhang ? std::max(inkFloor, kOverhangInk) : inkFloor);
+    };
     int inkLeft = cellWidth;
     int inkRight = -1;
     for (int x = 0; x < cellWidth; ++x) {
-        for (int y = 0; y < rows; ++y) {
-            const auto i = static_cast<std::size_t>(y * cellWidth + x);
-            const float a = std::max(fill[i], outline[i]);
-            if (a * 255.0f >= (style.alpha ? 8.0f : 64.0f)) {
-                inkLeft = std::min(inkLeft, x);
-                inkRight = std::max(inkRight, x);
-            }
+        if (inked(x)) {
+            inkLeft = std::min(inkLeft, x);
+            inkRight = std::max(inkRight, x);
         }
     }
-    // The cell runs from the pen to its advance (one less for alpha glyphs, whose trailing
-    // blank column the loader adds), widened to hold any ink that overhangs.
-    const int advanceEnd = kPad + g.advance - (style.alpha ? 1 : 0);
     int left = kPad;
     int right = std::max(advanceEnd, left + 1);
     if (inkRight >= 0) {

@@ -142,6 +142,7 @@ void BoardStatsScreen::ShowDescription() {
     m_flow.TheBoard().Descriptor().Describe(m_description->Text(), colour);
     m_description->Style().m_backgroundColour = colour;
     m_description->Style().m_backgroundOpacity = kDescriptionOpacity;
+    FitDescription();
     m_description->Invalidate();
 }
 
@@ -221,10 +222,12 @@ void BoardStatsScreen::LayoutChildren(int left, int top, int right, int bottom) 
     const int band = 30 * s;
     m_grid->SetBounds(left + 2 * m, top + 2 * m + band, right - 2 * m, d - m - strip);
     FitNames();
+    FitDescription();
 }
 
-// "Eliminations" is wider than its cell in the label font on 240 x 320; a name that does not
-// fit drops to the theme's small font rather than lose its first and last letters.
+// "Eliminations" fills its cell in the label font on 240 x 320; a name that does not fit with
+// the theme's margin each side drops to the theme's small font rather than touch the cell's
+// edges or lose its first and last letters.
 void BoardStatsScreen::FitNames() {
     const CVxTheme* theme = CVxTheme::Instance();
     if (theme == nullptr) {
@@ -235,8 +238,26 @@ void BoardStatsScreen::FitNames() {
             continue;
         }
         const Rect& cell = name->GetRect();
-        if (name->Style().m_font.TextWidth(name->Text()) > cell.right - cell.left) {
+        const int room = cell.right - cell.left - 2 * theme->TextMargin();
+        if (name->Style().m_font.TextWidth(name->Text()) > room) {
             name->Style().m_font.SetFont(theme->SmallBlackFont());
         }
+    }
+}
+
+// The band is 219 pixels wide on a 240-wide screen, and "V2.00 / Regular / 000000 / NS / NP"
+// 230 in the text font: a description that does not fit with the theme's margin each side
+// drops to the theme's small font, as a name in the table does.
+void BoardStatsScreen::FitDescription() {
+    const CVxTheme* theme = CVxTheme::Instance();
+    if (theme == nullptr) {
+        return;
+    }
+    CVxTextPainter& font = m_description->Style().m_font;
+    font.SetFont(theme->TextFont());
+    const Rect& band = m_description->GetRect();
+    const int room = band.right - band.left - 2 * theme->TextMargin();
+    if (font.TextWidth(m_description->Text()) > room) {
+        font.SetFont(theme->SmallBlackFont());
     }
 }

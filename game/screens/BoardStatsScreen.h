@@ -60,6 +60,7 @@ public:
 
 private:
     void FitNames();
+    void FitDescription();
 
     GameFlow& m_flow;
     CVxFrameSkinButton* m_ok = nullptr;

@@ -1,7 +1,8 @@
-// orv_art PROGRAM_DIR CONTACT_SHEET.png
+// orv_art PROGRAM_DIR CONTACT_SHEET.png GLYPH_SHEET.png
 // Renders every skin image and font strip, at low resolution and as the hi-res double, in
 // every screen variant a picture's layout differs for, writes the five archives into the
-// program's folder and draws the contact sheet.
+// program's folder and draws the contact sheet and the glyph sheet (every glyph of every font,
+// enlarged beside its model, kept apart so that each sheet stays a picture viewers open).
 #include "resources/art/FontArt.h"
 #include "resources/art/Mockup.h"
 #include "resources/art/Palette.h"
@@ -9,30 +10,46 @@
 #include "resources/art/WindowIcon.h"
 #include "tools/ArtOutput.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 namespace {
+
+// The ink and the background each font is mostly drawn with in the game.
+struct FontLook {
+    std::uint32_t ink = 0x000000;
+    std::uint32_t background = kPaper;
+};
+
+FontLook LookOf(const FontDefinition& font) {
+    FontLook look;
+    if (font.entry == "Skin_FONT_RGB_28_WHITE.bmp") {
+        look.background = kPlateMid;
+    } else if (font.entry == "Skin_FONT_SIPSPECIAL.bmp") {
+        look.background = kKeyBlue;
+    } else if (font.entry == "Skin_FONT_STRIP.bmp") {
+        look.background = kPadFace;
+    } else if (font.entry == "Skin_FONT_BLUNT_FAC.bmp") {
+        look.ink = 0x1F3A93;
+    }
+    return look;
+}
+
+std::string ResolutionLabel(int scale) {
+    return scale == 1 ? " (low-res, zoomed)" : " (hi-res)";
+}
 
 // How each font reads in the game, on the background it is mostly drawn on.
 void Specimen(ArtOutput& out, const FontDefinition& font, const Bitmap& strip, int scale) {
     std::u32string text = U"Sudoku 0123456789 Quick brown fox: {<}> (Hard) \\ \u00AC77% \u00A6";
-    std::uint32_t background = kPaper;
-    std::uint32_t ink = 0x000000;
     if (font.characters.size() <= 13) {
         text = font.characters + font.characters;
     }
-    if (font.entry == "Skin_FONT_RGB_28_WHITE.bmp") {
-        background = kPlateMid;
-    } else if (font.entry == "Skin_FONT_SIPSPECIAL.bmp") {
-        background = kKeyBlue;
-    } else if (font.entry == "Skin_FONT_STRIP.bmp") {
-        background = kPadFace;
-    } else if (font.entry == "Skin_FONT_BLUNT_FAC.bmp") {
-        ink = 0x1F3A93;
-    }
-    Bitmap shown = FontSpecimen(strip, font, text, ink, background);
+    const FontLook look = LookOf(font);
+    Bitmap shown = FontSpecimen(strip, font, text, look.ink, look.background);
     if (scale == 1) {
         // Low-resolution specimens twice as large, pixel for pixel, to judge the hinting.
         Bitmap big(shown.Width() * 2, shown.Height() * 2);
@@ -43,8 +60,9 @@ void Specimen(ArtOutput& out, const FontDefinition& font, const Bitmap& strip, i
         }
         shown = big;
     }
-    out.Preview("specimen " + font.entry + (scale == 1 ? " (low-res, zoomed)" : " (hi-res)"),
-                shown);
+    out.Preview("specimen " + font.entry + ResolutionLabel(scale), shown);
+    out.GlyphPreview("glyphs " + font.entry + ResolutionLabel(scale),
+                     FontGlyphTable(strip, font, look.ink, look.background, 4 / scale));
 }
 
 void MakeFonts(ArtOutput& out) {
@@ -70,8 +88,8 @@ void MakeFonts(ArtOutput& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: orv_art PROGRAM_DIR CONTACT_SHEET.png\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: orv_art PROGRAM_DIR CONTACT_SHEET.png GLYPH_SHEET.png\n");
         return 2;
     }
     try {
@@ -85,7 +103,7 @@ int main(int argc, char** argv) {
         MakeMockups(out);
         out.Section("Window icon");
         out.Preview("window icon (resource 103)", DrawWindowIcon());
-        out.Write(argv[1], argv[2]);
+        out.Write(argv[1], argv[2], argv[3]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orv_art: %s\n", e.what());
         return 1;

@@ -6,12 +6,14 @@
 #include "resources/art/CharacterSets.h"
 #include "resources/art/Palette.h"
 #include "tools/Canvas.h"
+#include "tools/ContactSheet.h"
 #include "tools/FontFace.h"
 #include "tools/FontLoaderRules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -152,6 +154,127 @@ void BackspaceSymbol(Canvas& c) {
     cairo_stroke(cr);
 }
 
+// Coverage (of 255) that reads as ink.
+constexpr int kInk = 96;
+
+// The rows of a glyph that hold ink, as runs one above the other: 'i' and ':' have two.
+int StackedParts(const Coverage& g) {
+    int parts = 0;
+    bool inPart = false;
+    for (int y = 0; y < g.height; ++y) {
+        bool inked = false;
+        for (int x = 0; x < g.width && !inked; ++x) {
+            inked = g.At(x, y) >= kInk;
+        }
+        parts += inked && !inPart;
+        inPart = inked;
+    }
+    return parts;
+}
+
+int RowInk(const Coverage& g, int y) {
+    int ink = 0;
+    for (int x = 0; x < g.width; ++x) {
+        ink = std::max<int>(ink, g.At(x, y));
+    }
+    return ink;
+}
+
+Coverage Cleared(const Coverage& g, int row) {
+    Coverage cleared = g;
+    for (int x = 0; x < g.width; ++x) {
+        cleared.alpha[static_cast<std::size_t>(row * g.width + x)] = 0;
+    }
+    return cleared;
+}
+
+// 'i' or 'j' whose dot the hinter ran into the stem at a small size: the dotless letter with
+// a dot one blank row above it, as wide as the stem's top and two rows high at most.
+std::optional<Coverage> Dotted(const FontFace& face, char32_t c) {
+    const auto stem = face.Render(c == U'i' ? U'\u0131' : U'\u0237');
+    if (!stem || stem->height == 0) {
+        return std::nullopt;
+    }
+    const int dotRows = std::max(1, face.Render(U'.')->height / 2 + face.Render(U'.')->height % 2);
+    Coverage g = *stem;
+    g.top = stem->top + 1 + dotRows;
+    g.height = stem->height + 1 + dotRows;
+    g.alpha.assign(static_cast<std::size_t>(g.width * g.height), 0);
+    for (int y = 0; y < stem->height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            g.alpha[static_cast<std::size_t>((y + 1 + dotRows) * g.width + x)] = stem->At(x, y);
+        }
+    }
+    for (int y = 0; y < dotRows; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            g.alpha[static_cast<std::size_t>(y * g.width + x)] = stem->At(x, 0);
+        }
+    }
+    return g;
+}
+
+// A glyph reads as itself only with as many parts stacked one above the other as its outline
+// has ('i', 'j', '!', '?', ':', ';', '=' and the like); at small sizes the hinter can run them
+// together. The dot of 'i' and 'j' is set back above the dotless letter; elsewhere the faintest
+// row that parts the ink is cleared, until the parts are all there.
+Coverage WithItsParts(const FontFace& face, const FontFace& model, char32_t c, Coverage g) {
+    const auto outline = model.Render(c);
+    if (!outline) {
+        return g;
+    }
+    const int wanted = StackedParts(*outline);
+    if (StackedParts(g) >= wanted) {
+        return g;
+    }
+    if (c == U'i' || c == U'j') {
+        if (auto dotted = Dotted(face, c); dotted && StackedParts(*dotted) >= wanted) {
+            return *dotted;
+        }
+    }
+    while (StackedParts(g) < wanted) {
+        // The faintest row whose clearing parts the ink.
+        int faintest = -1;
+        for (int y = 1; y + 1 < g.height; ++y) {
+            if (faintest >= 0 && RowInk(g, y) >= RowInk(g, faintest)) {
+                continue;
+            }
+            if (RowInk(g, y) >= kInk && StackedParts(Cleared(g, y)) > StackedParts(g)) {
+                faintest = y;
+            }
+        }
+        if (faintest < 0) {
+            break;
+        }
+        g = Cleared(g, faintest);
+    }
+    return g;
+}
+
+// A glyph that lies wholly under the baseline ('_') is raised to end on the strip's last row
+// where it would fall below it, and be lost.
+Coverage WithinTheRows(Coverage g, const FontStripStyle& style) {
+    const int below = style.baseline - g.top + g.height - style.height;
+    if (g.top <= 0 && below > 0) {
+        g.top += below;
+    }
+    return g;
+}
+
+// A glyph taller than the rows above the baseline (an accented capital) would lose its top, and
+// 'A' with its accent cut reads as 'A' with a dot: it is taken from the face at the largest
+// smaller size at which it fits, down to three quarters of the font's size.
+Coverage UnderTheTop(Coverage g, char32_t c, const std::string& facePath, int pixelSize,
+                     const FontStripStyle& style) {
+    const int room = style.baseline - 1;
+    for (int size = pixelSize - 1; g.top > room && size >= pixelSize * 3 / 4; --size) {
+        const FontFace smaller(facePath, size);
+        if (auto fitted = smaller.Render(c); fitted && fitted->top <= room) {
+            return *fitted;
+        }
+    }
+    return g;
+}
+
 Coverage Blank(int advance) {
     Coverage c;
     c.advance = std::max(advance, 2);
@@ -183,8 +306,9 @@ const std::vector<FontDefinition>& FontDefinitions() {
         // Pencil marks: a digit's ink must fit a sixth of the pop-up pad's 20-pixel button.
         {"Skin_FONT_SCRATCH_FAC.bmp", "pkgst.vfs", U" 0123456789", kDejaVuBold, 7, Alpha(8, 7)},
         // For buttons 10 pixels high (20 on hi-res) with a focus ring of 2: the capitals' ink
-        // lies in rows 2 to 7 of the button once centred.
-        {"Skin_FONT_CAPTION_FAC.bmp", "pkgst.vfs", CharacterSetC(), kDejaVuBold, 7, Alpha(10, 9)},
+        // lies in rows 2 to 7 of the button once centred, and the two rows (four) under the
+        // baseline, which the button cuts off, hold the descenders and '_' in running text.
+        {"Skin_FONT_CAPTION_FAC.bmp", "pkgst.vfs", CharacterSetC(), kDejaVuBold, 7, Alpha(12, 10)},
     };
     return fonts;
 }
@@ -194,8 +318,13 @@ FontStripResult BuildFont(const FontDefinition& font, int scale) {
     style.height *= scale;
     style.baseline *= scale;
     const FontFace face(font.face, font.pixelSize * scale);
+    // The outlines at a size where no part of a glyph runs into another.
+    const FontFace model(font.face, 64);
     const auto space = face.Render(U' ');
-    const int spaceAdvance = space ? space->advance : font.pixelSize * scale / 4;
+    // Rounded down: every glyph of a strip ends on a whole column, so the letters either side
+    // of a word gap already stand up to a column apart more than the face sets them.
+    const int spaceAdvance =
+        space ? static_cast<int>(std::floor(face.Advance(U' '))) : font.pixelSize * scale / 4;
 
     std::vector<Coverage> glyphs;
     for (char32_t c : font.characters) {
@@ -218,7 +347,7 @@ FontStripResult BuildFont(const FontDefinition& font, int scale) {
             glyphs.push_back(less->Rotated(c == U'{'));
             continue;
         }
-        if (IsBlankGlyph(c)) {
+        if (c == U' ' || IsBlankGlyph(c)) {
             glyphs.push_back(Blank(c == 0xAD ? 2 : spaceAdvance));
             continue;
         }
@@ -227,7 +356,8 @@ FontStripResult BuildFont(const FontDefinition& font, int scale) {
             throw std::runtime_error(font.entry + ": the face has no glyph for U+" +
                                      std::to_string(static_cast<unsigned>(c)));
         }
-        glyphs.push_back(std::move(*g));
+        Coverage fitted = UnderTheTop(std::move(*g), c, font.face, font.pixelSize * scale, style);
+        glyphs.push_back(WithinTheRows(WithItsParts(face, model, c, std::move(fitted)), style));
     }
     return FontStrip::Build(glyphs, style);
 }
@@ -321,4 +451,57 @@ Bitmap FontSpecimen(const Bitmap& strip, const FontDefinition& font, const std::
         x += g.Width();
     }
     return out;
+}
+
+Bitmap FontGlyphTable(const Bitmap& strip, const FontDefinition& font, std::uint32_t ink,
+                      std::uint32_t background, int zoom) {
+    constexpr std::uint32_t kModelInk = 0x7A7F88;
+    constexpr std::uint32_t kTick = 0xD04040;
+    const FontFace model(kDejaVu, 13);
+    std::vector<Bitmap> glyphs;
+    int cellWidth = 18;
+    for (char32_t c : font.characters) {
+        // A specimen of the one character: 4 columns of margin each side, 2 rows above.
+        const Bitmap one = FontSpecimen(strip, font, std::u32string(1, c), ink, background);
+        glyphs.push_back(one.Crop(4, 0, one.Width() - 4, one.Height()));
+        cellWidth = std::max(cellWidth, glyphs.back().Width() * zoom + 6);
+    }
+    // As many cells a row as the contact sheet shows in one piece.
+    const int columns = std::max(8, (kContactSheetPieceWidth - 1) / cellWidth);
+    const int modelHeight = 18;
+    const int glyphHeight = strip.Height() + 6;
+    const int cellHeight = modelHeight + glyphHeight * zoom + 5;
+    const int rows = (static_cast<int>(glyphs.size()) + columns - 1) / columns;
+    Bitmap table(columns * cellWidth + 1, rows * cellHeight + 1, 0xFFFFFF);
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        const int x0 = static_cast<int>(k % columns) * cellWidth;
+        const int y0 = static_cast<int>(k / columns) * cellHeight;
+        table.Fill(x0, y0, x0 + cellWidth + 1, y0 + 1, 0xB0B0B0);
+        table.Fill(x0, y0, x0 + 1, y0 + cellHeight + 1, 0xB0B0B0);
+        if (const auto m = model.Render(font.characters[k])) {
+            for (int y = 0; y < m->height; ++y) {
+                for (int x = 0; x < m->width; ++x) {
+                    const int px = x0 + 4 + m->left + x;
+                    const int py = y0 + 14 - m->top + y;
+                    if (m->At(x, y) > 96 && px > x0 && px < x0 + cellWidth && py > y0 &&
+                        py < y0 + modelHeight) {
+                        table.Set(px, py, kModelInk);
+                    }
+                }
+            }
+        }
+        const Bitmap& g = glyphs[k];
+        const int gx = x0 + 3;
+        const int gy = y0 + modelHeight;
+        for (int y = 0; y < g.Height(); ++y) {
+            for (int x = 0; x < g.Width(); ++x) {
+                table.Fill(gx + x * zoom, gy + y * zoom, gx + (x + 1) * zoom, gy + (y + 1) * zoom,
+                           g.At(x, y));
+            }
+        }
+        // The glyph's columns, so a gap it leaves beside its ink is seen.
+        table.Fill(gx, gy + g.Height() * zoom + 1, gx + g.Width() * zoom,
+                   gy + g.Height() * zoom + 3, kTick);
+    }
+    return table;
 }

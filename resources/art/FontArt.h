@@ -41,3 +41,9 @@ std::string CheckFontStrip(const Bitmap& strip, const FontDefinition& font,
 // on background; alpha fonts are tinted with ink. For reviewing the fonts on the sheet.
 Bitmap FontSpecimen(const Bitmap& strip, const FontDefinition& font, const std::u32string& text,
                     std::uint32_t ink, std::uint32_t background);
+
+// Every glyph of the strip on its own, enlarged zoom times in a cell of a table, under the
+// character it stands for as the reference face draws it, with its glyph columns ticked
+// underneath: a glyph that does not read as itself shows beside its model.
+Bitmap FontGlyphTable(const Bitmap& strip, const FontDefinition& font, std::uint32_t ink,
+                      std::uint32_t background, int zoom);

@@ -12,6 +12,7 @@
 #include "framework/CVxFrameSkinButton.h"
 #include "framework/CVxFrameTabButton.h"
 #include "framework/CVxFrameTabView.h"
+#include "framework/CVxTheme.h"
 #include "game/screens/BoardStatsLauncher.h"
 #include "game/screens/BoardStatsScreen.h"
 
@@ -43,14 +44,23 @@ public:
     }
 };
 
+// With the theme's margin each side, on the low-resolution and the hi-res board.
 TEST_F(BoardStatsTest, EveryTechniqueNameFitsItsCell) {
-    BoardStatsScreen* screen = Show();
-    for (int i = 0; i < 2 * BoardStatsScreen::kRows; ++i) {
-        CVxFrameLabel* name = screen->Name(i);
-        const Rect& cell = name->GetRect();
-        const int width = name->Style().m_font.TextWidth(name->Text());
-        EXPECT_GT(width, 0);
-        EXPECT_LE(width, cell.right - cell.left) << Narrow(name->Text()) << " is clipped";
+    for (const int width : {240, 480}) {
+        StartWith(*game, width, width * 4 / 3);
+        BoardStatsScreen* screen = Show();
+        const int margin = CVxTheme::Instance()->TextMargin();
+        for (int i = 0; i < 2 * BoardStatsScreen::kRows; ++i) {
+            CVxFrameLabel* name = screen->Name(i);
+            const Rect& cell = name->GetRect();
+            const int text = name->Style().m_font.TextWidth(name->Text());
+            EXPECT_GT(text, 0);
+            EXPECT_LE(text, cell.right - cell.left - 2 * margin)
+                << Narrow(name->Text()) << " touches its cell's edges on a " << width
+                << "-wide screen";
+        }
+        launcher->SetVisible(false);
+        Settle();
     }
 }
 
@@ -182,6 +192,32 @@ TEST_F(BoardStatsTest, TheDescriptionBandTakesTheLevelsColour) {
         EXPECT_EQ(c.colour, band->Style().m_backgroundColour) << c.text;
         EXPECT_EQ(200, band->Style().m_backgroundOpacity);
         launcher->SetVisible(false);
+    }
+}
+
+// Every level name, every symmetry letter and both flags: the band's text stays clear of
+// its edges on the low-resolution and the hi-res board.
+TEST_F(BoardStatsTest, TheLongestDescriptionFitsTheBand) {
+    for (const int width : {240, 480}) {
+        StartWith(*game, width, width * 4 / 3);
+        const int margin = CVxTheme::Instance()->TextMargin();
+        for (int32_t level = PuzzleDescriptor::kEasy; level < PuzzleDescriptor::kCustom; ++level) {
+            for (int symmetry = 0; symmetry < 5; ++symmetry) {
+                for (uint8_t pure : {0, 1}) {
+                    game->board.Descriptor() =
+                        PuzzleDescriptor{888888,        level,         symmetry == 0, symmetry == 1,
+                                         symmetry == 2, symmetry == 3, pure};
+                    BoardStatsScreen* screen = Show();
+                    CVxFrameLabel* band = screen->Description();
+                    const Rect& r = band->GetRect();
+                    const int text = band->Style().m_font.TextWidth(band->Text());
+                    EXPECT_LE(text, r.right - r.left - 2 * margin)
+                        << Narrow(band->Text()) << " on a " << width << "-wide screen";
+                    launcher->SetVisible(false);
+                    Settle();
+                }
+            }
+        }
     }
 }
 

@@ -81,14 +81,15 @@ public:
         DialogBench::TearDown();
         flow.reset();
     }
-    void StartDialog(bool hasMessage, const Rect& place = kBoard) {
+    void StartDialog(bool hasMessage, const Rect& place = kBoard, int width = 240,
+                     int height = 320) {
         StartOver(
             [this, hasMessage](CVxFrame& root) {
                 dialog = new Dialog(DialogRecord(hasMessage), flow->flow);
                 root.AddChild(dialog);
                 return dialog;
             },
-            place);
+            place, width, height);
     }
 
     std::unique_ptr<GameFixture> flow;

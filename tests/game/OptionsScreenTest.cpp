@@ -20,6 +20,7 @@
 #include "framework/CVxFrameTabStrip.h"
 #include "framework/CVxFrameTabView.h"
 #include "framework/CVxTextPainter.h"
+#include "framework/CVxTheme.h"
 #include "game/GameState.h"
 #include "game/LevelStatsTable.h"
 #include "game/screens/OptionsLauncher.h"
@@ -121,7 +122,7 @@ TEST_F(OptionsScreenTest, EveryBoxWritesItsOptionByteAsItIsTicked) {
 }
 
 // Every tab lies inside the strip without a drag, and every box's caption inside its label,
-// beside the box, on the small screen and the hi-res one.
+// the theme's margin clear of the box, on the small screen and the hi-res one.
 TEST_F(OptionsScreenTest, EveryTabAndEveryCaptionFitsTheScreen) {
     Options& o = game->options;
     for (const int width : {240, 480}) {
@@ -143,8 +144,9 @@ TEST_F(OptionsScreenTest, EveryTabAndEveryCaptionFitsTheScreen) {
             CVxFrameLabel* label = box->Label();
             const int text = label->Style().m_font.TextWidth(label->Text());
             EXPECT_GT(text, 0);
-            EXPECT_LE(text, label->GetRect().right - label->GetRect().left)
-                << Narrow(label->Text()) << " runs under its box";
+            EXPECT_LE(text + CVxTheme::Instance()->TextMargin(),
+                      label->GetRect().right - label->GetRect().left)
+                << Narrow(label->Text()) << " runs up to its box";
             EXPECT_LE(label->GetRect().right, box->Button()->GetRect().left);
         }
         Ok();

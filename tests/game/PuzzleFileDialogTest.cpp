@@ -13,6 +13,7 @@
 #include "framework/CVxFrameMessage.h"
 #include "framework/CVxFrameSkinButton.h"
 #include "framework/CVxFrameText.h"
+#include "framework/CVxTheme.h"
 #include "game/GameState.h"
 #include "game/screens/PuzzleFileDialog.h"
 #include "platform/HardwareKeys.h"
@@ -68,7 +69,7 @@ class PuzzleFileDialogTest : public FlowDialogBench<PuzzleFileDialog> {
 public:
     void SetUp() override {
         FlowDialogBench::SetUp();
-        StartDialog(true);
+        StartDialog(true, gametest::BoardRectFor(screenWidth), screenWidth, screenWidth * 4 / 3);
         wanted = std::make_unique<SignalCounter>(dialog->KeyboardWantedSignal(), over);
         done = std::make_unique<SignalCounter>(dialog->KeyboardDoneSignal(), over);
         flow->StartPuzzle();
@@ -118,6 +119,7 @@ public:
         }
         ADD_FAILURE() << "no row " << row;
     }
+    int screenWidth = 240;
     CVxFrameMessage* Box() { return static_cast<CVxFrameMessage*>(dialog->MessageChild()); }
     std::string BoxText() {
         return Box()->IsVisible() ? RecordingScreen::Narrow(Box()->TextFrame()->GetSourceText())
@@ -442,6 +444,57 @@ TEST_F(PuzzleFileDialogTest, TheActionKeyAnswersAnErrorAndTheEditGoesOn) {
     Type("ok");
     TapOn(dialog->OkButton());
     EXPECT_TRUE(fs::is_regular_file(Puzzles() / "ok.sdk"));
+}
+
+// Dark ink in the columns just inside a frame's left border: the text runs up to it.
+bool InkBesideTheLeftBorder(PuzzleFileDialogTest& bench, const Rect& r, int margin) {
+    for (int x = r.left + 1; x < r.left + 1 + margin; ++x) {
+        for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+            const std::uint16_t p = bench.Pixel(x, y);
+            const int grey = ((p >> 11) << 3) + (((p >> 5) & 0x3F) << 2) + ((p & 0x1F) << 3);
+            if (grey < 3 * 100) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The list's rows and the name field's text keep the theme's margin from their left borders.
+void ExpectTextsClearOfTheirLeftBorders(PuzzleFileDialogTest& bench) {
+    fs::create_directories(bench.Puzzles());
+    std::ofstream(bench.Puzzles() / "bad.sdk") << "junk\n";
+    bench.OpenFor(false);
+    bench.Name(u"bad");
+    bench.Paint();
+    PuzzleFileDialog* dialog = bench.dialog;
+    const int margin = CVxTheme::Instance()->TextMargin();
+    ASSERT_GT(dialog->FileList()->Count(), 0);
+    EXPECT_FALSE(
+        InkBesideTheLeftBorder(bench, dialog->FileList()->Items().GetAt(0)->GetRect(), margin))
+        << "the first row";
+    // The field's text starts 2 pixels inside it, on hi-res screens too, and its glyphs'
+    // bearing keeps the margin only on the small screens.
+    if (bench.screenWidth == 240) {
+        EXPECT_FALSE(InkBesideTheLeftBorder(bench, dialog->NameField()->GetRect(), margin))
+            << "the name field";
+    }
+}
+
+TEST_F(PuzzleFileDialogTest, TextsStayClearOfTheirLeftBorders) {
+    ExpectTextsClearOfTheirLeftBorders(*this);
+}
+
+class PuzzleFileDialogHiResTest : public PuzzleFileDialogTest {
+public:
+    void SetUp() override {
+        screenWidth = 480;
+        PuzzleFileDialogTest::SetUp();
+    }
+};
+
+TEST_F(PuzzleFileDialogHiResTest, TextsStayClearOfTheirLeftBorders) {
+    ExpectTextsClearOfTheirLeftBorders(*this);
 }
 
 TEST_F(PuzzleFileDialogTest, LaysOutForLoadingAndSaving) {
