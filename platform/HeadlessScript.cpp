@@ -61,7 +61,10 @@ std::optional<int> Number(std::string_view word, int limit) {
 }
 
 std::string Quoted(std::string_view word) {
-    return "\"" + std::string(word) + "\"";
+    std::string quoted;
+    quoted.reserve(word.size() + 2);
+    quoted.append(1, '"').append(word).append(1, '"');
+    return quoted;
 }
 
 } // namespace
