@@ -187,7 +187,8 @@ TEST_F(LabelTest, ATickingLabelRepaintsWithAFreshReadingAfterEveryTick) {
         for (int step = 0; step < 10; ++step) {
             app->OnFrame();
         }
-        EXPECT_EQ(u"\u00AC" + std::u16string(percent == 57 ? u"57" : u"58") + u"%", TextOf(label));
+        EXPECT_EQ(std::u16string(u"\u00AC").append(percent == 57 ? u"57" : u"58").append(u"%"),
+                  TextOf(label));
     }
 }
 

@@ -112,7 +112,7 @@ protected:
             if (t == layout.CaretToken() && layout.IsEditing()) {
                 chars.insert(t->IsWord() ? static_cast<std::size_t>(layout.CaretIndex())
                                          : chars.size(),
-                             "^");
+                             1, '^');
             }
             text += chars;
         }
