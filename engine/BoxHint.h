@@ -13,5 +13,6 @@ public:
 private:
     int16_t m_x;
     int16_t m_y;
-    int16_t m_number;
+    // Kept with the hint's cell; the box is all that is shown.
+    [[maybe_unused]] int16_t m_number;
 };

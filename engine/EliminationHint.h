@@ -22,5 +22,5 @@ private:
     int16_t m_number;
     int32_t m_kind;
     // Carried from the step record; nothing reads it.
-    uint8_t m_flag;
+    [[maybe_unused]] uint8_t m_flag;
 };
