@@ -36,6 +36,26 @@ void LoadGameSkin() {
     g_gameSkin->Load();
 }
 
+// The system's message box does not wrap: the text is broken at spaces into lines of at most
+// this many characters (a longer word keeps a line of its own).
+constexpr std::size_t kBoxLineLength = 48;
+
+std::string WrappedForBox(std::string text) {
+    std::size_t lineStart = 0;
+    std::size_t lastSpace = std::string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ') {
+            lastSpace = i;
+        }
+        if (i - lineStart >= kBoxLineLength && lastSpace != std::string::npos) {
+            text[lastSpace] = '\n';
+            lineStart = lastSpace + 1;
+            lastSpace = std::string::npos;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 GameApp::GameApp() {
@@ -113,8 +133,7 @@ void GameApp::TellUnsaved() {
     if (m_stopSignalled) {
         std::fprintf(stderr, "orvilane: this game could not be saved: %s.\n", failure.c_str());
     } else {
-        // The box does not wrap its lines.
-        ShowMessage("This game could not be saved:\n" + failure + ".");
+        ShowMessage("This game could not be saved:\n" + WrappedForBox(failure + "."));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/HandlerRegistry.h"
 #include "foundation/SignalRegistry.h"
 #include "framework/CVxFrameMainWindow.h"
+#include "game/GameState.h"
 #include "game/PlayState.h"
 #include "game/screens/AppFrame.h"
 #include "game/screens/GamePlay.h"
@@ -12,12 +13,17 @@
 #include "media/Image.h"
 #include "media/ScreenInfo.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/InstanceLock.h"
+#include "platform/NamedMutex.h"
 #include "platform/RegistryKey.h"
 #include "tests/support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -224,6 +230,37 @@ TEST_F(GameAppTest, AStopSignalEndsTheGameTheOrderlyWay) {
         EXPECT_EQ(nullptr, app.Root()) << "the end ran";
         EXPECT_FALSE(backend.WindowOpen());
     }
+}
+
+// The box shown as the game closes unsaved is the system's, which does not wrap: the longest
+// reason, a lock that is no longer this run's, comes in lines that fit it.
+TEST_F(GameAppTest, TheClosingBoxOfAnUnsavedGameComesInLinesThatFitIt) {
+    InstanceLock lock;
+    ASSERT_EQ(lock.Acquire(u"GameAppTest"), InstanceLock::Result::Acquired);
+    GameState::GuardWith(&lock);
+    {
+        GameApp app;
+        ASSERT_TRUE(app.Start());
+        ASSERT_TRUE(std::filesystem::remove(*NamedMutex::LockPath(u"GameAppTest")));
+        app.Shutdown();
+    }
+    GameState::GuardWith(nullptr);
+    GameState::BlockWriting(GameState::WriteBlock::kNone);
+
+    ASSERT_EQ(backend.Messages().size(), 1u);
+    const std::string prefix = "Orvilane! V2.00: ";
+    const std::string& shown = backend.Messages()[0];
+    ASSERT_EQ(shown.rfind(prefix, 0), 0u) << shown;
+    std::istringstream lines(shown.substr(prefix.size()));
+    std::string joined;
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_LE(line.size(), 48u) << line;
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_GE(count, 3);
+    EXPECT_EQ(joined, "This game could not be saved: its lock file was removed or replaced, so "
+                      "another copy of the game may be running.");
 }
 
 } // namespace
