@@ -429,12 +429,16 @@ void GameState::Read(MemoryArchive& archive, LoadReport& report) {
         stage = Stage::kScore;
         if (s.m_clock.Serialize(archive)) {
             stage = Stage::kClock;
-            if (archive.Read16(s.m_mode) && IsStoredGameMode(s.m_mode)) {
+            if (archive.Read16(s.m_mode)) {
+                // A mode no save writes is damage to the game it belongs to; the statistics
+                // after it stand where they are and keep their own checks.
+                const bool knownMode = IsStoredGameMode(s.m_mode);
                 stage = Stage::kMode;
                 if (s.m_stats.Serialize(archive)) {
                     stage = Stage::kStatistics;
-                    switch (m_flow.TheBoard().ReadRecord(archive, s.m_options.m_greaterLess != 0,
-                                                         s.m_board)) {
+                    switch (knownMode ? m_flow.TheBoard().ReadRecord(
+                                            archive, s.m_options.m_greaterLess != 0, s.m_board)
+                                      : GameBoard::RecordRead::kRefused) {
                     case GameBoard::RecordRead::kRefused:
                         break;
                     case GameBoard::RecordRead::kWithoutHistory:

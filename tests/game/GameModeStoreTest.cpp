@@ -108,12 +108,14 @@ TEST(GameModeStoreTest, AStoredModeThatNoSaveWritesIsDamage) {
         const GameState::LoadReport report = next.state.Load();
         EXPECT_EQ(report.m_result, GameState::LoadResult::kPartial);
         EXPECT_TRUE(report.m_options);
-        EXPECT_FALSE(report.m_statistics) << "nothing after the damage is taken";
-        EXPECT_EQ(next.stats.ForLevel(1).GamesPlayed(), 0);
+        EXPECT_TRUE(report.m_statistics) << "they follow the mode whole";
+        EXPECT_EQ(next.stats.ForLevel(1).GamesPlayed(), 1);
+        EXPECT_FALSE(report.m_board) << "the game of an unknown mode is not taken";
         EXPECT_EQ(next.game.play.m_mode, kSetupMode);
         EXPECT_EQ(report.m_keptAs, std::u16string(GameState::kUnreadableValueName));
         ASSERT_EQ(next.game.screen.m_messages.size(), 1u);
-        EXPECT_NE(next.game.screen.m_messages[0].text.find("Kept: options."), std::string::npos);
+        EXPECT_NE(next.game.screen.m_messages[0].text.find("Kept: options, statistics."),
+                  std::string::npos);
     }
 }
 
