@@ -8,12 +8,35 @@
 
 namespace {
 
-// The text starts this far in from the row's left edge, and its ink the theme's margin inside
-// the border.
+// The text keeps this far in from the row's left and right edges, and its ink the theme's
+// margin inside the border.
 int TextInset(bool borderShown) {
     const CVxTheme* theme = CVxTheme::Instance();
     const int border = borderShown ? 1 : 0;
     return std::max(2, theme != nullptr ? border + theme->TextMargin() : 2);
+}
+
+// The longest start of the text that fits room pixels with "..." after it, so that a long
+// file name ends clear of the row's right border; glyph widths add up, so the width grows
+// with the length kept and a halving search finds it.
+String Shortened(CVxTextPainter& font, const String& text, int room) {
+    const auto withEllipsis = [&text](int kept) {
+        String s(text);
+        s.Mid(0, kept);
+        s.Append(u"...");
+        return s;
+    };
+    int low = 0;
+    int high = text.Length() - 1;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (font.TextWidth(withEllipsis(mid)) <= room) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return withEllipsis(low);
 }
 
 } // namespace
@@ -74,8 +97,18 @@ void CVxFrameListitem::PaintBorder(Image* image, const Rect& clip, int alpha) {
 
 void CVxFrameListitem::PaintText(Image* image, const Rect& clip, int alpha) {
     const Rect& r = GetRect();
-    m_style.m_font.DrawText(m_text, clip, alpha, r.left + TextInset(m_style.m_borderShown), r.top,
-                            r.right, r.bottom, 0, 0, CVxTheme::ScratchText(), image, false, false);
+    const int inset = TextInset(m_style.m_borderShown);
+    CVxTextPainter& font = m_style.m_font;
+    const int room = r.right - r.left - 2 * inset;
+    const auto draw = [&](const String& text) {
+        font.DrawText(text, clip, alpha, r.left + inset, r.top, r.right, r.bottom, 0, 0,
+                      CVxTheme::ScratchText(), image, false, false);
+    };
+    if (font.TextWidth(m_text) <= room) {
+        draw(m_text);
+    } else {
+        draw(Shortened(font, m_text, room));
+    }
 }
 
 void CVxFrameListitem::PaintBackground(Image* image, const Rect& clip, int alpha) {

@@ -1,6 +1,7 @@
 // CVxFrameListitem: one row of a list: a text over a background that shows whether the row is
 // selected. The row's parent is its list, which owns, places and paints it; a row is never a
 // child of any frame. Its height is the style's item height until its owner sets another.
+// A text too long for the row is drawn shortened with "..."; Text() stays whole.
 #pragma once
 
 #include "foundation/String.h"

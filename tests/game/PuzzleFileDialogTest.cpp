@@ -2,7 +2,8 @@
 // a scratch user data folder: the save folder from the registry, the pattern and the file name
 // per variant, saving and loading through the dialog and back, the two error messages with the
 // dialog still open, refused names written nowhere, delete without a question, the keyboard
-// signals, the placeholder of the name field, modality, the focus and the action key.
+// signals, the placeholder of the name field, modality, the focus and the action key, and the
+// rows' texts clear of their borders.
 #include "DialogBench.h"
 
 #include "GameFlowTestSupport.h"
@@ -446,18 +447,67 @@ TEST_F(PuzzleFileDialogTest, TheActionKeyAnswersAnErrorAndTheEditGoesOn) {
     EXPECT_TRUE(fs::is_regular_file(Puzzles() / "ok.sdk"));
 }
 
-// Dark ink in the columns just inside a frame's left border: the text runs up to it.
-bool InkBesideTheLeftBorder(PuzzleFileDialogTest& bench, const Rect& r, int margin) {
-    for (int x = r.left + 1; x < r.left + 1 + margin; ++x) {
+bool DarkInk(PuzzleFileDialogTest& bench, int x, int y) {
+    const std::uint16_t p = bench.Pixel(x, y);
+    const int grey = ((p >> 11) << 3) + (((p >> 5) & 0x3F) << 2) + ((p & 0x1F) << 3);
+    return grey < 3 * 100;
+}
+
+// Dark ink in columns first to last (exclusive) inside a frame's border rows.
+bool InkInColumns(PuzzleFileDialogTest& bench, const Rect& r, int first, int last) {
+    for (int x = first; x < last; ++x) {
         for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-            const std::uint16_t p = bench.Pixel(x, y);
-            const int grey = ((p >> 11) << 3) + (((p >> 5) & 0x3F) << 2) + ((p & 0x1F) << 3);
-            if (grey < 3 * 100) {
+            if (DarkInk(bench, x, y)) {
                 return true;
             }
         }
     }
     return false;
+}
+
+// Dark ink in the columns just inside a frame's left border: the text runs up to it.
+bool InkBesideTheLeftBorder(PuzzleFileDialogTest& bench, const Rect& r, int margin) {
+    return InkInColumns(bench, r, r.left + 1, r.left + 1 + margin);
+}
+
+bool InkBesideTheRightBorder(PuzzleFileDialogTest& bench, const Rect& r, int margin) {
+    return InkInColumns(bench, r, r.right - 1 - margin, r.right - 1);
+}
+
+// Whether the row's ink ends in three dots: its last three runs of inked columns are each no
+// taller than a third of the row and stand on one line.
+bool EndsInThreeDots(PuzzleFileDialogTest& bench, const Rect& r) {
+    struct Run {
+        int top;
+        int bottom;
+    };
+    std::vector<Run> runs;
+    bool inRun = false;
+    for (int x = r.left + 1; x < r.right - 1; ++x) {
+        int top = r.bottom;
+        int bottom = r.top - 1;
+        for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+            if (DarkInk(bench, x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        const bool inked = bottom >= top;
+        if (inked && !inRun) {
+            runs.push_back({top, bottom});
+        } else if (inked) {
+            runs.back() = {std::min(runs.back().top, top), std::max(runs.back().bottom, bottom)};
+        }
+        inRun = inked;
+    }
+    if (runs.size() < 3) {
+        return false;
+    }
+    const int tallest = (r.bottom - r.top) / 3;
+    const int line = runs.back().bottom;
+    return std::all_of(runs.end() - 3, runs.end(), [&](const Run& run) {
+        return run.bottom - run.top < tallest && run.bottom == line;
+    });
 }
 
 // The list's rows and the name field's text keep the theme's margin from their left borders.
@@ -481,8 +531,51 @@ void ExpectTextsClearOfTheirLeftBorders(PuzzleFileDialogTest& bench) {
     }
 }
 
+// A name longer than its row is drawn ending in "..." the theme's margin inside the right
+// border while the row keeps the whole name; a name that fits is drawn whole.
+void ExpectLongNamesShortenedClearOfTheRightBorder(PuzzleFileDialogTest& bench) {
+    const struct {
+        const char* name;
+        bool fits;
+    } cases[] = {
+        {"crafted-count-bottom-right-of-a-board-with-a-very-long-name-indeed.sdk", false},
+        {"short.sdk", true},
+    };
+    fs::create_directories(bench.Puzzles());
+    for (const auto& c : cases) {
+        std::ofstream(bench.Puzzles() / c.name) << "junk\n";
+    }
+    bench.OpenFor(true);
+    bench.Paint();
+    const int margin = CVxTheme::Instance()->TextMargin();
+    CVxFrameFileList* list = bench.dialog->FileList();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVxFrameListitem* row = nullptr;
+        for (int i = 0; i < list->Count(); ++i) {
+            if (RecordingScreen::Narrow(list->Items().GetAt(i)->Text()) == c.name) {
+                row = list->Items().GetAt(i);
+            }
+        }
+        ASSERT_NE(nullptr, row) << "the row does not hold the whole name";
+        const Rect& r = row->GetRect();
+        const int width = row->Style().m_font.TextWidth(row->Text());
+        if (c.fits) {
+            ASSERT_LT(width, (r.right - r.left) / 2);
+        } else {
+            ASSERT_GT(width, r.right - r.left);
+        }
+        EXPECT_FALSE(InkBesideTheRightBorder(bench, r, margin)) << "the text runs into the border";
+        EXPECT_EQ(!c.fits, EndsInThreeDots(bench, r)) << "whether the row ends in \"...\"";
+    }
+}
+
 TEST_F(PuzzleFileDialogTest, TextsStayClearOfTheirLeftBorders) {
     ExpectTextsClearOfTheirLeftBorders(*this);
+}
+
+TEST_F(PuzzleFileDialogTest, ALongNameEndsInAnEllipsisClearOfTheRightBorder) {
+    ExpectLongNamesShortenedClearOfTheRightBorder(*this);
 }
 
 class PuzzleFileDialogHiResTest : public PuzzleFileDialogTest {
@@ -495,6 +588,10 @@ public:
 
 TEST_F(PuzzleFileDialogHiResTest, TextsStayClearOfTheirLeftBorders) {
     ExpectTextsClearOfTheirLeftBorders(*this);
+}
+
+TEST_F(PuzzleFileDialogHiResTest, ALongNameEndsInAnEllipsisClearOfTheRightBorder) {
+    ExpectLongNamesShortenedClearOfTheRightBorder(*this);
 }
 
 TEST_F(PuzzleFileDialogTest, LaysOutForLoadingAndSaving) {
