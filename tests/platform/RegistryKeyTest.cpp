@@ -230,15 +230,26 @@ TEST(RegistryKey, AValueCutShortHandsOverWhatItHolds) {
     }
 }
 
+// The game's key holding a stored state: its folder, and the bytes of the value's file.
+struct StoredStateKey {
+    StoredStateKey() {
+        EXPECT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Ok);
+        EXPECT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(2248)), Result::Ok);
+        bytes = HostBytes(folder / "V108_State.val");
+    }
+    ScratchFolders folders;
+    RegistryKey key;
+    std::filesystem::path folder = GameKeyFolder(folders);
+    std::string bytes;
+};
+
 // A key folder whose entries cannot be listed may hold the value unseen: it is neither reported
 // missing nor written over, and what stops a write says why.
 TEST(RegistryKey, AFolderThatCannotBeSearchedIsNeverTakenForAnEmptyOne) {
-    ScratchFolders folders;
-    RegistryKey key;
-    ASSERT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Ok);
-    ASSERT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(2248)), Result::Ok);
-    const auto folder = GameKeyFolder(folders);
-    const std::string before = HostBytes(folder / "V108_State.val");
+    StoredStateKey stored;
+    RegistryKey& key = stored.key;
+    const auto& folder = stored.folder;
+    const std::string& before = stored.bytes;
     ASSERT_EQ(::chmod(folder.c_str(), 0), 0);
     {
         PermissionsHonoured honoured;
@@ -265,12 +276,10 @@ TEST(RegistryKey, AFolderThatCannotBeSearchedIsNeverTakenForAnEmptyOne) {
 
 // Whether a key can take a value now, tried without touching any value: what stops it is told.
 TEST(RegistryKey, CheckingThatAKeyCanBeWrittenChangesNothing) {
-    ScratchFolders folders;
-    RegistryKey key;
-    ASSERT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Ok);
-    ASSERT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(2248)), Result::Ok);
-    const auto folder = GameKeyFolder(folders);
-    const std::string before = HostBytes(folder / "V108_State.val");
+    StoredStateKey stored;
+    RegistryKey& key = stored.key;
+    const auto& folder = stored.folder;
+    const std::string& before = stored.bytes;
     EXPECT_EQ(key.CheckWritable(2572), Result::Ok);
     {
         FileSizeLimit limit(1000);
