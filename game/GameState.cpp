@@ -75,25 +75,26 @@ int ErrorOf(const RegistryKey& key) {
     return key.LastError() != 0 ? key.LastError() : EIO;
 }
 
-// 0 when written, else the host's error number.
-int WriteValue(const char16_t* name, std::span<const uint8_t> data) {
+// 0 when change succeeded on the game's key (made when missing), else the host's error number.
+template <typename Change>
+int ChangeGameKey(Change change) {
     RegistryKey key;
     if (key.Create(RegistryRoot::LocalMachine, GameState::kKeyPath,
                    RegistryKey::Access::ReadWrite) != RegistryKey::Result::Ok) {
         return ErrorOf(key);
     }
-    return key.Set(name, RegistryKey::kTypeBinary, data) == RegistryKey::Result::Ok ? 0
-                                                                                    : ErrorOf(key);
+    return change(key) == RegistryKey::Result::Ok ? 0 : ErrorOf(key);
+}
+
+// 0 when written, else the host's error number.
+int WriteValue(const char16_t* name, std::span<const uint8_t> data) {
+    return ChangeGameKey(
+        [&](RegistryKey& key) { return key.Set(name, RegistryKey::kTypeBinary, data); });
 }
 
 // 0 when a value of length bytes could be stored now, else the host's error number.
 int CheckWritable(size_t length) {
-    RegistryKey key;
-    if (key.Create(RegistryRoot::LocalMachine, GameState::kKeyPath,
-                   RegistryKey::Access::ReadWrite) != RegistryKey::Result::Ok) {
-        return ErrorOf(key);
-    }
-    return key.CheckWritable(length) == RegistryKey::Result::Ok ? 0 : ErrorOf(key);
+    return ChangeGameKey([&](RegistryKey& key) { return key.CheckWritable(length); });
 }
 
 // Why the state could not be written, for the player.

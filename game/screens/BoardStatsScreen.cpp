@@ -30,6 +30,16 @@ constexpr uint32_t kDescriptionColour = 0xFFFFFF;
 // 240 x 320 sizes; every one doubles on hi-res screens.
 constexpr int kStripHeight = 17;
 
+// A label's text that does not fit its rectangle with the theme's margin each side drops to the
+// theme's small font.
+void FitWithMargins(const CVxTheme& theme, CVxFrameLabel& label) {
+    const Rect& r = label.GetRect();
+    const int room = r.right - r.left - 2 * theme.TextMargin();
+    if (label.Style().m_font.TextWidth(label.Text()) > room) {
+        label.Style().m_font.SetFont(theme.SmallBlackFont());
+    }
+}
+
 constexpr const char16_t* kLeftNames[BoardStatsScreen::kRows] = {
     u"Cells",      u"Singles",    u"Eliminations", u"Projections",
     u"Isolations", u"Reductions", u"Pairs",        u"Triples"};
@@ -237,11 +247,7 @@ void BoardStatsScreen::FitNames() {
         if (name == nullptr) {
             continue;
         }
-        const Rect& cell = name->GetRect();
-        const int room = cell.right - cell.left - 2 * theme->TextMargin();
-        if (name->Style().m_font.TextWidth(name->Text()) > room) {
-            name->Style().m_font.SetFont(theme->SmallBlackFont());
-        }
+        FitWithMargins(*theme, *name);
     }
 }
 
@@ -253,11 +259,7 @@ void BoardStatsScreen::FitDescription() {
     if (theme == nullptr) {
         return;
     }
-    CVxTextPainter& font = m_description->Style().m_font;
-    font.SetFont(theme->TextFont());
-    const Rect& band = m_description->GetRect();
-    const int room = band.right - band.left - 2 * theme->TextMargin();
-    if (font.TextWidth(m_description->Text()) > room) {
-        font.SetFont(theme->SmallBlackFont());
-    }
+    // The text changes with every board: it starts over in the text font.
+    m_description->Style().m_font.SetFont(theme->TextFont());
+    FitWithMargins(*theme, *m_description);
 }

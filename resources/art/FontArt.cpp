@@ -195,7 +195,8 @@ std::optional<Coverage> Dotted(const FontFace& face, char32_t c) {
     if (!stem || stem->height == 0) {
         return std::nullopt;
     }
-    const int dotRows = std::max(1, face.Render(U'.')->height / 2 + face.Render(U'.')->height % 2);
+    const auto period = face.Render(U'.');
+    const int dotRows = std::max(1, period ? (period->height + 1) / 2 : 1);
     Coverage g = *stem;
     g.top = stem->top + 1 + dotRows;
     g.height = stem->height + 1 + dotRows;
@@ -483,7 +484,7 @@ Bitmap FontGlyphTable(const Bitmap& strip, const FontDefinition& font, std::uint
                 for (int x = 0; x < m->width; ++x) {
                     const int px = x0 + 4 + m->left + x;
                     const int py = y0 + 14 - m->top + y;
-                    if (m->At(x, y) > 96 && px > x0 && px < x0 + cellWidth && py > y0 &&
+                    if (m->At(x, y) > kInk && px > x0 && px < x0 + cellWidth && py > y0 &&
                         py < y0 + modelHeight) {
                         table.Set(px, py, kModelInk);
                     }
