@@ -61,18 +61,23 @@ bool Writes(const char* mode) {
     return false;
 }
 
-// The open(2) flags of an fopen mode; false for a mode fopen does not know.
+// The open(2) flags of an fopen mode; false for a mode fopen does not know. An 'x' after the
+// first letter opens only a file it creates, which reading never does.
 bool OpenFlags(const char* mode, int& flags) {
-    const bool update = std::strchr(mode, '+') != nullptr;
+    if (mode[0] == '\0') {
+        return false;
+    }
+    const bool update = std::strchr(mode + 1, '+') != nullptr;
+    const int exclusive = std::strchr(mode + 1, 'x') != nullptr ? O_EXCL : 0;
     switch (mode[0]) {
     case 'r':
         flags = update ? O_RDWR : O_RDONLY;
-        return true;
+        return exclusive == 0;
     case 'w':
-        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | exclusive;
         return true;
     case 'a':
-        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND | exclusive;
         return true;
     default:
         return false;

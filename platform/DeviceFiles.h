@@ -44,7 +44,8 @@ public:
     // The C runtime's fopen on the mapped path, of a regular file only (a link to one counts);
     // null (with errno set) for a refused path, a folder, a FIFO or a device, refused at once
     // without waiting on them. Opening for writing makes the user's data folder first when it
-    // is missing.
+    // is missing. An 'x' in a "w" or "a" mode opens only a file it creates (EEXIST when the
+    // name is taken, by anything); "r" with an 'x' is refused (EINVAL).
     static std::FILE* Open(std::u16string_view devicePath, const char* mode);
     // open(2) of a host path with those flags, as Open does: a descriptor that blocks as usual
     // and is closed on exec, or -1 (with errno set) for anything but a regular file.

@@ -9,7 +9,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -128,13 +131,14 @@ TEST(DeviceFiles, OpensOnlyRegularFilesAndNeverWaits) {
     fs::create_symlink(puzzles / "fifo.sdk", puzzles / "to-fifo.sdk");
     fs::create_symlink(puzzles / "folder.sdk", puzzles / "to-folder.sdk");
     fs::create_symlink("/dev/null", puzzles / "to-device.sdk");
+    fs::create_symlink("/dev/zero", puzzles / "to-zero.sdk");
     const struct {
         const char16_t* name;
         bool opens;
     } cases[] = {
         {u"plain.sdk", true},      {u"to-plain.sdk", true}, {u"fifo.sdk", false},
         {u"to-fifo.sdk", false},   {u"folder.sdk", false},  {u"to-folder.sdk", false},
-        {u"to-device.sdk", false},
+        {u"to-device.sdk", false}, {u"to-zero.sdk", false},
     };
     for (const char* mode : {"r", "rb", "r+", "w", "w+", "a"}) {
         for (const auto& c : cases) {
@@ -150,6 +154,55 @@ TEST(DeviceFiles, OpensOnlyRegularFilesAndNeverWaits) {
         }
     }
     EXPECT_EQ(fs::status(puzzles / "fifo.sdk").type(), fs::file_type::fifo) << "left as it was";
+}
+
+std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An 'x' opens only a file that the open creates: a name already taken, even by a link, is
+// refused and left as it was; reading creates nothing, so "r" with an 'x' is refused.
+TEST(DeviceFiles, AnExclusiveModeOpensOnlyAFileItCreates) {
+    ScratchFolders folders;
+    const fs::path puzzles = folders.Data() / "Puzzles";
+    ScratchFolders::Write(puzzles / "taken.sdk", "kept");
+    fs::create_symlink(puzzles / "taken.sdk", puzzles / "to-taken.sdk");
+    fs::create_symlink(puzzles / "nothing.sdk", puzzles / "to-nothing.sdk");
+    const struct {
+        const char* mode;
+        const char16_t* name;
+        int error; // 0: opens
+    } cases[] = {
+        {"wx", u"new.sdk", 0},
+        {"w+x", u"new.sdk", 0},
+        {"wbx", u"new.sdk", 0},
+        {"ax", u"new.sdk", 0},
+        {"wx", u"taken.sdk", EEXIST},
+        {"w+x", u"TAKEN.SDK", EEXIST},
+        {"ax", u"taken.sdk", EEXIST},
+        {"wx", u"to-taken.sdk", EEXIST},
+        {"wx", u"to-nothing.sdk", EEXIST},
+        {"rx", u"taken.sdk", EINVAL},
+        {"r+x", u"taken.sdk", EINVAL},
+    };
+    for (const auto& c : cases) {
+        const std::u16string path = std::u16string(u"\\Puzzles\\") + c.name;
+        SCOPED_TRACE(std::string(c.mode) + " " + std::string(path.begin(), path.end()));
+        errno = 0;
+        std::FILE* file = DeviceFiles::Open(path, c.mode);
+        EXPECT_EQ(file != nullptr, c.error == 0);
+        if (file != nullptr) {
+            EXPECT_GE(std::fputs("new", file), 0);
+            EXPECT_EQ(std::fclose(file), 0);
+            EXPECT_EQ(Contents(puzzles / "new.sdk"), "new");
+            fs::remove(puzzles / "new.sdk");
+        } else {
+            EXPECT_EQ(errno, c.error);
+        }
+        EXPECT_EQ(Contents(puzzles / "taken.sdk"), "kept");
+        EXPECT_FALSE(fs::exists(puzzles / "nothing.sdk")) << "made through a link";
+    }
 }
 
 TEST(DeviceFiles, WritingMakesAMissingDataFolder) {
