@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -296,24 +297,37 @@ std::unique_ptr<Surface> ImageCodec::Decode(std::span<const std::uint8_t> bytes)
     return nullptr;
 }
 
+// The size is taken first and only that much is read, so a file that is too large is refused
+// unread and one that grows while it is read is not followed.
 std::unique_ptr<Surface> ImageCodec::DecodeFile(const std::string& path) {
     const int file = DeviceFiles::OpenRegular(path, O_RDONLY);
     if (file < 0) {
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, 65536> block;
-    ssize_t got = 0;
-    while ((got = ::read(file, block.data(), block.size())) != 0) {
-        if (got < 0 && errno != EINTR) {
-            break;
+    struct stat info {};
+    if (::fstat(file, &info) != 0 || info.st_size <= 0 || info.st_size > kMaxFileBytes) {
+        ::close(file);
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(file, bytes.data() + filled, bytes.size() - filled);
+        if (got == 0) {
+            break; // it shrank
         }
-        if (got > 0) {
-            bytes.insert(bytes.end(), block.begin(), block.begin() + got);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ::close(file);
+            return nullptr;
         }
+        filled += static_cast<std::size_t>(got);
     }
     ::close(file);
-    return got == 0 ? Decode(bytes) : nullptr;
+    bytes.resize(filled);
+    return Decode(bytes);
 }
 
 std::vector<std::uint8_t> ImageCodec::EncodeBmp565(const Surface& surface, const Rect& area) {

@@ -19,10 +19,15 @@ class ImageCodec {
 public:
     // The largest side a decoded image may have; larger headers are refused before decoding.
     static constexpr int kMaxSide = Surface::kMaxSide;
+    // The largest file DecodeFile reads: the pixels of the largest surface at 32 bits each, with
+    // room for headers and a palette. A larger file is refused before anything is read.
+    static constexpr std::int64_t kMaxFileBytes =
+        4 * static_cast<std::int64_t>(kMaxSide) * kMaxSide + 64 * 1024;
 
     // Null when the bytes are not an image we can read.
     static std::unique_ptr<Surface> Decode(std::span<const std::uint8_t> bytes);
-    // A host path; null as for Decode, and for anything but a regular file.
+    // A host path; null as for Decode, for anything but a regular file, and for a file larger
+    // than kMaxFileBytes. Only as many bytes as the file held when opened are read.
     static std::unique_ptr<Surface> DecodeFile(const std::string& path);
 
     // The area is cut to the surface; an area with nothing left gives no bytes.

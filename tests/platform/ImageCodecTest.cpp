@@ -1,9 +1,12 @@
 // Decoding image bytes into RGB565 surfaces and writing screenshots; broken bytes give no
-// surface and never read outside the buffer.
+// surface and never read outside the buffer; only regular files are read, and no further than
+// their size when opened.
 #include "platform/ImageCodec.h"
 
 #include "tests/support/FifoGuard.h"
+#include "tests/support/GrowingFile.h"
 #include "tests/support/ScratchFolders.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -179,20 +182,47 @@ TEST(ImageCodecTest, OnlyRegularFilesAreReadAndNoneIsWaitedOn) {
     std::filesystem::create_directory(dir / "folder.bmp");
     std::filesystem::create_symlink(dir / "good.bmp", dir / "to-good.bmp");
     std::filesystem::create_symlink(dir / "fifo.bmp", dir / "to-fifo.bmp");
+    std::filesystem::create_symlink("/dev/zero", dir / "to-zero.bmp");
     const struct {
         const char* name;
         bool decodes;
     } cases[] = {
         {"good.bmp", true},     {"to-good.bmp", true}, {"fifo.bmp", false},
-        {"to-fifo.bmp", false}, {"folder.bmp", false},
+        {"to-fifo.bmp", false}, {"folder.bmp", false}, {"to-zero.bmp", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FifoGuard guard(dir / "fifo.bmp");
+        const Watchdog watchdog(c.name);
         const bool decoded = ImageCodec::DecodeFile((dir / c.name).string()) != nullptr;
         EXPECT_FALSE(guard.Released()) << "waited on the FIFO";
         EXPECT_EQ(decoded, c.decodes);
     }
+}
+
+// A file is read only as far as its size when opened: one larger than any image is refused
+// unread, whatever it starts with, and one that grows meanwhile is not followed.
+TEST(ImageCodecTest, FilesAreReadNoFurtherThanTheirSizeAtOpening) {
+    ScratchFolders folders;
+    const std::filesystem::path dir = folders.Data();
+    const Bytes good = MakeBmp(3, 2, 24, kColours, false);
+    const std::string bmp(good.begin(), good.end());
+    ScratchFolders::Write(dir / "past.bmp", bmp);
+    std::filesystem::resize_file(dir / "past.bmp", // sparse
+                                 static_cast<std::uintmax_t>(ImageCodec::kMaxFileBytes) + 1);
+    {
+        const Watchdog watchdog("a file past the largest image");
+        EXPECT_EQ(nullptr, ImageCodec::DecodeFile((dir / "past.bmp").string()));
+    }
+    const GrowingFile growing(dir / "growing.bmp", bmp, '\0');
+    std::unique_ptr<Surface> decoded;
+    {
+        const Watchdog watchdog("a growing file");
+        decoded = ImageCodec::DecodeFile((dir / "growing.bmp").string());
+    }
+    ASSERT_NE(nullptr, decoded);
+    EXPECT_EQ(3, decoded->Width());
+    EXPECT_EQ(kExpected565[0], decoded->Pixel(0, 0));
 }
 
 TEST(ImageCodecTest, DamagedBmpsNeverReadOutsideTheirBytes) {
