@@ -7,6 +7,8 @@
 
 #include "platform/ReplacementFile.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -102,25 +104,30 @@ std::string Text(const Board& board, const PuzzleDescriptor& descriptor, bool gr
     return text;
 }
 
-// Whitespace-separated tokens of a stream, each at most kTokenCapacity - 1 characters.
+// Whitespace-separated tokens of a stream, each at most kTokenCapacity - 1 characters, from its
+// first kMaxBytes bytes: a longer stream, like a longer token or a failed read, ends the reading
+// as refused.
 class TokenReader {
 public:
-    enum class Result { kToken, kEnd, kTooLong };
+    enum class Result { kToken, kEnd, kRefused };
 
     explicit TokenReader(std::FILE* in) : m_in(in) {}
 
     Result Next(std::string& token) {
         token.clear();
-        int c = std::fgetc(m_in);
+        int c = Get();
         while (c != EOF && IsSpace(c)) {
-            c = std::fgetc(m_in);
+            c = Get();
         }
         while (c != EOF && !IsSpace(c)) {
             if (token.size() == PuzzleFile::kTokenCapacity - 1) {
-                return Result::kTooLong;
+                return Result::kRefused;
             }
             token += static_cast<char>(c);
-            c = std::fgetc(m_in);
+            c = Get();
+        }
+        if (m_over || std::ferror(m_in)) {
+            return Result::kRefused;
         }
         return token.empty() ? Result::kEnd : Result::kToken;
     }
@@ -137,11 +144,26 @@ public:
     }
 
 private:
+    // The next byte; EOF at the end, and from the first byte past the bound on.
+    int Get() {
+        if (m_over) {
+            return EOF;
+        }
+        const int c = std::fgetc(m_in);
+        if (c != EOF && ++m_read > PuzzleFile::kMaxBytes) {
+            m_over = true;
+            return EOF;
+        }
+        return c;
+    }
+
     static bool IsSpace(int c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
     }
 
     std::FILE* m_in;
+    long m_read = 0;
+    bool m_over = false;
 };
 
 bool ReadGivens(TokenReader& in, Board& board) {
@@ -253,7 +275,7 @@ bool ReadSections(TokenReader& in, Board& board, PuzzleDescriptor& descriptor) {
     switch (in.Next(token)) {
     case TokenReader::Result::kEnd:
         return true;
-    case TokenReader::Result::kTooLong:
+    case TokenReader::Result::kRefused:
         return false;
     case TokenReader::Result::kToken:
         break;
@@ -325,7 +347,9 @@ bool PuzzleFile::Load(Board& board, PuzzleDescriptor& descriptor, bool greaterLe
     if (!file.OpenRead()) {
         return false;
     }
-    const bool read = Read(board, descriptor, greaterLess, file.Stream());
+    struct stat info {};
+    const bool fits = ::fstat(fileno(file.Stream()), &info) == 0 && info.st_size <= kMaxBytes;
+    const bool read = fits && Read(board, descriptor, greaterLess, file.Stream());
     file.Close();
     return read;
 }

@@ -10,6 +10,10 @@
 // settled by the search within its work budget: their first solution found, or none proved
 // (givens that repeat a number or have no solution load without a solution, as the game saves
 // such a custom board). A file that fails any check is invalid and changes nothing.
+//
+// A file the game writes is under 1.5 KiB; one larger than kMaxBytes is invalid unread, and a
+// stream is read no further than that, so a huge file or one that keeps growing never holds
+// the game.
 #pragma once
 
 #include <cstdio>
@@ -22,6 +26,8 @@ class PuzzleFile {
 public:
     // The buffer a token is read into; a longer token makes the file invalid.
     static constexpr int kTokenCapacity = 256;
+    // The most a file may hold, far above anything written by hand or by the game.
+    static constexpr long kMaxBytes = 64 * 1024;
     // What the file dialog tells the player, in its message box.
     static constexpr const char16_t* kInvalidText = u"\r\r\r\rThe file is invalid.";
     static constexpr const char16_t* kCreateFailedText =
@@ -35,7 +41,8 @@ public:
     // masks rebuilt, the pencil marks, the greater/less data and the descriptor of the seed line
     // (a plain grid keeps the descriptor as it was); the solution array holds the givens' first
     // solution, under the greater/less relations when greaterLess is on, or zeros when they have
-    // none. False for an invalid file, and then neither changes.
+    // none. False for an invalid file (one that needs more than kMaxBytes read counts as such, as
+    // does a stream that fails), and then neither changes.
     static bool Read(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, std::FILE* in);
 
     // Writes folder + name of the file whole, replacing an existing file only once everything
@@ -43,6 +50,6 @@ public:
     static bool Save(const Board& board, const PuzzleDescriptor& descriptor, bool greaterLess,
                      const FilePath& file);
     // Opens, reads and closes the file; false when it cannot be opened (only a regular file
-    // opens, and nothing else is waited on) or is invalid.
+    // opens, and nothing else is waited on), is larger than kMaxBytes, or is invalid.
     static bool Load(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, FilePath& file);
 };

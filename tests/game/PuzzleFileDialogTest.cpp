@@ -1,9 +1,9 @@
 // The puzzle file dialog over the board in a running application, with the real game flow and
 // a scratch user data folder: the save folder from the registry, the pattern and the file name
 // per variant, saving and loading through the dialog and back, the two error messages with the
-// dialog still open, refused names written nowhere, delete without a question, the keyboard
-// signals, the placeholder of the name field, modality, the focus and the action key, and the
-// rows' texts clear of their borders.
+// dialog still open, files that are no regular file or that are huge or growing, refused names
+// written nowhere, delete without a question, the keyboard signals, the placeholder of the name
+// field, modality, the focus and the action key, and the rows' texts clear of their borders.
 #include "DialogBench.h"
 
 #include "GameFlowTestSupport.h"
@@ -20,7 +20,9 @@
 #include "platform/HardwareKeys.h"
 #include "platform/RegistryKey.h"
 #include "tests/support/FifoGuard.h"
+#include "tests/support/GrowingFile.h"
 #include "tests/support/ScratchFolders.h"
+#include "tests/support/Watchdog.h"
 
 #include <sys/stat.h>
 
@@ -359,6 +361,52 @@ TEST_F(PuzzleFileDialogTest, WhatIsNotARegularFileShowsTheErrorAtOnce) {
         FifoGuard guard(fifo);
         dialog->OnOk();
         EXPECT_FALSE(guard.Released()) << "waited on the FIFO";
+    }
+    Settle();
+    EXPECT_FALSE(app->IsRunning()) << "the signal was kept through the load";
+}
+
+// A file far past the bound shows the load error at once and one that keeps growing ends the
+// load all the same; a stop signal during such a load ends the game once it is done.
+TEST_F(PuzzleFileDialogTest, AHugeOrGrowingFileEndsTheLoadAtOnce) {
+    const std::string grid = "530070000\r\n600195000\r\n098000060\r\n800060003\r\n400803001\r\n"
+                             "700020006\r\n060000280\r\n000419005\r\n000080079\r\n";
+    ScratchFolders::Write(Puzzles() / "huge.sdk", grid);
+    fs::resize_file(Puzzles() / "huge.sdk", std::uintmax_t{1} << 30); // sparse
+    const std::string values = gametest::Rows(flow->board.Grid().m_values);
+    OpenFor(true);
+    Select("huge.sdk");
+    {
+        const Watchdog watchdog("loading a file of 1 GiB");
+        TapOn(dialog->OkButton());
+    }
+    EXPECT_EQ("\r\r\r\rThe file is invalid.", BoxText());
+    EXPECT_EQ(values, gametest::Rows(flow->board.Grid().m_values));
+    TapOn(Box()->OkButton());
+
+    {
+        const GrowingFile growing(Puzzles() / "growing.sdk", grid, ' ');
+        OpenFor(true);
+        Select("growing.sdk");
+        const Watchdog watchdog("loading a growing file");
+        TapOn(dialog->OkButton());
+    }
+    // Whether the load saw the file past the bound depends on how far it had grown.
+    if (dialog->IsVisible()) {
+        EXPECT_EQ("\r\r\r\rThe file is invalid.", BoxText());
+        EXPECT_EQ(values, gametest::Rows(flow->board.Grid().m_values));
+        TapOn(Box()->OkButton());
+    } else {
+        EXPECT_EQ(kPlayMode, flow->play.m_mode);
+        flow->flow.OpenFileMode();
+    }
+
+    OpenFor(true);
+    Select("huge.sdk");
+    std::raise(SIGTERM);
+    {
+        const Watchdog watchdog("loading a file of 1 GiB after a stop signal");
+        dialog->OnOk();
     }
     Settle();
     EXPECT_FALSE(app->IsRunning()) << "the signal was kept through the load";

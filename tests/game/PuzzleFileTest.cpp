@@ -1,10 +1,13 @@
 // Puzzle files: the exact text written, write-then-read round trips of both variants, the plain
-// grid, the seed line, and damaged files, each of which is invalid and changes nothing; saving
-// and loading through file paths in the user's folders.
+// grid, the seed line, and damaged files, each of which is invalid and changes nothing; the
+// bound on what is read, for streams and for large or growing files; saving and loading through
+// file paths in the user's folders.
 #include "game/PuzzleFile.h"
 
 #include "tests/support/FifoGuard.h"
+#include "tests/support/GrowingFile.h"
 #include "tests/support/ScratchFolders.h"
+#include "tests/support/Watchdog.h"
 
 #include <sys/stat.h>
 
@@ -370,6 +373,70 @@ TEST(PuzzleFile, DamagedFilesAreInvalidAndChangeNothing) {
     }
 }
 
+// Text padded with whitespace to the given size.
+std::string Padded(std::string text, long size) {
+    text.resize(static_cast<std::size_t>(size), ' ');
+    return text;
+}
+
+// A stream of the head and then whitespace without end, as a file that keeps growing reads.
+std::FILE* EndlessStream(const std::string& head) {
+    struct Source {
+        std::string head;
+        std::size_t at = 0;
+    };
+    cookie_io_functions_t functions{};
+    functions.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+        Source& source = *static_cast<Source*>(cookie);
+        for (std::size_t i = 0; i < size; ++i, ++source.at) {
+            buffer[i] = source.at < source.head.size() ? source.head[source.at] : '\n';
+        }
+        return static_cast<ssize_t>(size);
+    };
+    functions.close = [](void* cookie) {
+        delete static_cast<Source*>(cookie);
+        return 0;
+    };
+    return ::fopencookie(new Source{head}, "r", functions);
+}
+
+// A stream is read no further than the bound: text that needs more is invalid, whitespace and
+// all, and one that never ends is refused after a bounded read.
+TEST(PuzzleFile, StreamsAreReadNoFurtherThanTheBound) {
+    const std::string grid = PuzzleRows("\r\n");
+    const struct {
+        const char* name;
+        std::string text;
+        bool reads;
+    } cases[] = {
+        {"a plain grid padded to the bound", Padded(grid, PuzzleFile::kMaxBytes), true},
+        {"a plain grid padded one byte past it", Padded(grid, PuzzleFile::kMaxBytes + 1), false},
+        {"padding to the bound before the grid",
+         Padded("", PuzzleFile::kMaxBytes - static_cast<long>(grid.size())) + grid, true},
+        {"padding that pushes the grid past the bound",
+         Padded("", PuzzleFile::kMaxBytes - static_cast<long>(grid.size()) + 1) + grid, false},
+    };
+    for (const auto& c : cases) {
+        Board board = Untouched();
+        PuzzleDescriptor descriptor = kUntouched;
+        Watchdog watchdog(c.name);
+        EXPECT_EQ(ReadText(c.text, board, descriptor, false), c.reads) << c.name;
+        EXPECT_EQ(SameBoard(board, Untouched()), !c.reads) << c.name;
+    }
+
+    std::FILE* endless = EndlessStream(grid);
+    ASSERT_NE(endless, nullptr);
+    Board board = Untouched();
+    PuzzleDescriptor descriptor = kUntouched;
+    {
+        Watchdog watchdog("reading a stream without end");
+        EXPECT_FALSE(PuzzleFile::Read(board, descriptor, false, endless));
+    }
+    std::fclose(endless);
+    EXPECT_TRUE(SameBoard(board, Untouched()));
+    EXPECT_TRUE(SameDescriptor(descriptor, kUntouched));
+}
+
 // Givens that repeat a number or have no solution load without one (solution 0), as the game
 // writes such a custom board.
 TEST(PuzzleFile, GivensWithoutASolutionLoadWithoutOne) {
@@ -568,11 +635,63 @@ TEST_F(PuzzleFileOnDisk, FilesThatCannotBeReadLoadNothing) {
         FilePath path;
         Point(path, c.file, c.folder);
         FifoGuard guard(puzzles / "fifo.sdk");
+        Watchdog watchdog(c.name);
         EXPECT_FALSE(PuzzleFile::Load(board, descriptor, false, path)) << c.name;
         EXPECT_FALSE(guard.Released()) << c.name << ": waited on the FIFO";
         EXPECT_FALSE(path.IsOpen()) << c.name;
         EXPECT_TRUE(SameBoard(board, Untouched())) << c.name;
         EXPECT_TRUE(SameDescriptor(descriptor, kUntouched)) << c.name;
+    }
+}
+
+// A file larger than the bound is refused unread, whatever it starts with, and one at the bound
+// loads; a file that keeps growing while it is read ends the load all the same.
+TEST_F(PuzzleFileOnDisk, LargeAndGrowingFilesAreRefusedAfterABoundedRead) {
+    const std::filesystem::path puzzles = m_folders.Data() / "Puzzles";
+    const PuzzleDescriptor saved = Descriptor(42, 4, 'S', true);
+    const std::string text = WriteText(Played(false), saved, false) + "\r\n";
+    ScratchFolders::Write(puzzles / "at.sdk", Padded(text, PuzzleFile::kMaxBytes));
+    ScratchFolders::Write(puzzles / "past.sdk", Padded(text, PuzzleFile::kMaxBytes + 1));
+    ScratchFolders::Write(puzzles / "huge.sdk", text);
+    std::filesystem::resize_file(puzzles / "huge.sdk", std::uintmax_t{1} << 30); // sparse
+    const struct {
+        const char* name;
+        const char16_t* file;
+        bool loads;
+    } cases[] = {
+        {"a saved file padded to the bound", u"at.sdk", true},
+        {"a saved file padded one byte past it", u"past.sdk", false},
+        {"a saved file in 1 GiB", u"huge.sdk", false},
+    };
+    for (const auto& c : cases) {
+        Board board = Untouched();
+        PuzzleDescriptor descriptor = kUntouched;
+        FilePath path;
+        Point(path, c.file);
+        Watchdog watchdog(c.name);
+        EXPECT_EQ(PuzzleFile::Load(board, descriptor, false, path), c.loads) << c.name;
+        EXPECT_FALSE(path.IsOpen()) << c.name;
+        EXPECT_EQ(SameDescriptor(descriptor, saved), c.loads) << c.name;
+        EXPECT_EQ(SameBoard(board, Untouched()), !c.loads) << c.name;
+    }
+
+    // Whether the load sees the file past the bound depends on how far the other thread got;
+    // either way it ends, and a refused load changes nothing.
+    const GrowingFile growing(puzzles / "growing.sdk", PuzzleRows("\r\n"), ' ');
+    Board board = Untouched();
+    PuzzleDescriptor descriptor = kUntouched;
+    FilePath path;
+    Point(path, u"growing.sdk");
+    bool loaded = false;
+    {
+        Watchdog watchdog("loading a growing file");
+        loaded = PuzzleFile::Load(board, descriptor, false, path);
+    }
+    EXPECT_TRUE(SameDescriptor(descriptor, kUntouched));
+    if (loaded) {
+        EXPECT_EQ(board.m_values[Index(0, 0)], 5);
+    } else {
+        EXPECT_TRUE(SameBoard(board, Untouched()));
     }
 }
 
