@@ -2,6 +2,7 @@
 #include "foundation/FilePath.h"
 
 #include "tests/support/ScratchFolders.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +44,25 @@ TEST(FilePath, OpensOnlyFilesThatExist) {
     ScratchFolders folders;
     ScratchFolders::Write(folders.Data() / "Puzzles" / "Easy.sdk", "board");
     std::filesystem::create_directories(folders.Data() / "Puzzles" / "Folder.sdk");
+    std::filesystem::create_symlink("/dev/zero", folders.Data() / "Puzzles" / "Zero.sdk");
     const struct {
         const char* why;
         const char16_t* name;
         bool exists;
         bool opens;
     } cases[] = {
-        {"a file", u"Easy.sdk", true, true},      {"a file in other case", u"easy.SDK", true, true},
-        {"an empty name", u"", false, false},     {"a missing file", u"Hard.sdk", false, false},
-        {"a folder", u"Folder.sdk", true, false}, {"a refused name", u"..\\..\\etc", false, false},
+        {"a file", u"Easy.sdk", true, true},
+        {"a file in other case", u"easy.SDK", true, true},
+        {"an empty name", u"", false, false},
+        {"a missing file", u"Hard.sdk", false, false},
+        {"a folder", u"Folder.sdk", true, false},
+        {"a refused name", u"..\\..\\etc", false, false},
+        {"a link to an endless device", u"Zero.sdk", true, false},
     };
     for (const auto& c : cases) {
         FilePath path;
         path.Set(String(c.name), String(u"\\Puzzles\\"));
+        const Watchdog watchdog(c.why);
         EXPECT_EQ(path.Exists(), c.exists) << c.why;
         EXPECT_EQ(path.OpenRead(), c.opens) << c.why;
         EXPECT_EQ(path.IsOpen(), c.opens) << c.why;

@@ -3,9 +3,11 @@
 #include "foundation/FileReader.h"
 
 #include "tests/support/ScratchFolders.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -122,6 +124,12 @@ TEST_F(FileReaderTest, OpensNamesInTheProgramFolderOrWholeDevicePaths) {
     EXPECT_FALSE(m_reader.Open(String(u"missing.bin")));
     EXPECT_FALSE(m_reader.Read8(b)) << "nothing to read from";
     EXPECT_FALSE(m_reader.Open(String(u"..\\escape.bin")));
+    std::filesystem::create_symlink("/dev/zero", m_folders.Program() / "zero.bin");
+    {
+        const Watchdog watchdog("opening and reading an endless device");
+        EXPECT_FALSE(m_reader.Open(String(u"zero.bin"))) << "only a regular file opens";
+        EXPECT_FALSE(m_reader.Read8(b));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "tests/support/FifoGuard.h"
 #include "tests/support/ScratchFolders.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ TEST(MappedFile, MapsWholeFilesByProgramOrDevicePath) {
     std::filesystem::create_symlink(folders.Program() / "fonts.vfs",
                                     folders.Program() / "to-fonts.vfs");
     std::filesystem::create_directory(folders.Program() / "folder.vfs");
+    std::filesystem::create_symlink("/dev/zero", folders.Program() / "zero.vfs");
     const struct {
         const char16_t* name;
         bool opens;
@@ -47,11 +49,13 @@ TEST(MappedFile, MapsWholeFilesByProgramOrDevicePath) {
         {u"fifo.vfs", false, ""}, // at once, without waiting for a writer
         {u"to-fifo.vfs", false, ""},
         {u"folder.vfs", false, ""},
+        {u"zero.vfs", false, ""}, // a device that never ends
     };
     for (const auto& c : cases) {
         MappedFile file;
         ASSERT_TRUE(file.Open(u"fonts.vfs")) << "a mapping to be released first";
         FifoGuard guard(fifo);
+        const Watchdog watchdog("opening a mapping");
         EXPECT_EQ(file.Open(c.name), c.opens);
         EXPECT_FALSE(guard.Released()) << "waited on the FIFO";
         EXPECT_EQ(file.IsOpen(), c.opens);
