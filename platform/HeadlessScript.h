@@ -54,7 +54,8 @@ public:
 
     // The device key code of a key name, or 0: up, down, left, right, enter (the action key),
     // escape, tab, pause, backspace, delete, shift, ctrl, space, f1 to f9, spare1 to spare8 (the
-    // hardware keys no desktop key sends), a single letter a to z or digit 0 to 9.
+    // hardware keys no desktop key sends, in the order of the device's key list), a single
+    // letter a to z or digit 0 to 9.
     static int KeyCode(std::string_view name);
 
 private:

@@ -131,25 +131,20 @@ TEST(HeadlessScript, EachKeyNamePressesWhatTheKeyDoesOnTheDesktop) {
         EXPECT_NE(0, sent) << k.desktop << " sends no key";
         EXPECT_EQ(sent, HeadlessScript::KeyCode(k.script)) << '"' << k.script << '"';
     }
-    // The hardware keys of the device that the desktop has not, each under one spare name.
+    // The device's keys after A, B, C and D have no desktop key: spare1 to spare8 press them in
+    // the order of the device's key list, and with them every key of the device has a name.
+    const HardwareKeys::List& device = HardwareKeys::DefaultList();
     std::vector<int> spares;
     for (int n = 1; n <= 8; ++n) {
         spares.push_back(HeadlessScript::KeyCode("spare" + std::to_string(n)));
+        EXPECT_EQ(device[static_cast<std::size_t>(7 + n)], spares.back()) << "spare" << n;
     }
-    for (const std::uint16_t key : HardwareKeys::DefaultList()) {
+    for (const std::uint16_t key : device) {
         bool named = std::count(spares.begin(), spares.end(), key) > 0;
         for (const auto& k : keys) {
             named = named || HeadlessScript::KeyCode(k.script) == key;
         }
         EXPECT_TRUE(named) << "the device key " << key << " cannot be pressed from a script";
-    }
-    std::sort(spares.begin(), spares.end());
-    EXPECT_EQ(spares.end(), std::adjacent_find(spares.begin(), spares.end()))
-        << "two spare names press one key";
-    for (const int spare : spares) {
-        EXPECT_EQ(1, std::count(HardwareKeys::DefaultList().begin(),
-                                HardwareKeys::DefaultList().end(), spare))
-            << "spare key " << spare << " is not a key of the device";
     }
     for (const char* refused : {"A", "f10", "spare9", "spare0", "return", "Enter", ""}) {
         EXPECT_EQ(0, HeadlessScript::KeyCode(refused)) << '"' << refused << '"';
