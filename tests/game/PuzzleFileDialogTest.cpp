@@ -371,7 +371,8 @@ TEST_F(PuzzleFileDialogTest, WhatIsNotARegularFileShowsTheErrorAtOnce) {
 TEST_F(PuzzleFileDialogTest, AHugeOrGrowingFileEndsTheLoadAtOnce) {
     const std::string grid = "530070000\r\n600195000\r\n098000060\r\n800060003\r\n400803001\r\n"
                              "700020006\r\n060000280\r\n000419005\r\n000080079\r\n";
-    ScratchFolders::Write(Puzzles() / "huge.sdk", grid);
+    // A grid that would load, were the rest not there: its reading ends at the note.
+    ScratchFolders::Write(Puzzles() / "huge.sdk", grid + "notes\r\n");
     fs::resize_file(Puzzles() / "huge.sdk", std::uintmax_t{1} << 30); // sparse
     const std::string values = gametest::Rows(flow->board.Grid().m_values);
     OpenFor(true);
