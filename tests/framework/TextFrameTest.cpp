@@ -356,11 +356,19 @@ TEST_F(TextFrameTest, TheScrollBarFollowsTheTextAndScrollsIt) {
     Paint();
     EXPECT_FLOAT_EQ(44.0f, bar->ThumbStart());
     EXPECT_EQ(Ink(4), At(2, 2 + 4 * kLine - 44)) << "'e' moved up by the scroll";
-    // Scrolled to its end, 'g' ends 4 pixels above the frame's bottom, clear of the border.
-    const int gBottom = 2 + 7 * kLine - 44;
-    EXPECT_EQ(56, gBottom);
-    EXPECT_EQ(Ink(6), At(2, gBottom - 2)) << "the last line shows whole";
-    EXPECT_NE(Ink(6), At(2, gBottom));
+    // Scrolled to its end, the last line 'g' shows whole and ends 4 pixels above the frame's
+    // bottom (the view's inset and the room below the last line), clear of the border.
+    int gTop = -1;
+    int gBottom = -1;
+    for (int y = 0; y < 60; ++y) {
+        if (At(2, y) == Ink(6)) {
+            gTop = gTop < 0 ? y : gTop;
+            gBottom = y + 1;
+        }
+    }
+    EXPECT_EQ(60 - 4 - kLine, gTop) << "the last line's box ends 4 pixels above the bottom";
+    EXPECT_EQ(gTop + kLine - 1, gBottom) << "every row of the glyph shows (the strip's marker "
+                                            "row takes none of the screen)";
 }
 
 // "aaaaaaa bbbbbbb" is 90 pixels wide: it fits the frame's full 96-pixel view, but not the 88
