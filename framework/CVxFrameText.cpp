@@ -91,8 +91,21 @@ CVxFrameText::~CVxFrameText() {
     m_layout->EndEditing();
 }
 
+// The view's inset is 2 pixels on every screen; a read-only text's lines keep the theme's margin
+// between their ink and the border on top of it, which on hi-res screens is more than the inset.
+// An edited text keeps the view's whole width for its caret.
+int CVxFrameText::SideRoom() const {
+    const CVxTheme* theme = CVxTheme::Instance();
+    if (m_editable || theme == nullptr) {
+        return 0;
+    }
+    const int border = m_style.m_borderShown ? 1 : 0;
+    return std::max(0, border + theme->TextMargin() - kViewInset);
+}
+
 // Beside the bar the text keeps the same gap from the bar as from the border.
 Rect CVxFrameText::ViewRect() {
+    m_layout->SetSideRoom(SideRoom());
     const Rect& r = GetRect();
     Rect view{r.left + kViewInset, r.top + kViewInset, r.right - kViewInset, r.bottom - kViewInset};
     if (m_scrollBar == nullptr) {

@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kGlyph = 6;
 constexpr int kLine = 14;
+// A read-only text's lines keep this much more room at each end of the view: the theme's
+// margin of 2 clear pixels inside the 1-pixel border, less the view's 2-pixel inset.
+constexpr int kRoom = 1;
 
 std::string Narrow(const String& text) {
     std::string narrow;
@@ -228,9 +231,10 @@ TEST_F(TextFrameTest, TextWrapsInsideTheInsetView) {
     Paint();
     EXPECT_EQ(2 * kLine, frame->GetHeight());
     EXPECT_EQ((Rect{2, 2, 32, 58}), frame->GetLayout().View());
-    EXPECT_EQ(Ink(0), At(2, 2)) << "'a' at the view's corner";
-    EXPECT_EQ(Ink(4), At(2, 2 + kLine)) << "'e' starts line two";
-    EXPECT_TRUE(AllOf({26, 2 + kLine, 32, 2 + 2 * kLine}, Image::ToRgb565(0xE6E6E6)))
+    EXPECT_EQ(Ink(0), At(2 + kRoom, 2)) << "'a' at the view's corner, the room in";
+    EXPECT_NE(Ink(0), At(2, 2)) << "the room before 'a'";
+    EXPECT_EQ(Ink(4), At(2 + kRoom, 2 + kLine)) << "'e' starts line two";
+    EXPECT_TRUE(AllOf({26 + kRoom, 2 + kLine, 32, 2 + 2 * kLine}, Image::ToRgb565(0xE6E6E6)))
         << "nothing after 'efgh'";
 }
 
@@ -371,8 +375,9 @@ TEST_F(TextFrameTest, TheScrollBarFollowsTheTextAndScrollsIt) {
                                             "row takes none of the screen)";
 }
 
-// "aaaaaaa bbbbbbb" is 90 pixels wide: it fits the frame's full 96-pixel view, but not the 88
-// left beside the 8-pixel bar, with the same 2-pixel gap to the bar as to the border.
+// "aaaaaaa bbbbbbb" is 90 pixels wide: it fits the frame's full 96-pixel view (94 with the room
+// at its ends), but not the 88 left beside the 8-pixel bar (86), with the same 2-pixel gap to
+// the bar as to the border.
 TEST_F(TextFrameTest, WhileTheScrollBarShowsTheTextWrapsInTheWidthItLeaves) {
     const struct {
         const char* name;
@@ -381,8 +386,8 @@ TEST_F(TextFrameTest, WhileTheScrollBarShowsTheTextWrapsInTheWidthItLeaves) {
         int bLeft; // where "bbbbbbb" starts on the screen
         int bTop;
     } cases[] = {
-        {"fits: the whole width", "aaaaaaa bbbbbbb", false, 2 + 8 * kGlyph, 2},
-        {"scrolls: wraps beside the bar", "aaaaaaa bbbbbbb/c/d/e", true, 2, 2 + kLine},
+        {"fits: the whole width", "aaaaaaa bbbbbbb", false, 2 + kRoom + 8 * kGlyph, 2},
+        {"scrolls: wraps beside the bar", "aaaaaaa bbbbbbb/c/d/e", true, 2 + kRoom, 2 + kLine},
     };
     for (const auto& c : cases) {
         CVxFrameText* frame =
@@ -424,7 +429,8 @@ TEST_F(TextFrameTest, AReadOnlyTextGivesUpItsEmptyLinesBeforeItScrolls) {
         EXPECT_EQ(c.first, frame->GetLayout().Scroll()) << c.name << ": shown from its start";
         std::string text = c.text;
         const int aLine = static_cast<int>(text.find('a'));
-        EXPECT_EQ(Ink(0), At(2, 2 + aLine * kLine - c.first)) << c.name << ": 'a' drawn there";
+        EXPECT_EQ(Ink(0), At(2 + (c.editable ? 0 : kRoom), 2 + aLine * kLine - c.first))
+            << c.name << ": 'a' drawn there";
         frame->GetLayout().SetScroll(1000);
         frame->ScrollToStart();
         Paint();
