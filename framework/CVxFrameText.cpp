@@ -91,8 +91,21 @@ CVxFrameText::~CVxFrameText() {
     m_layout->EndEditing();
 }
 
+// The view's inset is 2 pixels on every screen; a read-only text's lines keep the theme's margin
+// between their ink and the border on top of it, which on hi-res screens is more than the inset.
+// An edited text keeps the view's whole width for its caret.
+int CVxFrameText::SideRoom() const {
+    const CVxTheme* theme = CVxTheme::Instance();
+    if (m_editable || theme == nullptr) {
+        return 0;
+    }
+    const int border = m_style.m_borderShown ? 1 : 0;
+    return std::max(0, border + theme->TextMargin() - kViewInset);
+}
+
 // Beside the bar the text keeps the same gap from the bar as from the border.
 Rect CVxFrameText::ViewRect() {
+    m_layout->SetSideRoom(SideRoom());
     const Rect& r = GetRect();
     Rect view{r.left + kViewInset, r.top + kViewInset, r.right - kViewInset, r.bottom - kViewInset};
     if (m_scrollBar == nullptr) {
@@ -483,8 +496,15 @@ void CVxFrameText::PaintText(Image* image, const Rect& clip, int alpha) {
         m_layout->SetScroll(std::clamp(m_layout->Scroll(), m_firstScroll, m_lastScroll));
     }
     const int opacity = Image::CombineOpacity(alpha, m_style.m_textOpacity);
-    const int scroll = m_layout->Scroll();
-    const Rect textClip = clip.Intersect(view);
+    const int offset = LineOffset(view);
+    const int scroll = m_layout->Scroll() - offset;
+    Rect textView = view;
+    if (offset != 0) {
+        const int border = m_style.m_borderShown ? 1 : 0;
+        textView.top = GetRect().top + border;
+        textView.bottom = GetRect().bottom - border;
+    }
+    const Rect textClip = clip.Intersect(textView);
     Image* scratch = CVxTheme::ScratchText();
     for (TextLayout::Line* line : m_layout->Lines()) {
         for (const ItemRef<TextToken>* ref : line->Items()) {
@@ -497,16 +517,30 @@ void CVxFrameText::PaintText(Image* image, const Rect& clip, int alpha) {
                                   y + token.m_rect.Height(), 0, 0, scratch, image, false, false);
             }
             if (editing && &token == m_layout->CaretToken()) {
-                PaintCaret(image, clip, opacity, view, token);
+                PaintCaret(image, clip, opacity, view, token, scroll);
             }
         }
     }
 }
 
+// The glyphs of a strip start one row below its top, the marker row: a line's ink takes its
+// height less one. A single line in a view lower than that would lose its descenders to the
+// lower border (the save-name field is 17 pixels high, its view 13): it is centred on the
+// frame's inside instead, the same distance above the view's top as it would overhang below.
+int CVxFrameText::LineOffset(const Rect& view) {
+    const int rows = m_layout->LineHeight() - 1;
+    if (!m_layout->IsSingleLine() || m_layout->Lines().Count() != 1 || rows <= view.Height()) {
+        return 0;
+    }
+    const Rect& r = GetRect();
+    const int border = m_style.m_borderShown ? 1 : 0;
+    const int inside = r.Height() - 2 * border;
+    return r.top + border + (inside - rows) / 2 - view.top;
+}
+
 void CVxFrameText::PaintCaret(Image* image, const Rect& clip, int opacity, const Rect& view,
-                              const TextToken& token) {
+                              const TextToken& token, int scroll) {
     const int x = view.left + token.m_rect.left + m_layout->CaretOffsetInToken();
-    const int scroll = m_layout->Scroll();
     const int top = view.top + token.m_rect.top - scroll - 1;
     const int bottom = view.top + token.m_rect.bottom - scroll - 1;
     const Rect caretClip = clip.Intersect(GetRect());

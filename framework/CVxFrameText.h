@@ -9,6 +9,10 @@
 // runs, draws what it laid out and reports through two signals: changed (after every edit and
 // every SetText, even one that changes nothing) and enter.
 //
+// A read-only text's lines keep the theme's margin between their ink and the border, and a
+// single line taller than the view (the save-name field's) is centred on the frame's inside, so
+// that its descenders show.
+//
 // With a scroll bar, the text wraps in the width the bar leaves while the bar shows, and a text
 // that scrolls ends its last line clear of the bottom border. A read-only text that is taller
 // than its view first gives up the empty lines it starts and ends with: they only centre a short
@@ -93,14 +97,19 @@ public:
     virtual void PaintText(Image* image, const Rect& clip, int alpha);
 
 private:
+    // The pixels a line keeps free at each end of the view.
+    int SideRoom() const;
     // Puts the caret where a tap one pixel above or below the caret's line would.
     void CaretVertically(bool up);
     // Scrolls just enough to show the caret's token.
     void ScrollToCaret(const Rect& view);
     // The scroll positions of the text laid out in a view that high.
     void FitScroll(int viewHeight);
+    // How far a single line is drawn below the view's top, negative when above it.
+    int LineOffset(const Rect& view);
+    // scroll: how far the text is drawn above the view's top.
     void PaintCaret(Image* image, const Rect& clip, int opacity, const Rect& view,
-                    const TextToken& token);
+                    const TextToken& token, int scroll);
 
     CVxTextFrameStyle m_style;
     Signal* m_changedSignal;

@@ -40,6 +40,17 @@ bool TextLayout::SetView(const Rect& view) {
     return true;
 }
 
+void TextLayout::SetSideRoom(int pixels) {
+    if (pixels != m_sideRoom) {
+        m_sideRoom = pixels;
+        m_dirty = true;
+    }
+}
+
+int TextLayout::LineWidth() const {
+    return std::max(1, m_view.Width() - 2 * m_sideRoom);
+}
+
 int TextLayout::LineHeight() {
     Graphic* font = m_font.Get();
     return font ? font->GetHeight() : 0;
@@ -279,16 +290,14 @@ void TextLayout::Layout() {
     if (font != nullptr && m_view.Width() >= 1 && m_view.Height() >= 1) {
         PlaceTokens(*font);
         m_scrollRange = std::max(0, font->GetHeight() * m_lines.Count() - m_view.Height());
-        if (m_centred || m_rightAligned) {
-            AlignLines();
-        }
+        AlignLines();
     }
     KeepCaretInside();
 }
 
 void TextLayout::PlaceTokens(Graphic& font) {
     const int h = font.GetHeight();
-    const int viewWidth = m_view.Width();
+    const int viewWidth = LineWidth();
     int x = 0;
     int y = 0;
     Line* line = new Line;
@@ -347,17 +356,26 @@ void TextLayout::PlaceTokens(Graphic& font) {
     }
 }
 
+// A line is as wide as its words reach: the spaces after its last word, where it wraps, do not
+// count, or a centred line would stand half a space left of centre. An overhanging line shifts
+// left.
 void TextLayout::AlignLines() {
-    const int viewWidth = m_view.Width();
+    const int room = LineWidth();
     for (Line* line : m_lines) {
         int used = 0;
         for (const ItemRef<TextToken>* ref : line->Items()) {
-            used += ref->Get()->m_rect.Width();
+            const TextToken& token = *ref->Get();
+            if (token.IsWord()) {
+                used = std::max(used, token.m_rect.right);
+            }
         }
-        int shift = viewWidth - used;
-        if (m_centred) {
-            shift /= 2;
+        int shift = 0;
+        if (m_rightAligned) {
+            shift = room - used;
+        } else if (m_centred) {
+            shift = (room - used) / 2;
         }
+        shift += m_sideRoom;
         for (const ItemRef<TextToken>* ref : line->Items()) {
             Rect& rect = ref->Get()->m_rect;
             rect.left += shift;

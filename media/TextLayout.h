@@ -77,6 +77,10 @@ public:
     // Off by default. On, a word too wide for a line of its own is broken where the line ends,
     // and joined again at the next Layout; meant for texts that are read, not edited.
     void SetBreakLongWords(bool on) { m_breakLongWords = on; }
+    // Pixels kept free at both ends of every line: lines wrap in the view's width less twice
+    // this and are aligned inside what is left. 0 by default.
+    void SetSideRoom(int pixels);
+    int SideRoom() const { return m_sideRoom; }
     bool IsDirty() const { return m_dirty; }
     void MarkDirty() { m_dirty = true; }
 
@@ -103,7 +107,10 @@ private:
     // Breaks a word wider than the view after the most characters that fit, at least one: the
     // word, a soft break, a caret stop, the rest. False for a word of one character.
     bool BreakWord(TextToken* word, int viewWidth);
+    // The width lines wrap in: the view's less the side room, at least 1.
+    int LineWidth() const;
     void PlaceTokens(Graphic& font);
+    // Moves each line to its alignment and in by the side room.
     void AlignLines();
     bool InsertBreak(TextToken::Kind kind);
     // Brings the caret back onto a stop or inside a word of the text.
@@ -121,6 +128,7 @@ private:
     TextToken* m_caretToken = nullptr;
     int m_caretIndex = 0;
     int m_scrollRange = 0;
+    int m_sideRoom = 0;
     Rect m_view;
     String m_source;
     String m_output;

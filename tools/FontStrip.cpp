@@ -10,6 +10,8 @@ namespace {
 constexpr int kPad = 4;
 // Coverage (of 255) a column outside the glyph's advance needs to be kept.
 constexpr float kOverhangInk = 96.0f;
+// The same for the edge columns of a tight strip's glyph that stands wider than its advance.
+constexpr float kTightEdgeInk = 160.0f;
 
 std::uint32_t Mix(std::uint32_t a, std::uint32_t b, float t) {
     std::uint32_t out = 0;
@@ -75,7 +77,9 @@ Placed PlaceGlyph(const Coverage& g, const FontStripStyle& style) {
     // blank column the loader adds), widened to hold any ink that overhangs. Glyphs cannot
     // overlap in a strip, so overhanging ink pushes the next glyph away; only columns of
     // strong ink do so (a 'Q' tail's tip, the fringe of a 'W' or of a 'j' hook is cut), and
-    // the text keeps the spacing of the face.
+    // the text keeps the spacing of the face. An alpha glyph's last column of its advance is
+    // the loader's blank one: ink there overhangs too, or the fringe of every bold letter at a
+    // small size would set the text a column apart.
     const int advanceEnd = kPad + g.advance - (style.alpha ? 1 : 0);
     const float inkFloor = style.alpha ? 8.0f : 64.0f;
     auto columnInk = [&](int x) {
@@ -86,9 +90,19 @@ Placed PlaceGlyph(const Coverage& g, const FontStripStyle& style) {
         }
         return a * 255.0f;
     };
+    // A glyph whose only strong ink lies in that last column (an apostrophe) keeps it.
+    bool bodyInked = false;
+    for (int x = kPad; x < advanceEnd && !bodyInked; ++x) {
+        bodyInked = columnInk(x) >= kOverhangInk;
+    }
+    const float edgeInk = style.alpha && style.tight ? kTightEdgeInk : kOverhangInk;
     auto inked = [&](int x) {
-        const bool overhang = x < kPad || x >= kPad + g.advance;
-        return columnInk(x) >= (overhang ? std::max(inkFloor, kOverhangInk) : inkFloor);
+        if (x == advanceEnd && !bodyInked) {
+            return columnInk(x) >= inkFloor;
+        }
+        const bool overhang = x < kPad || x >= advanceEnd;
+        const float floor = x == advanceEnd ? edgeInk : kOverhangInk;
+        return columnInk(x) >= (overhang ? std::max(inkFloor, floor) : inkFloor);
     };
     int inkLeft = cellWidth;
     int inkRight = -1;
@@ -103,6 +117,12 @@ Placed PlaceGlyph(const Coverage& g, const FontStripStyle& style) {
     if (inkRight >= 0) {
         left = std::min(left, inkLeft);
         right = std::max(right, inkRight + 1);
+    }
+    // Likewise a faint pen column gives way where the glyph would otherwise stand wider than
+    // its advance with the loader's blank.
+    if (style.alpha && right - left > std::max(1, g.advance - 1) && left == kPad &&
+        columnInk(kPad) < edgeInk) {
+        ++left;
     }
 
     Placed p;

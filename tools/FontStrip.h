@@ -30,6 +30,10 @@ struct FontStripStyle {
     bool outline = false;
     std::uint32_t outlineColour = 0x000000;
     std::uint32_t matte = 0xFFFFFF;
+    // Alpha strips only: a face so small and bold that its ink fills the advance, its edge
+    // columns of middling ink included. Those give way to the loader's blank column too, so
+    // that the letters stand as close as the face sets them and not a column apart.
+    bool tight = false;
 };
 
 // The pixel that bridges an inkless column of an alpha glyph.

@@ -319,14 +319,22 @@ void ControlPanel::DispatchStylusToChildren() {
     m_flow.Screen().HideScratchPad();
 }
 
+// Device profile 4, the 320 x 320 screen, read from the flags it is made of: the profile itself
+// is computed once per process. There the mode row's buttons stand 56 pixels apart, 16 more than
+// they are wide, and the background ends above the row: the plate's own rows go on under it,
+// opaque, so the gaps show the panel and not black. Without the plate's picture the row is black.
 void ControlPanel::Paint(Image* image, const Rect& clip, int alpha) {
-    // Device profile 4, the 320 x 320 screen, read from the flags it is made of: the profile
-    // itself is computed once per process.
     const ScreenInfo& screen = Graphics::Instance().Screen();
     if (screen.IsSquare() && screen.Width() == 320) {
         const Rect& r = GetRect();
-        image->FillRect(clip, 255, r.left, Control(fileButton)->GetRect().top, r.right, r.bottom,
-                        0);
+        const int rowTop = Control(fileButton)->GetRect().top;
+        Graphic* plate = static_cast<CVxFrameImageButton*>(m_background)->Strip().Get();
+        if (plate != nullptr && plate->GetWidth() >= r.Width() &&
+            plate->GetHeight() >= r.Height()) {
+            plate->Blit(clip, 255, 0, rowTop - r.top, r.Width(), r.Height(), r.left, rowTop, image);
+        } else {
+            image->FillRect(clip, 255, r.left, rowTop, r.right, r.bottom, 0);
+        }
     }
     CVxFrame::Paint(image, clip, alpha);
 }

@@ -13,6 +13,7 @@
 #include "game/GameScreen.h"
 #include "game/GameSkin.h"
 #include "media/Graphics.h"
+#include "media/Image.h"
 
 namespace {
 
@@ -196,6 +197,15 @@ int StepBrowser::OnVisibleChange(bool visible) {
         m_flow.Screen().RepaintBoardView();
     }
     return CVxFrameDialog::OnVisibleChange(visible);
+}
+
+// The dialog's own background is translucent; an opaque one of the same colour goes under it,
+// as under the message box.
+void StepBrowser::PaintSelf(Image* image, const Rect& clip, int alpha) {
+    const Rect& r = GetRect();
+    image->FillRect(clip, alpha, r.left, r.top, r.right, r.bottom,
+                    DialogStyle().m_backgroundColour);
+    CVxFrameDialog::PaintSelf(image, clip, alpha);
 }
 
 // Sizes are for 240 x 320 screens and double on hi-res ones.

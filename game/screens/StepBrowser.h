@@ -42,6 +42,8 @@ public:
 
     int OnVisibleChange(bool visible) override;
     void LayoutChildren(int left, int top, int right, int bottom) override;
+    // Opaque: nothing of the panel below (its buttons, the ticking clock) shows through.
+    void PaintSelf(Image* image, const Rect& clip, int alpha) override;
 
 private:
     CVxFrameButton* CreateButton(const char16_t* caption,

@@ -34,6 +34,11 @@ FontStripStyle Alpha(int height, int baseline) {
     return s;
 }
 
+FontStripStyle Tight(FontStripStyle s) {
+    s.tight = true;
+    return s;
+}
+
 FontStripStyle Keyed(int height, int baseline, std::uint32_t colour, std::uint32_t matte) {
     FontStripStyle s;
     s.height = height;
@@ -309,7 +314,8 @@ const std::vector<FontDefinition>& FontDefinitions() {
         // For buttons 10 pixels high (20 on hi-res) with a focus ring of 2: the capitals' ink
         // lies in rows 2 to 7 of the button once centred, and the two rows (four) under the
         // baseline, which the button cuts off, hold the descenders and '_' in running text.
-        {"Skin_FONT_CAPTION_FAC.bmp", "pkgst.vfs", CharacterSetC(), kDejaVuBold, 7, Alpha(12, 10)},
+        {"Skin_FONT_CAPTION_FAC.bmp", "pkgst.vfs", CharacterSetC(), kDejaVuBold, 7,
+         Tight(Alpha(12, 10))},
     };
     return fonts;
 }

@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kGlyph = 6;
 constexpr int kLine = 14;
+// A read-only text's lines keep this much more room at each end of the view: the theme's
+// margin of 2 clear pixels inside the 1-pixel border, less the view's 2-pixel inset.
+constexpr int kRoom = 1;
 
 std::string Narrow(const String& text) {
     std::string narrow;
@@ -228,9 +231,10 @@ TEST_F(TextFrameTest, TextWrapsInsideTheInsetView) {
     Paint();
     EXPECT_EQ(2 * kLine, frame->GetHeight());
     EXPECT_EQ((Rect{2, 2, 32, 58}), frame->GetLayout().View());
-    EXPECT_EQ(Ink(0), At(2, 2)) << "'a' at the view's corner";
-    EXPECT_EQ(Ink(4), At(2, 2 + kLine)) << "'e' starts line two";
-    EXPECT_TRUE(AllOf({26, 2 + kLine, 32, 2 + 2 * kLine}, Image::ToRgb565(0xE6E6E6)))
+    EXPECT_EQ(Ink(0), At(2 + kRoom, 2)) << "'a' at the view's corner, the room in";
+    EXPECT_NE(Ink(0), At(2, 2)) << "the room before 'a'";
+    EXPECT_EQ(Ink(4), At(2 + kRoom, 2 + kLine)) << "'e' starts line two";
+    EXPECT_TRUE(AllOf({26 + kRoom, 2 + kLine, 32, 2 + 2 * kLine}, Image::ToRgb565(0xE6E6E6)))
         << "nothing after 'efgh'";
 }
 
@@ -356,15 +360,24 @@ TEST_F(TextFrameTest, TheScrollBarFollowsTheTextAndScrollsIt) {
     Paint();
     EXPECT_FLOAT_EQ(44.0f, bar->ThumbStart());
     EXPECT_EQ(Ink(4), At(2, 2 + 4 * kLine - 44)) << "'e' moved up by the scroll";
-    // Scrolled to its end, 'g' ends 4 pixels above the frame's bottom, clear of the border.
-    const int gBottom = 2 + 7 * kLine - 44;
-    EXPECT_EQ(56, gBottom);
-    EXPECT_EQ(Ink(6), At(2, gBottom - 2)) << "the last line shows whole";
-    EXPECT_NE(Ink(6), At(2, gBottom));
+    // Scrolled to its end, the last line 'g' shows whole and ends 4 pixels above the frame's
+    // bottom (the view's inset and the room below the last line), clear of the border.
+    int gTop = -1;
+    int gBottom = -1;
+    for (int y = 0; y < 60; ++y) {
+        if (At(2, y) == Ink(6)) {
+            gTop = gTop < 0 ? y : gTop;
+            gBottom = y + 1;
+        }
+    }
+    EXPECT_EQ(60 - 4 - kLine, gTop) << "the last line's box ends 4 pixels above the bottom";
+    EXPECT_EQ(gTop + kLine - 1, gBottom) << "every row of the glyph shows (the strip's marker "
+                                            "row takes none of the screen)";
 }
 
-// "aaaaaaa bbbbbbb" is 90 pixels wide: it fits the frame's full 96-pixel view, but not the 88
-// left beside the 8-pixel bar, with the same 2-pixel gap to the bar as to the border.
+// "aaaaaaa bbbbbbb" is 90 pixels wide: it fits the frame's full 96-pixel view (94 with the room
+// at its ends), but not the 88 left beside the 8-pixel bar (86), with the same 2-pixel gap to
+// the bar as to the border.
 TEST_F(TextFrameTest, WhileTheScrollBarShowsTheTextWrapsInTheWidthItLeaves) {
     const struct {
         const char* name;
@@ -373,8 +386,8 @@ TEST_F(TextFrameTest, WhileTheScrollBarShowsTheTextWrapsInTheWidthItLeaves) {
         int bLeft; // where "bbbbbbb" starts on the screen
         int bTop;
     } cases[] = {
-        {"fits: the whole width", "aaaaaaa bbbbbbb", false, 2 + 8 * kGlyph, 2},
-        {"scrolls: wraps beside the bar", "aaaaaaa bbbbbbb/c/d/e", true, 2, 2 + kLine},
+        {"fits: the whole width", "aaaaaaa bbbbbbb", false, 2 + kRoom + 8 * kGlyph, 2},
+        {"scrolls: wraps beside the bar", "aaaaaaa bbbbbbb/c/d/e", true, 2 + kRoom, 2 + kLine},
     };
     for (const auto& c : cases) {
         CVxFrameText* frame =
@@ -416,7 +429,8 @@ TEST_F(TextFrameTest, AReadOnlyTextGivesUpItsEmptyLinesBeforeItScrolls) {
         EXPECT_EQ(c.first, frame->GetLayout().Scroll()) << c.name << ": shown from its start";
         std::string text = c.text;
         const int aLine = static_cast<int>(text.find('a'));
-        EXPECT_EQ(Ink(0), At(2, 2 + aLine * kLine - c.first)) << c.name << ": 'a' drawn there";
+        EXPECT_EQ(Ink(0), At(2 + (c.editable ? 0 : kRoom), 2 + aLine * kLine - c.first))
+            << c.name << ": 'a' drawn there";
         frame->GetLayout().SetScroll(1000);
         frame->ScrollToStart();
         Paint();

@@ -91,6 +91,8 @@ TEST_F(ThemeTest, SizesDoubleOnHiResScreensAndColoursStay) {
         {"dialog opacity", [](const CVxTheme& t) { return t.Dialog().m_backgroundOpacity; }, 200,
          200},
         {"minimise cell", [](const CVxTheme& t) { return t.AppBar().m_minimiseCell; }, 2, 2},
+        // The margin tests of the texts measure against this value: it is pinned here once.
+        {"text margin", [](const CVxTheme& t) { return t.TextMargin(); }, 2, 4},
     };
     for (bool hiRes : {false, true}) {
         const CVxTheme& t = hiRes ? Loaded(480, 640) : Loaded();

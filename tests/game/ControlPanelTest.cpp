@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -226,18 +228,30 @@ TEST(ControlPanelLayout, A320WidePanelHasAPitchOf56) {
     EXPECT_EQ(Show({280, 305, 320, 320}), Show(bench.panel->Place(11)));
 }
 
-// The plate ends above the mode row; only there does the black show.
-TEST(ControlPanelLayout, On320x320TheModeRowLiesOnBlack) {
+// The background ends above the mode row, whose buttons stand 16 pixels apart at this width:
+// the plate goes on under the row, opaque, so the gaps show neither black nor what lies below.
+TEST(ControlPanelLayout, On320x320TheModeRowLiesOnThePlate) {
     PanelBench bench(320, 320);
     for (int i = 0; i < ControlPanel::kControls; ++i) {
         bench.Control(static_cast<PanelControl>(i))->SetVisible(false);
     }
-    // Onto white, so that the black is the panel's.
-    PlainImage* screen = Graphics::Instance().GetScreenImage();
-    const Rect& all = bench.bench.app->ScreenRect();
-    screen->FillRect565(all, 255, all.left, all.top, all.right, all.bottom, 0xFFFF);
-    bench.bench.app->PaintScreen(all);
-    EXPECT_EQ(0, bench.bench.PixelsOtherThan({0, 305, 320, 320}, 0));
+    const Rect row{0, 305, 320, 320};
+    const int area = 320 * 15;
+    std::vector<std::uint16_t> seen[2];
+    const std::uint16_t below[2] = {0xFFFF, 0x0000};
+    for (int i = 0; i < 2; ++i) {
+        PlainImage* screen = Graphics::Instance().GetScreenImage();
+        const Rect& all = bench.bench.app->ScreenRect();
+        screen->FillRect565(all, 255, all.left, all.top, all.right, all.bottom, below[i]);
+        bench.bench.app->PaintScreen(all);
+        EXPECT_EQ(area, bench.bench.PixelsOtherThan(row, below[i])) << "what lies below shows";
+        for (int y = row.top; y < row.bottom; ++y) {
+            for (int x = row.left; x < row.right; ++x) {
+                seen[i].push_back(screen->GetPixel(x, y));
+            }
+        }
+    }
+    EXPECT_EQ(seen[0], seen[1]) << "the row is not opaque";
     EXPECT_GT(bench.bench.PixelsOtherThan({0, 258, 320, 305}, 0), 0) << "the plate above it";
 }
 

@@ -5,6 +5,7 @@
 #include "framework/CVxFrameFileList.h"
 #include "framework/CVxFrameScrollBar.h"
 #include "framework/CVxFrameText.h"
+#include "framework/CVxTheme.h"
 #include "game/GameScreen.h"
 #include "game/GameState.h"
 #include "game/screens/AboutDialog.h"
@@ -14,6 +15,8 @@
 #include "platform/RegistryKey.h"
 #include "tests/game/GameAppBench.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -91,6 +94,23 @@ protected:
         EXPECT_EQ(scrolls, CheckShown(box->TextFrame()));
         TapCentreOf(box->OkButton());
         EXPECT_FALSE(box->IsVisible());
+    }
+
+    // The saved state as the last run left it.
+    static std::vector<uint8_t> StoredState() {
+        RegistryKey key;
+        if (key.Open(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::Read) !=
+            RegistryKey::Result::Ok) {
+            return {};
+        }
+        std::vector<uint8_t> bytes(GameState::kMaxLength, 0);
+        uint32_t type = 0;
+        size_t size = 0;
+        if (key.Query(GameState::kValueName, type, bytes, size) != RegistryKey::Result::Ok) {
+            return {};
+        }
+        bytes.resize(size);
+        return bytes;
     }
 
     static CVxFrameMessage* BoxOf(CVxFrame* owner) {
@@ -200,6 +220,61 @@ TEST_F(GameTextsTest, EveryMessageReadsWholeAndOnlyTheLongestScrolls) {
             },
             false);
         Screen().About()->SetVisible(false);
+        End();
+        ResetGlobals();
+    }
+}
+
+// A saved game cut to half its length between two runs: every line of the message that says
+// so is centred in the width it has, with the theme's margin between its ink and the border (or
+// the scroll bar) on both sides. Ink is the message's dark glyph pixels over the light area.
+TEST_F(GameTextsTest, TheDamagedStateMessageIsCentredWithItsMargins) {
+    for (const auto& size : kScreens) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        Start(size[0], size[1]);
+        End();
+        std::vector<uint8_t> bytes = StoredState();
+        ASSERT_GT(bytes.size(), 2u);
+        bytes.resize(bytes.size() / 2);
+        ASSERT_TRUE(WriteStateBlob(bytes.data(), bytes.size()));
+        ResetGlobals();
+        Start(size[0], size[1]);
+        ASSERT_TRUE(Box()->IsVisible());
+        CVxFrameText* text = Box()->TextFrame();
+        const Rect area = text->GetRect();
+        const int margin = CVxTheme::Instance()->TextMargin();
+        CVxFrameScrollBar* bar = text->ScrollBar();
+        // The columns inside the border, up to the bar where it shows.
+        const int first = area.left + 1;
+        const int last = (bar->IsNeeded() ? bar->GetRect().left : area.right - 1) - 1;
+        TextLayout& layout = text->GetLayout();
+        const int h = layout.LineHeight();
+        int inkedLines = 0;
+        for (int i = 0; i < layout.Lines().Count(); ++i) {
+            const int top = text->ViewRect().top + i * h - layout.Scroll();
+            int left = area.right;
+            int right = area.left - 1;
+            for (int y = std::max(top, area.top + 1); y < std::min(top + h, area.bottom - 1); ++y) {
+                for (int x = first; x <= last; ++x) {
+                    if (((backend.FramePixel(x, y) >> 5) & 63) < 24) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            if (right < left) {
+                continue;
+            }
+            SCOPED_TRACE("line " + std::to_string(i));
+            ++inkedLines;
+            EXPECT_GE(left - first, margin) << "against the left border";
+            EXPECT_GE(last - right, margin) << "against the right border";
+            // Glyphs' side bearings differ by a pixel or so, two on hi-res screens: as much as
+            // the margin.
+            EXPECT_LE(std::abs((left - first) - (last - right)), margin) << "off centre";
+        }
+        EXPECT_GE(inkedLines, 2) << "the message is not drawn";
+        TapCentreOf(Box()->OkButton());
         End();
         ResetGlobals();
     }

@@ -14,9 +14,12 @@
 #include "framework/CVxFrameMessage.h"
 #include "framework/CVxFrameSkinButton.h"
 #include "framework/CVxFrameText.h"
+#include "framework/CVxTextPainter.h"
 #include "framework/CVxTheme.h"
 #include "game/GameState.h"
 #include "game/screens/PuzzleFileDialog.h"
+#include "media/Graphics.h"
+#include "media/PlainImage.h"
 #include "platform/HardwareKeys.h"
 #include "platform/RegistryKey.h"
 #include "tests/support/FifoGuard.h"
@@ -619,6 +622,58 @@ void ExpectLongNamesShortenedClearOfTheRightBorder(PuzzleFileDialogTest& bench) 
     }
 }
 
+// The rows from the highest to the lowest of the dark ink in r (ends exclusive), or 0.
+int InkRows(PuzzleFileDialogTest& bench, const Rect& r) {
+    int top = r.bottom;
+    int bottom = r.top;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            if (DarkInk(bench, x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    }
+    return std::max(0, bottom - top);
+}
+
+// The field keeps its 17 pixels (34 on hi-res), less than the text font's line: a typed name
+// shows inside its border as high as the font draws it with room to spare, descenders and all
+// ("very" does not read "verv").
+void ExpectTheTypedNameWhole(PuzzleFileDialogTest& bench) {
+    bench.flow->options.m_saveNameIsSeed = 0;
+    bench.OpenFor(false);
+    CVxFrameText* field = bench.dialog->NameField();
+    const int s = bench.screenWidth >= 480 ? 2 : 1;
+    ASSERT_EQ(17 * s, field->GetRect().Height());
+    // The first name as the player types it, the others set.
+    bench.Type("averyverylongpuzzle");
+    for (const std::string name : {"averyverylongpuzzle", "gjpqy", "bdfhkl"}) {
+        SCOPED_TRACE(name);
+        field->SetText(String(std::u16string(name.begin(), name.end()).c_str()));
+        bench.Paint();
+        const Rect& r = field->GetRect();
+        const int shown = InkRows(bench, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
+        // The same text drawn by the field's font where nothing clips it.
+        PlainImage* screen = Graphics::Instance().GetScreenImage();
+        const Rect free{0, 0, bench.screenWidth, 40 * s};
+        screen->FillRect(free, 255, free.left, free.top, free.right, free.bottom,
+                         field->Style().m_backgroundColour);
+        CVxTextPainter painter;
+        painter.SetFont(field->Style().m_font.Font());
+        painter.DrawText(String(std::u16string(name.begin(), name.end()).c_str()), free, 255, 5 * s,
+                         5 * s, free.right, free.bottom, 0, 0, CVxTheme::ScratchText(), screen,
+                         false, false);
+        const int whole = InkRows(bench, free);
+        EXPECT_GT(whole, 8 * s);
+        EXPECT_EQ(whole, shown) << "rows of the name are cut off";
+    }
+}
+
+TEST_F(PuzzleFileDialogTest, TheTypedNameShowsWholeInItsField) {
+    ExpectTheTypedNameWhole(*this);
+}
+
 TEST_F(PuzzleFileDialogTest, TextsStayClearOfTheirLeftBorders) {
     ExpectTextsClearOfTheirLeftBorders(*this);
 }
@@ -634,6 +689,10 @@ public:
         PuzzleFileDialogTest::SetUp();
     }
 };
+
+TEST_F(PuzzleFileDialogHiResTest, TheTypedNameShowsWholeInItsField) {
+    ExpectTheTypedNameWhole(*this);
+}
 
 TEST_F(PuzzleFileDialogHiResTest, TextsStayClearOfTheirLeftBorders) {
     ExpectTextsClearOfTheirLeftBorders(*this);

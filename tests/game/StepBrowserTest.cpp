@@ -286,6 +286,56 @@ TEST_F(StepBrowserTest, EveryCaptionFitsInsideItsButtonClearOfTheFocusRing) {
     }
 }
 
+// Paints its rectangle in one colour, which the test changes.
+class Paper : public CVxFrame {
+public:
+    Paper() : CVxFrame(CVxFrameParams{}) {}
+    void PaintSelf(Image* image, const Rect& clip, int alpha) override {
+        const Rect& r = GetRect();
+        image->FillRect565(clip, alpha, r.left, r.top, r.right, r.bottom, colour);
+    }
+    std::uint16_t colour = 0;
+};
+
+// The browser lies over the control panel: neither its buttons nor the ticking clock may show
+// through the browser or its text, in portrait and beside the board.
+TEST_F(StepBrowserTest, NothingOfTheFramesBelowShowsThroughTheBrowser) {
+    Request(kTechniques);
+    for (const int width : {240, 320}) {
+        SCOPED_TRACE(width);
+        const int height = width == 240 ? 320 : 240;
+        if (width != 240) {
+            ScreenBench::TearDown();
+            ScreenBench::SetUp();
+            StartAt(width, height);
+            browser->SetBounds(240, 0, 320, 240);
+        }
+        auto* paper = new Paper;
+        browser->GetParent()->InsertChild(paper, 0);
+        paper->SetBounds(0, 0, width, height);
+        browser->SetSteps(HintList::Instance().Count());
+        browser->SetVisible(true);
+        Settle();
+        const Rect r = browser->GetRect();
+        std::vector<std::uint16_t> seen[2];
+        const std::uint16_t colours[2] = {0xF800, 0x07E0};
+        for (int i = 0; i < 2; ++i) {
+            paper->colour = colours[i];
+            Paint();
+            for (int y = r.top; y < r.bottom; ++y) {
+                for (int x = r.left; x < r.right; ++x) {
+                    seen[i].push_back(Pixel(x, y));
+                }
+            }
+        }
+        int through = 0;
+        for (std::size_t p = 0; p < seen[0].size(); ++p) {
+            through += seen[0][p] != seen[1][p] ? 1 : 0;
+        }
+        EXPECT_EQ(0, through) << "pixels of the frame below show through";
+    }
+}
+
 // Beside the board on a landscape screen the text column is narrow: a hint's longest word,
 // which no line break can split, must still fit it whole.
 TEST_F(StepBrowserTest, OnLandscapeScreensTheLongestHintWordFitsTheText) {
@@ -302,7 +352,7 @@ TEST_F(StepBrowserTest, OnLandscapeScreensTheLongestHintWordFitsTheText) {
         TextLayout& layout = browser->TextFrame()->GetLayout();
         CVxTextPainter painter;
         painter.SetFont(layout.Font());
-        const int room = layout.View().right - layout.View().left;
+        const int room = layout.View().right - layout.View().left - 2 * layout.SideRoom();
         for (const char16_t* word : {u"ELIMINATION:", u"PROJECTION:", u"GL INDIRECT:"}) {
             SCOPED_TRACE(Narrow(String(word)));
             const int wide = painter.TextWidth(String(word));

@@ -185,7 +185,8 @@ TEST_F(TextLayoutTest, WrapsAlignsAndMeasuresTheScrollRange) {
         int width;
         Align align;
         std::vector<LineView> lines;
-        int scrollRange; // in a view 100 high
+        int scrollRange;  // in a view 100 high
+        int sideRoom = 0; // kept free at each end of a line
     } cases[] = {
         {"one line", "ab cd", 100, kLeft, {{"ab cd", 0}}, 0},
         {"the space that does not fit starts line two and is left out",
@@ -231,10 +232,31 @@ TEST_F(TextLayoutTest, WrapsAlignsAndMeasuresTheScrollRange) {
         {"ten lines of 14 in a view 100 high scroll by 40", "a/a/a/a/a/a/a/a/a/a", 100, kLeft,
          Column(10), 40},
         {"five lines need no scrolling", "a/a/a/a/a", 100, kLeft, Column(5), 0},
+        {"the space a line ends in does not count in centring",
+         "ab cd ef",
+         30,
+         kCentred,
+         {{"ab ", 9}, {"cd ", 9}, {"ef", 9}},
+         0},
+        {"the side room narrows the lines and starts them inside it",
+         "ab cd",
+         30,
+         kLeft,
+         {{"ab ", 3}, {"cd", 3}},
+         0,
+         3},
+        {"the side room ends a right-aligned line inside it",
+         "abc",
+         100,
+         kRight,
+         {{"abc", 77}},
+         0,
+         5},
     };
     for (const auto& c : cases) {
         layout.SetCentred(c.align == kCentred);
         layout.SetRightAligned(c.align == kRight);
+        layout.SetSideRoom(c.sideRoom);
         Lay(c.text, c.width);
         EXPECT_EQ(c.lines, Lines(layout)) << c.name;
         EXPECT_EQ(c.scrollRange, layout.ScrollRange()) << c.name;

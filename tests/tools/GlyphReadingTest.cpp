@@ -195,6 +195,28 @@ TEST(GlyphReading, LettersOfAWordStandAsCloseAsTheFaceSetsThem) {
     }
 }
 
+// The step browser's text beside the board is set in the small bold caption font, whose hinted
+// ink fills the advance: a word stands hardly wider than the face's advances add up to, not a
+// column wider for every letter.
+TEST(GlyphReading, TheCaptionFontSetsAWordAsWideAsTheFaceDoes) {
+    const FontDefinition& font = Font("Skin_FONT_CAPTION_FAC.bmp");
+    for (VfsVariant v : {kLow, kHigh}) {
+        const int scale = v.hiRes ? 2 : 1;
+        const LoadedFont loaded(font, v);
+        const FontFace face(font.face, font.pixelSize * scale);
+        for (const std::u32string word : {U"PROJECTION:", U"ELIMINATION:", U"withinthe3x3row"}) {
+            int set = 0;
+            int strip = 0;
+            for (char32_t c : word) {
+                set += face.Render(c)->advance;
+                strip += loaded.Width(c);
+            }
+            EXPECT_LE(strip, set + static_cast<int>(word.size()) / 3)
+                << (v.hiRes ? "hi-res " : "low-res ") << word.size() << " letters";
+        }
+    }
+}
+
 // Runs of inked rows one above the other.
 template <typename RowInked>
 int StackedParts(int rows, RowInked inked) {
