@@ -13,6 +13,7 @@
 #include "game/screens/StepBrowser.h"
 #include "platform/RegistryKey.h"
 #include "tests/game/GameAppBench.h"
+#include "tests/game/StateBlob.h"
 
 #include <functional>
 #include <string>

@@ -14,6 +14,7 @@
 #include "platform/NamedMutex.h"
 #include "platform/RegistryKey.h"
 #include "tests/game/GameFlowTestSupport.h"
+#include "tests/game/StateBlob.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/support/PngFile.h"
 
