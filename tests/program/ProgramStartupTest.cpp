@@ -2,8 +2,10 @@
 // (its statistics kept and stored again at once, the original moved aside, one message shown),
 // what interrupted writes left (swept), a data folder or key that cannot be written (the game
 // runs, writes nothing and says so at the start and as it closes), a key that cannot be read
-// (never written over), two starts where no lock can be made (both run, neither writes), and a
-// game whose lock file was deleted under it (it never writes beside the next start).
+// (never written over), two starts where no lock can be made (both run, neither writes), a
+// game whose lock file was deleted under it (it never writes beside the next start), one whose
+// lock file was moved away and back while another start wrote (it never writes over that), and
+// kills at any moment of a damaged start (the statistics are never lost).
 //
 // Each run is the built program, headless at 240x320; its screen after the splash is compared
 // with that of a run which has nothing to tell.
@@ -353,6 +355,62 @@ TEST_F(ProgramStartup, AGameWhoseLockWasDeletedNeverWritesBesideTheNextOne) {
     EXPECT_EQ(first.Errors(), SignalledLine("its lock file was removed or replaced, so another "
                                             "copy of the game may be running"));
     EXPECT_EQ(2, StoredEasyGames()) << "the first game wrote nothing";
+}
+
+// The first game's lock file is moved away while a second start runs and saves, then moved back:
+// the first holds the file at the lock's path again, but the saved game is the second's now.
+TEST_F(ProgramStartup, AGameWhoseLockWasMovedAwayAndBackNeverWritesOverTheNextOnesSave) {
+    const std::filesystem::path data = m_folders.Data();
+    WriteState();
+    const std::filesystem::path lock = *NamedMutex::LockPath(u"Orvilane! V2.00");
+    const std::filesystem::path moved = lock.parent_path() / "moved-away";
+    ChildProcess first(Program(Args()), Headless(0, data));
+    std::vector<std::string> seen;
+    ASSERT_TRUE(ReadUntil(first, "headless: first frame presented", seen)) << first.Errors();
+    std::filesystem::rename(lock, moved);
+    {
+        ChildProcess second(Program(Args()), Headless(0, data));
+        ASSERT_TRUE(ReadUntil(second, "headless: first frame presented", seen))
+            << "the second start runs beside the first";
+        second.Signal(SIGTERM);
+        EXPECT_EQ(0, second.Wait());
+    }
+    std::filesystem::rename(moved, lock);
+    struct stat secondSave {};
+    ASSERT_EQ(::stat((KeyFolder(data) / "V108_State.val").c_str(), &secondSave), 0);
+    first.Signal(SIGTERM);
+    EXPECT_EQ(0, first.Wait());
+    EXPECT_EQ(first.Errors(), SignalledLine("its saved game was changed outside this game, so "
+                                            "another copy of the game may be running"));
+    struct stat after {};
+    ASSERT_EQ(::stat((KeyFolder(data) / "V108_State.val").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, secondSave.st_ino) << "the second game's save stays";
+    EXPECT_EQ(1, StoredEasyGames());
+}
+
+// Killed at any moment of a start that keeps a damaged state aside, the game leaves the
+// original or the kept state at the value's name, never neither: the statistics are never lost.
+TEST(ProgramDamagedStart, AKillAtAnyMomentLeavesTheOriginalOrWhatWasKept) {
+    ScratchFolders folders;
+    const std::filesystem::path data = folders.Data();
+    WriteState({{268, 10}});
+    const std::string original = FileBytes(KeyFolder(data) / "V108_State.val");
+    for (int delay = 0; delay <= 300; delay += 20) {
+        SCOPED_TRACE(delay);
+        std::filesystem::remove_all(KeyFolder(data));
+        ScratchFolders::Write(KeyFolder(data) / "V108_State.val", original);
+        {
+            ChildProcess program(Program(Args()), Headless(0, data));
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            program.Signal(SIGKILL);
+            program.Wait();
+        }
+        const std::string there = FileBytes(KeyFolder(data) / "V108_State.val");
+        if (there != original) {
+            EXPECT_EQ(1, StoredEasyGames()) << "the kept state, whole";
+            EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State%2Eunreadable.val"), original);
+        }
+    }
 }
 
 } // namespace
