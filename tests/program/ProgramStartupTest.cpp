@@ -24,6 +24,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -394,23 +395,42 @@ TEST(ProgramDamagedStart, AKillAtAnyMomentLeavesTheOriginalOrWhatWasKept) {
     ScratchFolders folders;
     const std::filesystem::path data = folders.Data();
     WriteState({{268, 10}});
-    const std::string original = FileBytes(KeyFolder(data) / "V108_State.val");
-    for (int delay = 0; delay <= 300; delay += 20) {
-        SCOPED_TRACE(delay);
+    const std::filesystem::path value = KeyFolder(data) / "V108_State.val";
+    const std::filesystem::path kept = KeyFolder(data) / "V108_State%2Eunreadable.val";
+    const std::string original = FileBytes(value);
+    // When a start on this machine keeps it aside: the kills fall around that moment.
+    std::chrono::milliseconds moment{0};
+    {
+        const auto start = std::chrono::steady_clock::now();
+        ChildProcess program(Program(Args()), Headless(0, data));
+        while (!std::filesystem::exists(kept) &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        moment = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        program.Signal(SIGKILL);
+        program.Wait();
+    }
+    int keptStates = 0;
+    for (int tenth = 0; tenth <= 15; ++tenth) {
+        const auto delay = moment * tenth / 10;
+        SCOPED_TRACE(delay.count());
         std::filesystem::remove_all(KeyFolder(data));
-        ScratchFolders::Write(KeyFolder(data) / "V108_State.val", original);
+        ScratchFolders::Write(value, original);
         {
             ChildProcess program(Program(Args()), Headless(0, data));
-            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            std::this_thread::sleep_for(delay);
             program.Signal(SIGKILL);
             program.Wait();
         }
-        const std::string there = FileBytes(KeyFolder(data) / "V108_State.val");
-        if (there != original) {
+        if (FileBytes(value) != original) {
+            ++keptStates;
             EXPECT_EQ(1, StoredEasyGames()) << "the kept state, whole";
-            EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State%2Eunreadable.val"), original);
+            EXPECT_EQ(FileBytes(kept), original);
         }
     }
+    RecordProperty("kept_states", keptStates);
 }
 
 } // namespace
