@@ -337,9 +337,6 @@ RegistryKey::Result RegistryKey::Resolve(RegistryRoot root, std::u16string_view 
     }
     folder = *data / "registry" / RootName(root);
     std::error_code error;
-    if (create) {
-        std::filesystem::create_directories(folder, error);
-    }
     // A folder that is there but is not one, or that cannot be made.
     const auto unusable = [&](const std::filesystem::path& at) {
         std::error_code ignored;
@@ -348,6 +345,9 @@ RegistryKey::Result RegistryKey::Resolve(RegistryRoot root, std::u16string_view 
         m_error = other ? ENOTDIR : (error.value() != 0 ? error.value() : EIO);
         return Result::Failed;
     };
+    if (create && !std::filesystem::create_directories(folder, error) && error) {
+        return unusable(folder);
+    }
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find(u'\\', start);

@@ -325,7 +325,7 @@ TEST(RegistryKey, CheckingThatAKeyCanBeWrittenChangesNothing) {
 TEST(RegistryKey, AKeyThatCannotBeMadeTellsWhy) {
     ScratchFolders folders;
     const auto root = folders.Data() / "registry" / "HKEY_LOCAL_MACHINE";
-    for (const auto& folder : {root, root / "SOFTWARE"}) {
+    for (const auto& folder : {root.parent_path(), root, root / "SOFTWARE"}) {
         SCOPED_TRACE(folder.filename().string());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(folder);

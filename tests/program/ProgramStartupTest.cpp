@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -431,6 +432,27 @@ TEST(ProgramDamagedStart, AKillAtAnyMomentLeavesTheOriginalOrWhatWasKept) {
         }
     }
     RecordProperty("kept_states", keptStates);
+}
+
+// Under a file-size limit below the state's length every write of it fails and is told as
+// such; the limit never ends the game.
+TEST(ProgramFileSizeLimit, AWriteThatPassesTheLimitIsToldAndTheGameGoesOn) {
+    ScratchFolders folders;
+    const std::filesystem::path data = folders.Data();
+    WriteState();
+    const std::string before = FileBytes(KeyFolder(data) / "V108_State.val");
+    rlimit previous{};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &previous));
+    rlimit lowered = previous;
+    lowered.rlim_cur = 2000;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &lowered));
+    ChildProcess program(Program(Args()), Headless(5, data));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    const std::string output = program.RestOfOutput();
+    EXPECT_EQ(0, program.Wait()) << program.Errors();
+    EXPECT_NE(output.find(ClosingMessage("the file would pass its size limit")), std::string::npos)
+        << output;
+    EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State.val"), before);
 }
 
 } // namespace
