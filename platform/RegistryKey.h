@@ -104,9 +104,11 @@ public:
     // can be read, under the first free name of aside, aside.2, aside.3 and so on (never over a
     // value that exists, but reusing a name that holds this very file); keptAs := that name.
     // The old file stays at the value's name until the new one is whole: it is linked (copied
-    // where links cannot be made) to the kept name first. Failed with asideMade false when no
-    // copy could be kept, true when the new value could not be written: the copy is then
-    // removed again and the old file stays as it was. NotFound when there is no such value.
+    // where links cannot be made) to the kept name first; only a folder, which can be neither,
+    // is moved there, and moved back should the new value fail. Failed with asideMade false
+    // when no copy could be kept, true when the new value could not be written: the copy is
+    // then removed again and the old file stays as it was. Changed, with nothing kept or
+    // written, when the file is not the one expected stamps. NotFound when there is no value.
     Result KeepAsideAndSet(std::u16string_view name, std::u16string_view aside, std::uint32_t type,
                            std::span<const std::uint8_t> data, std::u16string& keptAs,
                            bool& asideMade, const Stamp* expected = nullptr,
