@@ -27,9 +27,12 @@
 #include "media/SoundManager.h"
 #include "platform/InstanceLock.h"
 #include "platform/RegistryKey.h"
+#include "platform/UserDataFolder.h"
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -39,9 +42,26 @@ constexpr size_t kSaveCapacity = 4096;
 GameState::WriteBlock g_writeBlock = GameState::WriteBlock::kNone;
 const InstanceLock* g_lock = nullptr;
 std::string g_saveFailure;
+// The value's file as this run last read or wrote it in the data folder it read from: from the
+// first Load on, every write there finds that very file (none when none was read) or writes
+// nothing.
+RegistryKey::Stamp g_stamp;
+std::optional<std::filesystem::path> g_stampFolder;
+
+// The stamp the next write must find, when this run knows one for the data folder.
+RegistryKey::Stamp* ExpectedStamp() {
+    return g_stampFolder && g_stampFolder == UserDataFolder::Path() ? &g_stamp : nullptr;
+}
 
 constexpr const char* kLockLostText =
     "its lock file was removed or replaced, so another copy of the game may be running";
+constexpr const char* kChangedText =
+    "its saved game was changed outside this game, so another copy of the game may be running";
+constexpr const char* kNoLockText = "no lock could be made in its data folder";
+constexpr const char* kUnseenText = "a saved game may be there unseen";
+// What stopped a change of the game's key when it was not the host: the value's file was not
+// the one this run last read or wrote.
+constexpr int kChangedElsewhere = -1;
 
 // How far a stored state was read whole, in the order of its records.
 enum class Stage {
@@ -75,7 +95,8 @@ int ErrorOf(const RegistryKey& key) {
     return key.LastError() != 0 ? key.LastError() : EIO;
 }
 
-// 0 when change succeeded on the game's key (made when missing), else the host's error number.
+// 0 when change succeeded on the game's key (made when missing), kChangedElsewhere, or the
+// host's error number.
 template <typename Change>
 int ChangeGameKey(Change change) {
     RegistryKey key;
@@ -83,13 +104,28 @@ int ChangeGameKey(Change change) {
                    RegistryKey::Access::ReadWrite) != RegistryKey::Result::Ok) {
         return ErrorOf(key);
     }
-    return change(key) == RegistryKey::Result::Ok ? 0 : ErrorOf(key);
+    switch (change(key)) {
+    case RegistryKey::Result::Ok:
+        return 0;
+    case RegistryKey::Result::Changed:
+        return kChangedElsewhere;
+    default:
+        return ErrorOf(key);
+    }
 }
 
-// 0 when written, else the host's error number.
-int WriteValue(const char16_t* name, std::span<const uint8_t> data) {
-    return ChangeGameKey(
-        [&](RegistryKey& key) { return key.Set(name, RegistryKey::kTypeBinary, data); });
+// Writes the state over the file this run last read or wrote (when it knows one); 0 when
+// written, else as ChangeGameKey.
+int WriteState(std::span<const uint8_t> data) {
+    RegistryKey::Stamp written;
+    RegistryKey::Stamp* expected = ExpectedStamp();
+    const int error = ChangeGameKey([&](RegistryKey& key) {
+        return key.Set(GameState::kValueName, RegistryKey::kTypeBinary, data, expected, &written);
+    });
+    if (error == 0 && expected != nullptr) {
+        *expected = written;
+    }
+    return error;
 }
 
 // 0 when a value of length bytes could be stored now, else the host's error number.
@@ -100,10 +136,14 @@ int CheckWritable(size_t length) {
 // Why the state could not be written, for the player.
 std::string WriteProblem(int error) {
     switch (error) {
+    case kChangedElsewhere:
+        return kChangedText;
     case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
         return "the disk is full";
+    case EDQUOT:
+        return "its disk quota is used up";
+    case EFBIG:
+        return "the file would pass its size limit";
     case EACCES:
     case EPERM:
     case EROFS:
@@ -116,8 +156,12 @@ std::string WriteProblem(int error) {
 }
 
 // The value's bytes; Ok for a binary value of at most kMaxLength, Cut for one whose file ends
-// early (bytes holds what it has).
-RegistryKey::Result ReadValue(std::vector<uint8_t>& bytes) {
+// early (bytes holds what it has). stamp := the file read; searchError := the host's error
+// number when a folder on the way could not be listed, so a value may be there unseen.
+RegistryKey::Result ReadValue(std::vector<uint8_t>& bytes, RegistryKey::Stamp& stamp,
+                              int& searchError) {
+    stamp = {};
+    searchError = 0;
     RegistryKey key;
     RegistryKey::Result result =
         key.Create(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::Read);
@@ -126,13 +170,15 @@ RegistryKey::Result ReadValue(std::vector<uint8_t>& bytes) {
         result =
             key.Open(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::Read);
         if (result != RegistryKey::Result::Ok) {
+            searchError = result == RegistryKey::Result::Failed ? key.LastError() : 0;
             return result;
         }
     }
     uint32_t type = 0;
     size_t size = 0;
     bytes.assign(GameState::kMaxLength, 0);
-    result = key.Query(GameState::kValueName, type, bytes, size);
+    result = key.Query(GameState::kValueName, type, bytes, size, stamp);
+    searchError = result == RegistryKey::Result::Failed ? key.LastError() : 0;
     const bool taken = result == RegistryKey::Result::Ok || result == RegistryKey::Result::Cut;
     bytes.resize(taken ? size : 0);
     if (taken && type != RegistryKey::kTypeBinary) {
@@ -141,28 +187,31 @@ RegistryKey::Result ReadValue(std::vector<uint8_t>& bytes) {
     return result;
 }
 
-// Moves the damaged value aside; its new name, empty when it stays where it was (missing is
-// told by found).
-std::u16string KeepAside(bool& found) {
-    RegistryKey key;
-    std::u16string keptAs;
-    found = true;
-    if (key.Open(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::ReadWrite) ==
-        RegistryKey::Result::Ok) {
-        const RegistryKey::Result result =
-            key.KeepAside(GameState::kValueName, GameState::kUnreadableValueName, keptAs);
-        found = result != RegistryKey::Result::NotFound;
+// Whether this run may write under its lock now; why := the reason when not. A lock file lost
+// blocks every later write; one that cannot be looked at stops this write only.
+bool LockStillHeld(std::string& why) {
+    if (g_writeBlock == GameState::WriteBlock::kNone && g_lock != nullptr) {
+        int error = 0;
+        switch (g_lock->CheckStillHeld(error)) {
+        case NamedMutex::Standing::Held:
+            break;
+        case NamedMutex::Standing::Lost:
+            g_writeBlock = GameState::WriteBlock::kLockLost;
+            break;
+        case NamedMutex::Standing::Unknown:
+            why = std::string("its lock file could not be checked (") + std::strerror(error) + ")";
+            return false;
+        }
     }
-    return keptAs;
+    if (g_writeBlock == GameState::WriteBlock::kLockLost) {
+        why = kLockLostText;
+        return false;
+    }
+    return true;
 }
 
-// Whether the lock this run writes under is still its own; a lost one blocks every later write.
-bool LockStillHeld() {
-    if (g_writeBlock == GameState::WriteBlock::kNone && g_lock != nullptr &&
-        !g_lock->IsStillHeld()) {
-        g_writeBlock = GameState::WriteBlock::kLockLost;
-    }
-    return g_writeBlock != GameState::WriteBlock::kLockLost;
+std::string HostReason(int error) {
+    return error > 0 ? std::string(" (") + std::strerror(error) + ")" : std::string();
 }
 
 std::string Narrow(const std::u16string& text) {
@@ -207,20 +256,7 @@ bool IsStoredGameMode(int32_t mode) {
 }
 
 int32_t ValidateGameMode(int32_t mode) {
-    switch (mode) {
-    case 1:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-        return mode;
-    default:
-        return kSetupMode;
-    }
-}
-
-bool WriteStateBlob(const uint8_t* data, size_t length) {
-    return WriteValue(GameState::kValueName, std::span<const uint8_t>(data, length)) == 0;
+    return IsStoredGameMode(mode) ? mode : kSetupMode;
 }
 
 GameState::GameState(GameFlow& flow, LevelStatsTable& stats, GameClock& clock)
@@ -233,12 +269,24 @@ GameState::LoadReport GameState::Load() {
     }
     g_saveFailure.clear();
     std::vector<uint8_t> bytes;
-    const RegistryKey::Result read = ReadValue(bytes);
+    int searchError = 0;
+    const RegistryKey::Result read = ReadValue(bytes, g_stamp, searchError);
+    g_stampFolder = UserDataFolder::Path();
     LoadReport report;
     std::string message;
+    // Why this game will not be saved, when this start finds it.
+    std::string unsaved;
     if (read == RegistryKey::Result::NotFound) {
         Save();
         report.m_result = LoadResult::kCreated;
+    } else if (searchError != 0) {
+        // Neither read nor known to be missing: nothing may be written where it may be.
+        report.m_result = LoadResult::kUnseen;
+        message = "The folder of the saved game cannot be listed" + HostReason(searchError) + ".";
+        if (g_writeBlock == WriteBlock::kNone) {
+            g_writeBlock = WriteBlock::kOriginalInPlace;
+            unsaved = kUnseenText;
+        }
     } else {
         if (read == RegistryKey::Result::Ok || read == RegistryKey::Result::Cut) {
             MemoryArchive archive;
@@ -253,44 +301,49 @@ GameState::LoadReport GameState::Load() {
         }
         if (report.m_result != LoadResult::kRestored) {
             message = "The saved game could not be read whole.\r" + KeptText(report) + "\r";
-            bool found = true;
-            if (g_writeBlock == WriteBlock::kNone && LockStillHeld()) {
-                report.m_keptAs = KeepAside(found);
-                if (!report.m_keptAs.empty()) {
-                    message += "The original is kept as " + Narrow(report.m_keptAs) + ".";
-                    // Before play goes on: from here the copy is all there is of the old value.
-                    StoreKept(report);
-                } else if (found) {
-                    g_writeBlock = WriteBlock::kOriginalInPlace;
-                    message += "The original could not be kept aside, so it stays as it was "
-                               "and this game will not be saved.";
-                }
+            if (g_writeBlock == WriteBlock::kNone && LockStillHeld(unsaved)) {
+                message += KeepAside(report, unsaved);
             } else {
                 message += "The original stays as it was.";
             }
-        } else if (g_writeBlock == WriteBlock::kNone) {
-            // Read whole and not written now: make sure the closing save can be.
-            if (const int error = CheckWritable(bytes.size()); error != 0) {
-                g_saveFailure = WriteProblem(error);
-            }
+        }
+    }
+    // Make sure that the closing save can be made, whatever it will hold: a save smaller than
+    // the largest may still be made when this fails.
+    bool mayBeSaved = false;
+    if (unsaved.empty() && g_saveFailure.empty() && g_writeBlock == WriteBlock::kNone &&
+        LockStillHeld(unsaved)) {
+        if (const int error = CheckWritable(kLargestLength); error != 0) {
+            g_saveFailure = WriteProblem(error);
+            mayBeSaved = true;
+        }
+    }
+    if (unsaved.empty()) {
+        switch (g_writeBlock) {
+        case WriteBlock::kNoLock:
+            unsaved = kNoLockText;
+            break;
+        case WriteBlock::kLockLost:
+            unsaved = kLockLostText;
+            break;
+        case WriteBlock::kStateChanged:
+            unsaved = kChangedText;
+            break;
+        case WriteBlock::kNone:
+        case WriteBlock::kOriginalInPlace:
+            unsaved = g_saveFailure;
+            break;
         }
     }
     // Carriage returns centre a short message in the box; two messages fill it.
     const char* lead = "\r\r\r";
-    std::string unsaved;
-    if (g_writeBlock == WriteBlock::kNoLock) {
-        unsaved = "This game will not be saved: no lock could be made in its data folder.";
-    } else if (g_writeBlock == WriteBlock::kLockLost) {
-        unsaved = std::string("This game will not be saved: ") + kLockLostText + ".";
-    } else if (!g_saveFailure.empty()) {
-        unsaved = "This game will not be saved: " + g_saveFailure + ".";
-    }
     if (!unsaved.empty()) {
         if (!message.empty()) {
             message += "\r\r";
             lead = "\r";
         }
-        message += unsaved;
+        message += (mayBeSaved ? "This game may not be saved: " : "This game will not be saved: ") +
+                   unsaved + ".";
     }
     if (!message.empty()) {
         report.m_message = lead;
@@ -302,6 +355,51 @@ GameState::LoadReport GameState::Load() {
     return report;
 }
 
+std::string GameState::KeepAside(LoadReport& report, std::string& unsaved) {
+    std::vector<uint8_t> buffer;
+    // A clock still waiting for the splash screen is stored running, as it was read.
+    const bool running = m_clock.IsRunning();
+    if (report.m_board && m_clock.ResumeAfterSplash()) {
+        m_clock.SetRunning(true);
+    }
+    const bool recorded = Record(buffer, true);
+    m_clock.SetRunning(running);
+    if (!recorded) {
+        g_writeBlock = WriteBlock::kOriginalInPlace;
+        unsaved = "the game could not be recorded";
+        return "The original stays as it was.";
+    }
+    RegistryKey key;
+    bool asideMade = false;
+    RegistryKey::Stamp written;
+    RegistryKey::Result result =
+        key.Open(RegistryRoot::LocalMachine, kKeyPath, RegistryKey::Access::ReadWrite);
+    if (result == RegistryKey::Result::Ok) {
+        result = key.KeepAsideAndSet(kValueName, kUnreadableValueName, RegistryKey::kTypeBinary,
+                                     buffer, report.m_keptAs, asideMade, ExpectedStamp(), &written);
+    }
+    switch (result) {
+    case RegistryKey::Result::Ok:
+        // From here the copy is all there is of the old value, and what was kept is stored.
+        g_stamp = written;
+        return "The original is kept as " + Narrow(report.m_keptAs) + ".";
+    case RegistryKey::Result::NotFound:
+    case RegistryKey::Result::Changed:
+        // The file read is no longer there: another writer's stands in its place.
+        g_writeBlock = WriteBlock::kStateChanged;
+        unsaved = kChangedText;
+        return "The original stays as it was.";
+    default:
+        g_writeBlock = WriteBlock::kOriginalInPlace;
+        if (asideMade) {
+            unsaved = WriteProblem(ErrorOf(key));
+            return "The original stays as it was.";
+        }
+        return "The original could not be kept aside" + HostReason(key.LastError()) +
+               ", so it stays as it was and this game will not be saved.";
+    }
+}
+
 bool GameState::Save() {
     return Store(true);
 }
@@ -311,34 +409,40 @@ bool GameState::SaveWithoutLeaving() {
 }
 
 bool GameState::Store(bool leave) {
-    if (!LockStillHeld()) {
-        g_saveFailure = kLockLostText;
+    std::string why;
+    if (!LockStillHeld(why)) {
+        g_saveFailure = why;
+        return false;
+    }
+    if (g_writeBlock == WriteBlock::kStateChanged) {
+        g_saveFailure = kChangedText;
         return false;
     }
     if (g_writeBlock != WriteBlock::kNone) {
         return false;
     }
-    std::vector<uint8_t> buffer(kSaveCapacity, 0);
-    MemoryArchive archive;
-    archive.BeginSave(buffer.data(), buffer.size());
-    if (!Write(archive, leave)) {
+    std::vector<uint8_t> buffer;
+    if (!Record(buffer, leave)) {
         g_saveFailure = "the game could not be recorded";
         return false;
     }
-    const int error =
-        WriteValue(kValueName, std::span<const uint8_t>(buffer.data(), archive.Size()));
+    const int error = WriteState(buffer);
+    if (error == kChangedElsewhere) {
+        g_writeBlock = WriteBlock::kStateChanged;
+    }
     g_saveFailure = error == 0 ? std::string() : WriteProblem(error);
     return error == 0;
 }
 
-bool GameState::StoreKept(const LoadReport& report) {
-    const bool running = m_clock.IsRunning();
-    if (report.m_board && m_clock.ResumeAfterSplash()) {
-        m_clock.SetRunning(true);
+bool GameState::Record(std::vector<uint8_t>& bytes, bool leave) {
+    bytes.assign(kSaveCapacity, 0);
+    MemoryArchive archive;
+    archive.BeginSave(bytes.data(), bytes.size());
+    if (!Write(archive, leave)) {
+        return false;
     }
-    const bool stored = Store(true);
-    m_clock.SetRunning(running);
-    return stored;
+    bytes.resize(archive.Size());
+    return true;
 }
 
 bool GameState::Transfer(MemoryArchive& archive) {

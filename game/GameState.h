@@ -8,22 +8,25 @@
 // clock and mode with the board they belong to); a damaged board leaves the empty Custom board
 // in Setup, a damaged undo history the board with no moves. A stored mode other than Setup or
 // Play, which no save writes, is damage too. A value cut short is read as far as its file goes.
-// A value not read whole is moved aside, byte for byte, to kUnreadableValueName (or the first
-// free name after it) before anything can write over it, what was kept is written at once in
-// its place, and the player is told in one message box what was kept and where the original
-// went.
+// A value not read whole is kept aside, byte for byte, as kUnreadableValueName (or the first
+// free name after it) while what was kept is written at once in its place: the original stays
+// at the value's name until the kept state is whole there, and stays as it was when that
+// cannot be written. The player is told in one message box what was kept and where the
+// original went.
 //
-// A run that may not write the state (no single-instance lock, or a damaged value that could
-// not be moved aside) reads it but never writes it, and says so; so does a run whose key cannot
-// take the state (a folder that may not be written, a full disk). A run that holds the lock
-// checks before each write that the lock file is still its own; when it is not, that write and
-// every later one is refused. A save that fails leaves its reason for the player, who is told
-// when the game closes.
+// A run that may not write the state (no single-instance lock, a damaged value that could not
+// be kept aside, a key folder that cannot be listed) reads what it can but never writes, and
+// says so; so does a run whose key cannot take the longest state (a folder that may not be
+// written, a full disk). A run that holds the lock checks before each write that the lock file
+// is still its own, and that the value's file is still the one it last read or wrote; when
+// either is not, that write and every later one is refused. A save that fails leaves its
+// reason for the player, who is told when the game closes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/MemoryArchive.h"
 
@@ -38,6 +41,8 @@ public:
     static constexpr uint16_t kOldestVersion = 9;
     // No longer value is read.
     static constexpr size_t kMaxLength = 5120;
+    // The longest state a save writes: the board with its greater/less fields.
+    static constexpr size_t kLargestLength = 2572;
     static constexpr const char16_t* kKeyPath = u"SOFTWARE\\Tessandrel\\Orvilane";
     static constexpr const char16_t* kValueName = u"V108_State";
     static constexpr const char16_t* kUnreadableValueName = u"V108_State.unreadable";
@@ -50,6 +55,9 @@ public:
         kPartial,
         // Nothing of the value could be taken: the defaults stay and the value was kept aside.
         kRejected,
+        // The key's folder could not be listed, so a value may be there unseen: the defaults
+        // stay and nothing is written.
+        kUnseen,
     };
 
     // Why this run writes no state.
@@ -58,10 +66,13 @@ public:
         // Set by the program's entry: without the single-instance lock another copy may be
         // writing.
         kNoLock,
-        // A damaged value could not be moved aside, so nothing may replace it.
+        // A damaged value could not be kept aside (nor what was kept written), or the key's
+        // folder could not be listed: nothing may replace what is there.
         kOriginalInPlace,
         // The lock file held was removed or replaced: a later start may hold the name now.
         kLockLost,
+        // The value's file is not the one this run last read or wrote: another run's.
+        kStateChanged,
     };
 
     struct LoadReport {
@@ -110,9 +121,11 @@ private:
     // Leaving: the flow backs out of File or Solution first, as the shut-down save does.
     bool Write(MemoryArchive& archive, bool leave);
     bool Store(bool leave);
-    // What a damaged value kept, stored at once in its place: a clock still waiting for the
-    // splash screen is stored running, as it was read.
-    bool StoreKept(const LoadReport& report);
+    // The state as a save writes it; false when it could not be recorded.
+    bool Record(std::vector<uint8_t>& bytes, bool leave);
+    // Keeps a damaged value aside while storing what was kept in its place; what to tell of the
+    // original, with unsaved := why this game will not be saved when it will not.
+    std::string KeepAside(LoadReport& report, std::string& unsaved);
     // The records read in order and applied; report says which were taken.
     void Read(MemoryArchive& archive, LoadReport& report);
 
@@ -121,10 +134,7 @@ private:
     GameClock& m_clock;
 };
 
-// Stores the bytes as the value "V108_State" of type binary, replacing the old value whole;
-// false when the registry refused.
-bool WriteStateBlob(const uint8_t* data, size_t length);
-// The mode when it is 1, 3, 4, 5 or 6, else 2 (Setup).
+// The mode when it is one a save writes, else 2 (Setup).
 int32_t ValidateGameMode(int32_t mode);
 // Whether a stored mode is one a save writes: Setup or Play (File and Solution are left first).
 bool IsStoredGameMode(int32_t mode);

@@ -24,7 +24,7 @@ public:
     // landscape, and the overlay starts shown there.
     void Reset(bool squareScreen, bool landscapeScreen);
 
-    // Only GameFlow::SetMode writes the two modes. A stored mode of 5 or 6 is kept as read.
+    // Only GameFlow::SetMode writes the two modes.
     int32_t m_mode = kSetupMode;
     int32_t m_previousMode = kSetupMode;
     // Set in Setup: a number entered on the board becomes a given.

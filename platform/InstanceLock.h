@@ -40,6 +40,8 @@ public:
     // Held, and the lock file held is still the one at its path: no later start can have taken
     // the name anew.
     bool IsStillHeld() const { return m_mutex.IsStillAtItsPath(); }
+    // The same told in full: Unknown with the host's error number when it cannot be told.
+    NamedMutex::Standing CheckStillHeld(int& error) const { return m_mutex.CheckItsPath(error); }
 
     // Asks the holder of the name to raise its window, trying for up to patience while the
     // holder is still starting; false when no holder answered.

@@ -60,9 +60,26 @@ void NamedMutex::Close() {
     m_path.clear();
 }
 
-bool NamedMutex::IsStillAtItsPath() const {
+NamedMutex::Standing NamedMutex::CheckItsPath(int& error) const {
+    error = 0;
+    if (m_file < 0) {
+        return Standing::Lost;
+    }
     struct stat held {};
     struct stat there {};
-    return m_file >= 0 && ::fstat(m_file, &held) == 0 && ::lstat(m_path.c_str(), &there) == 0 &&
-           held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+    if (::fstat(m_file, &held) != 0 || ::lstat(m_path.c_str(), &there) != 0) {
+        // Only a path that leads nowhere is known to be free for another holder.
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return Standing::Lost;
+        }
+        error = errno;
+        return Standing::Unknown;
+    }
+    return held.st_dev == there.st_dev && held.st_ino == there.st_ino ? Standing::Held
+                                                                      : Standing::Lost;
+}
+
+bool NamedMutex::IsStillAtItsPath() const {
+    int error = 0;
+    return CheckItsPath(error) == Standing::Held;
 }

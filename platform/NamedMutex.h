@@ -15,6 +15,12 @@
 class NamedMutex {
 public:
     enum class Result { Created, AlreadyExists, Failed };
+    // What stands at the lock file's path, for its holder.
+    enum class Standing {
+        Held,    // the file held
+        Lost,    // nothing, or another file: a later Create may hold the name anew
+        Unknown, // the path could not be looked at (a folder that may not be searched, say)
+    };
 
     NamedMutex() = default;
     NamedMutex(const NamedMutex&) = delete;
@@ -31,7 +37,9 @@ public:
     bool IsHeld() const { return m_file >= 0; }
     // Whether the file held is still the one at the lock file's path (the same device and
     // inode). A lock file removed or replaced under a holder lets another process create the
-    // name anew, so the holder is then no longer the only one.
+    // name anew, so the holder is then no longer the only one. Unknown sets error to the host's
+    // error number; Lost also when nothing is held.
+    Standing CheckItsPath(int& error) const;
     bool IsStillAtItsPath() const;
 
 private:

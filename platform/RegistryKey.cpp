@@ -10,8 +10,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,8 +23,51 @@ constexpr char kMagic[4] = {'O', 'r', 'v', 'R'};
 constexpr std::size_t kHeaderSize = 12;
 constexpr std::string_view kValueSuffix = ".val";
 constexpr std::string_view kTemporaryPrefix = ".tmp-";
+// mkostemp's letters after the prefix.
+constexpr std::size_t kTemporaryLetters = 6;
 // Kept-aside names tried before giving up.
 constexpr int kAsideNames = 999;
+
+std::function<int(RegistryKey::Step)>& StepHook() {
+    static std::function<int(RegistryKey::Step)> hook;
+    return hook;
+}
+
+// Runs one step of a write (a host call answering 0 or -1 with errno): -1 with errno set by
+// the test's hook when it stops the step.
+template <typename Call>
+int RunStep(RegistryKey::Step step, Call call) {
+    if (const auto& hook = StepHook()) {
+        if (const int error = hook(step); error != 0) {
+            errno = error;
+            return -1;
+        }
+    }
+    return call();
+}
+
+RegistryKey::Stamp StampOf(const struct stat& status) {
+    RegistryKey::Stamp stamp;
+    stamp.present = true;
+    stamp.device = static_cast<std::uint64_t>(status.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(status.st_ino);
+    stamp.size = static_cast<std::int64_t>(status.st_size);
+    stamp.modifiedSeconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+    stamp.modifiedNanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+    return stamp;
+}
+
+// The stamp of what stands at path (what a link there leads to, or the link itself when it
+// leads nowhere); false with errno set when the host cannot tell.
+bool CurrentStamp(const std::filesystem::path& path, RegistryKey::Stamp& stamp) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 || ::lstat(path.c_str(), &status) == 0) {
+        stamp = StampOf(status);
+        return true;
+    }
+    stamp = {};
+    return errno == ENOENT || errno == ENOTDIR;
+}
 
 const char* RootName(RegistryRoot root) {
     switch (root) {
@@ -112,7 +158,12 @@ public:
     explicit FileHandle(const std::filesystem::path& path)
         : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
         struct stat status {};
-        m_regular = m_fd >= 0 && ::fstat(m_fd, &status) == 0 && S_ISREG(status.st_mode);
+        if (m_fd >= 0 && ::fstat(m_fd, &status) == 0) {
+            m_stamp = StampOf(status);
+        } else {
+            CurrentStamp(path, m_stamp);
+        }
+        m_regular = m_fd >= 0 && m_stamp.present && S_ISREG(status.st_mode);
         m_size = m_regular ? static_cast<std::uintmax_t>(status.st_size) : 0;
     }
     FileHandle(const FileHandle&) = delete;
@@ -125,6 +176,7 @@ public:
 
     bool IsRegular() const { return m_regular; }
     std::uintmax_t Size() const { return m_size; }
+    const RegistryKey::Stamp& Stamp() const { return m_stamp; }
     // False when the file ends or fails before count bytes.
     bool ReadAll(std::uint8_t* bytes, std::size_t count) const {
         return MoveAll(::read, m_fd, bytes, count);
@@ -134,6 +186,7 @@ private:
     int m_fd;
     bool m_regular = false;
     std::uintmax_t m_size = 0;
+    RegistryKey::Stamp m_stamp;
 };
 
 // Renames from to a path that must not exist yet; false with errno EEXIST when it does.
@@ -158,6 +211,15 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     }
 }
 
+// A value's whole file.
+std::vector<std::uint8_t> ValueFile(std::uint32_t type, std::span<const std::uint8_t> data) {
+    std::vector<std::uint8_t> bytes(kMagic, kMagic + 4);
+    Put32(bytes, type);
+    Put32(bytes, static_cast<std::uint32_t>(data.size()));
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
 std::uint32_t Get32(const std::uint8_t* b) {
     return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
@@ -174,6 +236,77 @@ void FlushFolder(const std::filesystem::path& folder) {
         ::fsync(handle);
         ::close(handle);
     }
+}
+
+// Copies a regular file byte for byte to a name that must not exist yet; 0, or -1 with errno.
+int CopyWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0) {
+        return -1;
+    }
+    std::string temporary =
+        (to.parent_path() / (std::string(kTemporaryPrefix) + std::string(kTemporaryLetters, 'X')))
+            .string();
+    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        errno = error;
+        return -1;
+    }
+    std::vector<std::uint8_t> buffer(1 << 16);
+    bool copied = true;
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(got))) {
+            copied = false;
+            break;
+        }
+    }
+    copied = copied && ::fsync(out) == 0;
+    int error = errno;
+    if (::close(out) != 0 && copied) {
+        copied = false;
+        error = errno;
+    }
+    ::close(in);
+    if (copied) {
+        if (RenameWithoutReplacing(temporary, to)) {
+            return 0;
+        }
+        error = errno;
+    }
+    ::unlink(temporary.c_str());
+    errno = error;
+    return -1;
+}
+
+// Keeps file under kept, a name that must not exist yet: as a second link to it where the file
+// system makes one, else as a copy of a regular file, else (a folder) by moving it there.
+int KeepUnder(const std::filesystem::path& file, const struct stat& original,
+              const std::filesystem::path& kept, bool& moved) {
+    moved = false;
+    if (::link(file.c_str(), kept.c_str()) == 0) {
+        return 0;
+    }
+    if (errno == EEXIST) {
+        return -1;
+    }
+    if (S_ISREG(original.st_mode)) {
+        return CopyWithoutReplacing(file, kept);
+    }
+    if (!RenameWithoutReplacing(file, kept)) {
+        return -1;
+    }
+    moved = true;
+    return 0;
 }
 
 } // namespace
@@ -204,9 +337,6 @@ RegistryKey::Result RegistryKey::Resolve(RegistryRoot root, std::u16string_view 
     }
     folder = *data / "registry" / RootName(root);
     std::error_code error;
-    if (create) {
-        std::filesystem::create_directories(folder, error);
-    }
     // A folder that is there but is not one, or that cannot be made.
     const auto unusable = [&](const std::filesystem::path& at) {
         std::error_code ignored;
@@ -215,6 +345,9 @@ RegistryKey::Result RegistryKey::Resolve(RegistryRoot root, std::u16string_view 
         m_error = other ? ENOTDIR : (error.value() != 0 ? error.value() : EIO);
         return Result::Failed;
     };
+    if (create && !std::filesystem::create_directories(folder, error) && error) {
+        return unusable(folder);
+    }
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find(u'\\', start);
@@ -246,8 +379,10 @@ RegistryKey::Result RegistryKey::Resolve(RegistryRoot root, std::u16string_view 
             return Result::NotFound;
         }
         folder /= *encoded;
+        // A folder made meanwhile by another process is as good; the error is the making's.
+        std::error_code ignored;
         if (!std::filesystem::create_directory(folder, error) &&
-            !std::filesystem::is_directory(folder, error)) {
+            !std::filesystem::is_directory(folder, ignored)) {
             return unusable(folder);
         }
     }
@@ -281,7 +416,16 @@ void RegistryKey::Close() {
 
 RegistryKey::Result RegistryKey::Query(std::u16string_view name, std::uint32_t& type,
                                        std::span<std::uint8_t> buffer, std::size_t& size) const {
+    Stamp stamp;
+    return Query(name, type, buffer, size, stamp);
+}
+
+RegistryKey::Result RegistryKey::Query(std::u16string_view name, std::uint32_t& type,
+                                       std::span<std::uint8_t> buffer, std::size_t& size,
+                                       Stamp& stamp) const {
     size = 0;
+    stamp = {};
+    m_error = 0;
     if (!m_open) {
         return Result::Failed;
     }
@@ -291,9 +435,11 @@ RegistryKey::Result RegistryKey::Query(std::u16string_view name, std::uint32_t& 
     int searchError = 0;
     const std::optional<std::filesystem::path> file = FindValue(m_folder, name, searchError);
     if (!file) {
+        m_error = searchError;
         return searchError != 0 ? Result::Failed : Result::NotFound;
     }
     const FileHandle in(*file);
+    stamp = in.Stamp();
     if (!in.IsRegular()) {
         return Result::Failed;
     }
@@ -323,7 +469,8 @@ RegistryKey::Result RegistryKey::Query(std::u16string_view name, std::uint32_t& 
 }
 
 RegistryKey::Result RegistryKey::Set(std::u16string_view name, std::uint32_t type,
-                                     std::span<const std::uint8_t> data) {
+                                     std::span<const std::uint8_t> data, const Stamp* expected,
+                                     Stamp* written) {
     if (!m_open) {
         return Result::Failed;
     }
@@ -343,17 +490,33 @@ RegistryKey::Result RegistryKey::Set(std::u16string_view name, std::uint32_t typ
     }
     const std::filesystem::path target =
         found.value_or(m_folder / (*encoded + std::string(kValueSuffix)));
+    return Put(target, ValueFile(type, data), true, expected, written);
+}
 
-    std::vector<std::uint8_t> bytes(kMagic, kMagic + 4);
-    Put32(bytes, type);
-    Put32(bytes, static_cast<std::uint32_t>(data.size()));
-    bytes.insert(bytes.end(), data.begin(), data.end());
-
+RegistryKey::Result RegistryKey::Put(const std::filesystem::path& target,
+                                     const std::vector<std::uint8_t>& bytes, bool replace,
+                                     const Stamp* expected, Stamp* written) {
     std::string temporary;
-    if (!WriteTemporary(bytes, temporary)) {
+    if (!WriteTemporary(bytes, temporary, written)) {
         return Result::Failed;
     }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    // Last thing before the rename: another writer's file stays.
+    Stamp there;
+    if (expected != nullptr && !CurrentStamp(target, there)) {
+        m_error = errno;
+        ::unlink(temporary.c_str());
+        return Result::Failed;
+    }
+    if (expected != nullptr && there != *expected) {
+        ::unlink(temporary.c_str());
+        return Result::Changed;
+    }
+    if (RunStep(Step::Replace, [&] {
+            if (replace) {
+                return std::rename(temporary.c_str(), target.c_str());
+            }
+            return RenameWithoutReplacing(temporary, target) ? 0 : -1;
+        }) != 0) {
         m_error = errno;
         ::unlink(temporary.c_str());
         return Result::Failed;
@@ -378,24 +541,38 @@ RegistryKey::Result RegistryKey::CheckWritable(std::size_t length) {
     return Result::Ok;
 }
 
-bool RegistryKey::WriteTemporary(const std::vector<std::uint8_t>& bytes, std::string& temporary) {
+bool RegistryKey::WriteTemporary(const std::vector<std::uint8_t>& bytes, std::string& temporary,
+                                 Stamp* stamp) {
     // The temporary name holds a '.' that no encoded name has, so lookups never see it.
-    temporary = (m_folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
-    const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (file < 0) {
+    temporary =
+        (m_folder / (std::string(kTemporaryPrefix) + std::string(kTemporaryLetters, 'X'))).string();
+    int file = -1;
+    if (RunStep(Step::Create, [&] {
+            file = ::mkostemp(temporary.data(), O_CLOEXEC);
+            return file < 0 ? -1 : 0;
+        }) != 0) {
         m_error = errno;
         return false;
     }
-    bool written = WriteAll(file, bytes.data(), bytes.size()) && ::fsync(file) == 0;
+    struct stat status {};
+    bool written =
+        RunStep(Step::Write, [&] { return WriteAll(file, bytes.data(), bytes.size()) ? 0 : -1; }) ==
+            0 &&
+        RunStep(Step::Flush, [&] { return ::fsync(file); }) == 0 && ::fstat(file, &status) == 0;
     if (!written) {
-        m_error = errno;
+        m_error = errno != 0 ? errno : EIO;
     }
-    if (::close(file) != 0 && written) {
-        m_error = errno;
+    // The file is closed whatever the hook answers.
+    const int closed = RunStep(Step::Close, [] { return 0; });
+    const int closeError = errno;
+    if ((::close(file) != 0 || closed != 0) && written) {
+        m_error = closed != 0 ? closeError : errno;
         written = false;
     }
     if (!written) {
         ::unlink(temporary.c_str());
+    } else if (stamp != nullptr) {
+        *stamp = StampOf(status);
     }
     return written;
 }
@@ -428,13 +605,61 @@ RegistryKey::Result RegistryKey::DeleteValue(std::u16string_view name) {
     return ::unlink(file.c_str()) == 0 ? Result::Ok : Result::Failed;
 }
 
-RegistryKey::Result RegistryKey::KeepAside(std::u16string_view name, std::u16string_view aside,
-                                           std::u16string& keptAs) {
+RegistryKey::Result RegistryKey::KeepAsideAndSet(std::u16string_view name,
+                                                 std::u16string_view aside, std::uint32_t type,
+                                                 std::span<const std::uint8_t> data,
+                                                 std::u16string& keptAs, bool& asideMade,
+                                                 const Stamp* expected, Stamp* written) {
     keptAs.clear();
+    asideMade = false;
     std::filesystem::path file;
     const Result found = FindToChange(name, file);
     if (found != Result::Ok) {
         return found;
+    }
+    if (data.size() > UINT32_MAX - kHeaderSize) {
+        return Result::Failed;
+    }
+    Stamp there;
+    if (!CurrentStamp(file, there)) {
+        m_error = errno;
+        return Result::Failed;
+    }
+    if (expected != nullptr && there != *expected) {
+        return Result::Changed;
+    }
+    std::filesystem::path kept;
+    std::u16string keptName;
+    bool moved = false;
+    if (const Result copied = KeepCopy(file, aside, kept, keptName, moved); copied != Result::Ok) {
+        return copied;
+    }
+    asideMade = true;
+    // A file that had to be moved has left the value's name free; a linked or copied one is
+    // replaced only while it is still there.
+    const Result put = Put(file, ValueFile(type, data), !moved, moved ? nullptr : &there, written);
+    if (put == Result::Ok) {
+        keptAs = keptName;
+        return Result::Ok;
+    }
+    const int error = m_error;
+    if (moved) {
+        RenameWithoutReplacing(kept, file);
+    } else {
+        ::unlink(kept.c_str());
+    }
+    FlushFolder(m_folder);
+    m_error = error;
+    return put;
+}
+
+RegistryKey::Result RegistryKey::KeepCopy(const std::filesystem::path& file,
+                                          std::u16string_view aside, std::filesystem::path& kept,
+                                          std::u16string& keptAs, bool& moved) {
+    struct stat original {};
+    if (::lstat(file.c_str(), &original) != 0) {
+        m_error = errno;
+        return Result::Failed;
     }
     for (int k = 1; k <= kAsideNames; ++k) {
         std::u16string candidate(aside);
@@ -449,14 +674,24 @@ RegistryKey::Result RegistryKey::KeepAside(std::u16string_view name, std::u16str
             return Result::Failed;
         }
         int searchError = 0;
-        if (FindValue(m_folder, candidate, searchError)) {
+        if (const std::optional<std::filesystem::path> taken =
+                FindValue(m_folder, candidate, searchError)) {
+            // A start stopped after its link leaves this very file there: it is kept already.
+            struct stat status {};
+            if (::lstat(taken->c_str(), &status) == 0 && status.st_dev == original.st_dev &&
+                status.st_ino == original.st_ino) {
+                kept = *taken;
+                keptAs = candidate;
+                return Result::Ok;
+            }
             continue;
         }
         if (searchError != 0) {
             m_error = searchError;
             return Result::Failed;
         }
-        if (RenameWithoutReplacing(file, m_folder / (*encoded + std::string(kValueSuffix)))) {
+        kept = m_folder / (*encoded + std::string(kValueSuffix));
+        if (RunStep(Step::KeepAside, [&] { return KeepUnder(file, original, kept, moved); }) == 0) {
             FlushFolder(m_folder);
             keptAs = candidate;
             return Result::Ok;
@@ -518,6 +753,24 @@ RegistryKey::Result RegistryKey::DeleteKey(RegistryRoot root, std::u16string_vie
     return error ? Result::Failed : Result::Ok;
 }
 
+bool RegistryKey::IsTemporaryName(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) ||
+        name.size() != kTemporaryPrefix.size() + kTemporaryLetters) {
+        return false;
+    }
+    for (const char c : name.substr(kTemporaryPrefix.size())) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!letter && (c < '0' || c > '9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RegistryKey::SetStepHook(std::function<int(Step)> hook) {
+    StepHook() = std::move(hook);
+}
+
 int RegistryKey::RemoveStaleTemporaries() {
     const std::optional<std::filesystem::path> data = UserDataFolder::Path();
     if (!data) {
@@ -530,8 +783,8 @@ int RegistryKey::RemoveStaleTemporaries() {
          !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         std::error_code ignored;
-        if (name.starts_with(kTemporaryPrefix) && it->is_regular_file(ignored) &&
-            !it->is_symlink(ignored) && ::unlink(it->path().c_str()) == 0) {
+        if (IsTemporaryName(name) && it->is_regular_file(ignored) && !it->is_symlink(ignored) &&
+            ::unlink(it->path().c_str()) == 0) {
             ++removed;
         }
     }

@@ -10,7 +10,9 @@
 // A value is replaced atomically: the new file is written beside the old one, flushed to disk
 // and renamed over it. A crash or a full disk leaves the old value or the new one, never part of
 // either; a write that fails says so and keeps the old value. A write killed midway leaves its
-// temporary file (".tmp-*", a name no value has) behind; RemoveStaleTemporaries clears them.
+// temporary file (".tmp-" and six letters or digits, a name no value has) behind;
+// RemoveStaleTemporaries clears them. A write may be made to depend on the value's file being
+// the one read or written last (its stamp): another writer's file is then never replaced.
 //
 // Only regular files are read as values: anything else under a value's name (a folder, a FIFO,
 // a device) is a damaged value, refused at once without waiting on it. A key folder that cannot
@@ -21,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +47,29 @@ public:
         AccessDenied, // a change through a key opened for reading
         Failed,       // a refused name, a damaged value or a failure of the host
         Cut,          // a value whose file ends before the length it gives: the bytes it holds
+        Changed,      // the value's file is not the one its stamp names: another writer's
+    };
+
+    // One version of a value's file: every write makes a new file, so another device, inode,
+    // size or modification time is another version. Not present: no file under the name.
+    struct Stamp {
+        bool present = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedSeconds = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    // The steps of a write, each of which a test may stop (see SetStepHook).
+    enum class Step {
+        KeepAside, // the old file linked or copied to its kept-aside name, and that flushed
+        Create,    // the temporary file made
+        Write,     // the new bytes written to it
+        Flush,     // the temporary file flushed to the disk
+        Close,
+        Replace, // the temporary renamed to the value's name
     };
 
     RegistryKey() = default;
@@ -65,19 +91,35 @@ public:
     // the bytes it does hold in buffer and their number in size.
     Result Query(std::u16string_view name, std::uint32_t& type, std::span<std::uint8_t> buffer,
                  std::size_t& size) const;
-    Result Set(std::u16string_view name, std::uint32_t type, std::span<const std::uint8_t> data);
+    // As Query, also giving the stamp of the file read (not present when there is none). A
+    // folder that could not be searched fails with LastError set.
+    Result Query(std::u16string_view name, std::uint32_t& type, std::span<std::uint8_t> buffer,
+                 std::size_t& size, Stamp& stamp) const;
+    // Replaces the value whole. With expected, only while the value's file is still the one it
+    // stamps (Changed when not, nothing written); written := the stamp of the new file.
+    Result Set(std::u16string_view name, std::uint32_t type, std::span<const std::uint8_t> data,
+               const Stamp* expected = nullptr, Stamp* written = nullptr);
     Result DeleteValue(std::u16string_view name);
-    // Moves the value's file, whatever it holds and whether or not it can be read, to the first
-    // free name of aside, aside.2, aside.3 and so on (never over a value that exists), and
-    // tells which name it took. NotFound when there is no such value.
-    Result KeepAside(std::u16string_view name, std::u16string_view aside, std::u16string& keptAs);
+    // Sets the value as Set does after keeping its file, whatever it holds and whether or not it
+    // can be read, under the first free name of aside, aside.2, aside.3 and so on (never over a
+    // value that exists, but reusing a name that holds this very file); keptAs := that name.
+    // The old file stays at the value's name until the new one is whole: it is linked (copied
+    // where links cannot be made) to the kept name first; only a folder, which can be neither,
+    // is moved there, and moved back should the new value fail. Failed with asideMade false
+    // when no copy could be kept, true when the new value could not be written: the copy is
+    // then removed again and the old file stays as it was. Changed, with nothing kept or
+    // written, when the file is not the one expected stamps. NotFound when there is no value.
+    Result KeepAsideAndSet(std::u16string_view name, std::u16string_view aside, std::uint32_t type,
+                           std::span<const std::uint8_t> data, std::u16string& keptAs,
+                           bool& asideMade, const Stamp* expected = nullptr,
+                           Stamp* written = nullptr);
 
     // Whether a value of length bytes could be written in this key now (the folder takes a new
     // file, the disk has room for it), without changing any value: a temporary file of that
     // size is written, flushed and removed.
     Result CheckWritable(std::size_t length);
-    // The host's error number behind the last Create, Set, KeepAside or CheckWritable that
-    // failed; 0 when the failure was not the host's (a refused name, say).
+    // The host's error number behind the last Create, Query, Set, KeepAsideAndSet or
+    // CheckWritable that failed; 0 when the failure was not the host's (a refused name, say).
     int LastError() const { return m_error; }
 
     Result SetString(std::u16string_view name, std::u16string_view text);
@@ -90,6 +132,12 @@ public:
     // Removes the temporary files that interrupted writes left in every key. Only while no
     // other process can be writing (the single running instance); the number removed.
     static int RemoveStaleTemporaries();
+    // Whether a name is one WriteTemporary makes.
+    static bool IsTemporaryName(std::string_view name);
+
+    // For tests: hook runs before each step of every write from now on (null: none). A step
+    // whose hook answers an error number fails with it; 0 lets it run.
+    static void SetStepHook(std::function<int(Step)> hook);
 
 private:
     Result Resolve(RegistryRoot root, std::u16string_view path, bool create,
@@ -97,11 +145,21 @@ private:
     // The file of a value about to be changed; Ok, or why it cannot be.
     Result FindToChange(std::u16string_view name, std::filesystem::path& file);
     // Writes bytes to a new temporary file in the key's folder and flushes it to the disk;
-    // false (m_error set, nothing left behind) when any step fails.
-    bool WriteTemporary(const std::vector<std::uint8_t>& bytes, std::string& temporary);
+    // false (m_error set, nothing left behind) when any step fails. written := its stamp.
+    bool WriteTemporary(const std::vector<std::uint8_t>& bytes, std::string& temporary,
+                        Stamp* written = nullptr);
+    // Writes bytes as the file target: over what is there when replace is set (and only while
+    // it is what expected stamps, when given), else only where nothing is.
+    Result Put(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes,
+               bool replace, const Stamp* expected, Stamp* written);
+    // Keeps file under the first free name of aside (see KeepAsideAndSet); moved := it had to
+    // be moved there, leaving no file at its own name.
+    Result KeepCopy(const std::filesystem::path& file, std::u16string_view aside,
+                    std::filesystem::path& kept, std::u16string& keptAs, bool& moved);
 
     bool m_open = false;
     Access m_access = Access::Read;
     std::filesystem::path m_folder;
-    int m_error = 0;
+    // Query, though it changes no value, tells why it failed.
+    mutable int m_error = 0;
 };

@@ -10,6 +10,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -20,11 +23,19 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".orv-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
-bool AllDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+// The largest process id the kernel hands out.
+constexpr std::uint64_t kLargestProcessId = 4194304;
+
+// A decimal number as std::to_string writes it (no sign, no leading zero), from 1 to most.
+bool IsNumber(std::string_view text, std::uint64_t most) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && text.front() != '0' && error == std::errc() && stop == end &&
+           value <= most;
 }
 
-// ".orv-<pid>-<n>.tmp", as CreateTemporary names its files.
+// ".orv-<pid>-<n>.tmp", exactly as CreateTemporary names its files.
 bool IsTemporaryName(std::string_view name) {
     if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
         return false;
@@ -32,8 +43,8 @@ bool IsTemporaryName(std::string_view name) {
     name.remove_prefix(kTemporaryPrefix.size());
     name.remove_suffix(kTemporarySuffix.size());
     const std::size_t dash = name.find('-');
-    return dash != std::string_view::npos && AllDigits(name.substr(0, dash)) &&
-           AllDigits(name.substr(dash + 1));
+    return dash != std::string_view::npos && IsNumber(name.substr(0, dash), kLargestProcessId) &&
+           IsNumber(name.substr(dash + 1), UINT_MAX);
 }
 
 // Opens a file of a fresh name beside the target, hidden, short whatever the target's name and

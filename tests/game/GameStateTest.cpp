@@ -1,8 +1,10 @@
 // The saved game state: the version 11 layout at its offsets, its two lengths, the older
 // versions 9 and 10, the loading order, and damaged values: what is kept of them (stored again
-// at once), the original moved aside byte for byte under a name no earlier copy holds, and what
-// the player is told; a key that cannot take the state, and a lock that is no longer this
-// run's, are told too and never written over.
+// at once), the original kept aside byte for byte under a name no earlier copy holds (and left
+// in place where what was kept cannot be written), and what the player is told; a key that
+// cannot take the state or cannot be listed, a lock that is no longer this run's or cannot be
+// checked, and a value changed by another writer since it was read are told too and never
+// written over.
 #include "game/GameState.h"
 
 #include "foundation/GameClock.h"
@@ -13,6 +15,7 @@
 #include "platform/RegistryKey.h"
 #include "tests/game/GameBoardTestSupport.h"
 #include "tests/game/GameFlowTestSupport.h"
+#include "tests/game/StateBlob.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PermissionsHonoured.h"
 #include "tests/support/ScratchFolders.h"
@@ -382,7 +385,10 @@ TEST_F(GameStateTest, ADamagedStateKeepsWhatWasReadBeforeTheDamageAndIsKeptAside
          "Kept: options, statistics."},
         {"mode 4 (Solution), which no save writes", patched(106, {4, 0}), kStatistics,
          "Kept: options, statistics."},
+        {"mode 5", patched(106, {5, 0}), kStatistics, "Kept: options, statistics."},
+        {"mode 6", patched(106, {6, 0}), kStatistics, "Kept: options, statistics."},
         {"mode 7", patched(106, {7, 0}), kStatistics, "Kept: options, statistics."},
+        {"mode 0x8000", patched(106, {0, 0x80}), kStatistics, "Kept: options, statistics."},
         {"mode 0xFFFF", patched(106, {0xFF, 0xFF}), kStatistics, "Kept: options, statistics."},
         {"mode 7 before damaged statistics", patched(106, {7, 0, 2, 0}), kOptions,
          "Kept: options."},
@@ -616,43 +622,83 @@ TEST_F(GameStateTest, AFailedWriteIsReportedAndKeepsNothingHalfWritten) {
     EXPECT_FALSE(WriteStateBlob(nullptr, 0));
 }
 
+// Fails every write's step of that kind with an error number for as long as it lives.
+struct FailingStep {
+    FailingStep(RegistryKey::Step failing, int error) {
+        if (error != 0) {
+            RegistryKey::SetStepHook(
+                [=](RegistryKey::Step step) { return step == failing ? error : 0; });
+        }
+    }
+    FailingStep(const FailingStep&) = delete;
+    FailingStep& operator=(const FailingStep&) = delete;
+    ~FailingStep() { RegistryKey::SetStepHook(nullptr); }
+};
+
 // Where the state cannot be written, the start-up's message says so and why, and nothing that
-// is there is written over.
+// is there is written over; a damaged state whose kept part cannot be written stays where it
+// is.
 TEST_F(GameStateTest, TheStartTellsWhenTheStateCannotBeWrittenThere) {
     const std::string good = ValueFileBytes(StoredValue(Fields{}));
     const std::string damaged = ValueFileBytes(Patched(StoredValue(Fields{}), 268, {10, 0}));
+    const std::string unlisted = "\rThe folder of the saved game cannot be listed (Permission "
+                                 "denied).\r\rThis game will not be saved: a saved game may be "
+                                 "there unseen.";
+    const std::string damagedLeft = "\rThe saved game could not be read whole.\rKept: options, "
+                                    "statistics.\rThe original stays as it was.\r\rThis game "
+                                    "will not be saved: ";
     const struct {
         const char* name;
         std::string file; // the value's file; empty for none
         bool fileForFolder = false;
         mode_t folderMode = 0700;
         rlim_t largestFile = RLIM_INFINITY;
+        int writeFails = 0; // the error every write's writing step fails with
         GameState::LoadResult result;
-        const char* told;
-        bool keptAside = false;
+        std::string told;
+        bool closingSaveFails = true;
     } cases[] = {
-        {"a key folder that may not be written", good, false, 0555, RLIM_INFINITY,
+        {"a key folder that may not be written", good, false, 0555, RLIM_INFINITY, 0,
          GameState::LoadResult::kRestored,
-         "\r\r\rThis game will not be saved: its folder may not be written."},
-        {"a full disk", good, false, 0700, 1000, GameState::LoadResult::kRestored,
-         "\r\r\rThis game will not be saved: the disk is full."},
-        {"a file where the key's folder belongs", "", true, 0700, RLIM_INFINITY,
+         "\r\r\rThis game may not be saved: its folder may not be written."},
+        {"a full disk", good, false, 0700, RLIM_INFINITY, ENOSPC, GameState::LoadResult::kRestored,
+         "\r\r\rThis game may not be saved: the disk is full."},
+        {"a used-up disk quota", good, false, 0700, RLIM_INFINITY, EDQUOT,
+         GameState::LoadResult::kRestored,
+         "\r\r\rThis game may not be saved: its disk quota is used up."},
+        {"a file-size limit below the value read", good, false, 0700, 1000, 0,
+         GameState::LoadResult::kRestored,
+         "\r\r\rThis game may not be saved: the file would pass its size limit."},
+        // The value read (2260 bytes) fits, the longest state a save writes (2584) does not; this
+        // game's own save (without greater/less fields) still fits.
+        {"a file-size limit below the longest save", good, false, 0700, 2500, 0,
+         GameState::LoadResult::kRestored,
+         "\r\r\rThis game may not be saved: the file would pass its size limit.", false},
+        {"a file where the key's folder belongs", "", true, 0700, RLIM_INFINITY, 0,
          GameState::LoadResult::kCreated,
          "\r\r\rThis game will not be saved: a file stands where its folder belongs."},
-        {"a damaged state on a full disk", damaged, false, 0700, 1000,
-         GameState::LoadResult::kPartial,
-         "\rThe saved game could not be read whole.\rKept: options, statistics.\r"
-         "The original is kept as V108_State.unreadable.\r\r"
-         "This game will not be saved: the disk is full.",
-         true},
-        {"a key folder that cannot be searched", good, false, 0, RLIM_INFINITY,
-         GameState::LoadResult::kRejected,
-         "\r\r\rThe saved game could not be read whole.\rNothing in it could be used.\r"
-         "The original could not be kept aside, so it stays as it was and this game will not "
-         "be saved."},
+        {"a damaged state on a full disk", damaged, false, 0700, RLIM_INFINITY, ENOSPC,
+         GameState::LoadResult::kPartial, damagedLeft + "the disk is full."},
+        {"a damaged state under a file-size limit", damaged, false, 0700, 1000, 0,
+         GameState::LoadResult::kPartial, damagedLeft + "the file would pass its size limit."},
+        {"a key folder that cannot be searched", good, false, 0, RLIM_INFINITY, 0,
+         GameState::LoadResult::kUnseen, unlisted},
+        {"an empty key folder that cannot be searched", "", false, 0, RLIM_INFINITY, 0,
+         GameState::LoadResult::kUnseen, unlisted},
+        {"an empty key folder that cannot be listed", "", false, 0300, RLIM_INFINITY, 0,
+         GameState::LoadResult::kUnseen, unlisted},
+        // Its own name is found, but no free name for the copy can be.
+        {"a damaged state in a folder that cannot be listed", damaged, false, 0300, RLIM_INFINITY,
+         0, GameState::LoadResult::kPartial,
+         "\r\r\rThe saved game could not be read whole.\rKept: options, statistics.\rThe original "
+         "could not be kept aside (Permission denied), so it stays as it was and this game will "
+         "not be saved."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (std::filesystem::is_directory(KeyFolder())) {
+            ASSERT_EQ(::chmod(KeyFolder().c_str(), 0700), 0);
+        }
         std::filesystem::remove_all(KeyFolder());
         if (c.fileForFolder) {
             ScratchFolders::Write(KeyFolder(), "in the way");
@@ -669,26 +715,29 @@ TEST_F(GameStateTest, TheStartTellsWhenTheStateCannotBeWrittenThere) {
         {
             PermissionsHonoured honoured;
             FileSizeLimit limit(c.largestFile);
+            const FailingStep failing(RegistryKey::Step::Write, c.writeFails);
             EXPECT_EQ(m_state.Load().m_result, c.result);
             ASSERT_EQ(m_game.screen.m_messages.size(), 1u);
             EXPECT_EQ(m_game.screen.m_messages[0].text, c.told);
-            EXPECT_FALSE(m_state.Save()) << "the closing save";
+            EXPECT_EQ(m_state.Save(), !c.closingSaveFails) << "the closing save";
         }
         if (c.fileForFolder) {
             EXPECT_EQ(FileBytes(KeyFolder()), "in the way");
             continue;
         }
         ASSERT_EQ(::chmod(KeyFolder().c_str(), 0700), 0);
-        if (c.keptAside) {
-            EXPECT_EQ(FileBytes(KeptFile()), c.file);
-            EXPECT_FALSE(std::filesystem::exists(ValueFile()));
-        } else {
-            EXPECT_EQ(FileBytes(ValueFile()), c.file) << "left as it was";
+        if (!c.closingSaveFails) {
+            continue;
         }
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(KeyFolder())) {
             names.push_back(entry.path().filename().string());
         }
+        if (c.file.empty()) {
+            EXPECT_TRUE(names.empty()) << "nothing written";
+            continue;
+        }
+        EXPECT_EQ(FileBytes(ValueFile()), c.file) << "left as it was";
         EXPECT_EQ(names.size(), 1u) << "nothing else left in the key";
     }
 }
@@ -702,7 +751,7 @@ TEST_F(GameStateTest, AFailedSaveLeavesWhyForTheClose) {
         FileSizeLimit limit(1000);
         EXPECT_FALSE(m_state.Save());
     }
-    EXPECT_EQ(GameState::SaveFailure(), "the disk is full");
+    EXPECT_EQ(GameState::SaveFailure(), "the file would pass its size limit");
     EXPECT_EQ(Stored().size(), 2248u) << "the value before stays whole";
     EXPECT_TRUE(m_state.Save());
     EXPECT_TRUE(GameState::SaveFailure().empty());
@@ -743,6 +792,120 @@ TEST_F(GameStateTest, ARunWhoseLockIsNoLongerItsOwnNeverWritesAgain) {
                   "The original stays as it was.\r\rThis game will not be saved: its lock file"),
               std::string::npos);
     EXPECT_EQ(FileBytes(ValueFile()), damaged);
+}
+
+// A lock file that cannot be looked at (its folder may not be searched) is not told as lost: the
+// save says what stopped it, and the saves after it are not refused for it.
+TEST_F(GameStateTest, ALockThatCannotBeCheckedStopsOnlyThatSaveAndSaysWhy) {
+    InstanceLock lock;
+    ASSERT_EQ(lock.Acquire(u"GameStateTest"), InstanceLock::Result::Acquired);
+    GameState::GuardWith(&lock);
+    const std::filesystem::path locks = NamedMutex::LockPath(u"GameStateTest")->parent_path();
+    ASSERT_EQ(::chmod(locks.c_str(), 0), 0);
+    {
+        PermissionsHonoured honoured;
+        EXPECT_FALSE(m_state.Save());
+    }
+    ASSERT_EQ(::chmod(locks.c_str(), 0700), 0);
+    EXPECT_EQ(GameState::SaveFailure(), "its lock file could not be checked (Permission denied)");
+    EXPECT_EQ(GameState::WritingBlocked(), GameState::WriteBlock::kNone);
+    EXPECT_FALSE(std::filesystem::exists(ValueFile())) << "not written";
+    EXPECT_TRUE(m_state.Save());
+    EXPECT_TRUE(GameState::SaveFailure().empty());
+}
+
+// The start checks that the closing save can be made only while it may make one: with its lock
+// lost, it writes nothing at all, not even the check's temporary file.
+TEST_F(GameStateTest, TheStartChecksTheKeyOnlyWhileItHoldsTheLock) {
+    Store(StoredValue(Fields{}));
+    InstanceLock lock;
+    ASSERT_EQ(lock.Acquire(u"GameStateTest"), InstanceLock::Result::Acquired);
+    GameState::GuardWith(&lock);
+    int writes = 0;
+    RegistryKey::SetStepHook([&](RegistryKey::Step) {
+        ++writes;
+        return 0;
+    });
+    EXPECT_EQ(m_state.Load().m_result, GameState::LoadResult::kRestored);
+    EXPECT_GT(writes, 0) << "checked while the lock is held";
+    writes = 0;
+    ASSERT_TRUE(std::filesystem::remove(*NamedMutex::LockPath(u"GameStateTest")));
+    m_game.screen.m_messages.clear();
+    EXPECT_EQ(m_state.Load().m_result, GameState::LoadResult::kRestored);
+    RegistryKey::SetStepHook(nullptr);
+    EXPECT_EQ(writes, 0) << "no write of any kind";
+    ASSERT_EQ(m_game.screen.m_messages.size(), 1u);
+    EXPECT_EQ(m_game.screen.m_messages[0].text,
+              std::string("\r\r\rThis game will not be saved: its lock file was removed or "
+                          "replaced, so another copy of the game may be running."));
+}
+
+// Another writer (a second copy of the game that took the lock anew) changes the value after
+// this run read or wrote it: this run never writes over it, from whichever write finds it, and
+// says why.
+TEST_F(GameStateTest, ARunNeverWritesOverAValueChangedSinceItReadOrWroteIt) {
+    const Bytes theirs = StoredValue(Fields{.score = 777});
+    const std::string good = ValueFileBytes(StoredValue(Fields{}));
+    const std::string damaged = ValueFileBytes(Patched(StoredValue(Fields{}), 268, {10, 0}));
+    const std::string changed = "its saved game was changed outside this game, so another copy "
+                                "of the game may be running";
+    const struct {
+        const char* name;
+        std::string file; // the value read at the start; empty for none
+        // When the other copy writes: before this write step of the start, or -1 after the
+        // start.
+        int atStartStep;
+        bool (*save)(GameState&);
+        std::string told; // at the start
+    } cases[] = {
+        {"the first start's write", "", static_cast<int>(RegistryKey::Step::Create), nullptr,
+         "\r\r\rThis game will not be saved: " + changed + "."},
+        {"the write of what a damaged state kept", damaged,
+         static_cast<int>(RegistryKey::Step::KeepAside), nullptr,
+         "\rThe saved game could not be read whole.\rKept: options, statistics.\rThe original "
+         "stays as it was.\r\rThis game will not be saved: " +
+             changed + "."},
+        {"the closing save", good, -1, [](GameState& state) { return state.Save(); }, ""},
+        {"a new game's save", good, -1, [](GameState& state) { return state.SaveWithoutLeaving(); },
+         ""},
+        {"a save after one of its own", "", -1, [](GameState& state) { return state.Save(); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState::BlockWriting(GameState::WriteBlock::kNone);
+        std::filesystem::remove_all(KeyFolder());
+        if (!c.file.empty()) {
+            ScratchFolders::Write(ValueFile(), c.file);
+        }
+        bool written = false;
+        const auto writeTheirs = [&] {
+            written = true;
+            ScratchFolders::Write(ValueFile(), ValueFileBytes(theirs));
+        };
+        m_game.screen.m_messages.clear();
+        RegistryKey::SetStepHook([&](RegistryKey::Step step) {
+            if (!written && static_cast<int>(step) == c.atStartStep) {
+                writeTheirs();
+            }
+            return 0;
+        });
+        m_state.Load();
+        RegistryKey::SetStepHook(nullptr);
+        if (c.save != nullptr) {
+            ASSERT_TRUE(m_game.screen.m_messages.empty());
+            writeTheirs();
+            EXPECT_FALSE(c.save(m_state));
+        } else {
+            ASSERT_EQ(m_game.screen.m_messages.size(), 1u);
+            EXPECT_EQ(m_game.screen.m_messages[0].text, c.told);
+        }
+        ASSERT_TRUE(written);
+        EXPECT_EQ(GameState::WritingBlocked(), GameState::WriteBlock::kStateChanged);
+        EXPECT_FALSE(m_state.Save()) << "nor any later save";
+        EXPECT_EQ(GameState::SaveFailure(), changed);
+        EXPECT_EQ(Stored(), theirs) << "theirs stays";
+        EXPECT_FALSE(std::filesystem::exists(KeptFile())) << "no copy of theirs";
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/screens/StepBrowser.h"
 #include "platform/RegistryKey.h"
 #include "tests/game/GameAppBench.h"
+#include "tests/game/StateBlob.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 // whose lock file was removed or replaced knows it.
 #include "platform/NamedMutex.h"
 
+#include "tests/support/PermissionsHonoured.h"
 #include "tests/support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,41 @@ TEST(NamedMutex, AHolderKnowsWhenItsLockFileIsNoLongerAtItsPath) {
     std::filesystem::rename(path, moved);
     std::filesystem::create_symlink(moved, path);
     EXPECT_FALSE(second.IsStillAtItsPath()) << "a link to it is not the file at the path";
+}
+
+// Only a path that leads nowhere, or to another file, is a lock lost; a path that cannot be
+// looked at is not known to be either, and says why.
+TEST(NamedMutex, WhereItsPathCannotBeLookedAtTheHolderIsToldWhy) {
+    ScratchFolders folders;
+    const std::filesystem::path path = *NamedMutex::LockPath(kTitle);
+    NamedMutex holder;
+    ASSERT_EQ(holder.Create(kTitle), NamedMutex::Result::Created);
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        NamedMutex::Standing standing;
+        int error;
+    } cases[] = {
+        {"a folder that may be searched", 0700, NamedMutex::Standing::Held, 0},
+        {"a folder that may not be searched", 0600, NamedMutex::Standing::Unknown, EACCES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(path.parent_path().c_str(), c.folderMode), 0);
+        int error = -1;
+        NamedMutex::Standing standing;
+        {
+            PermissionsHonoured honoured;
+            standing = holder.CheckItsPath(error);
+        }
+        ASSERT_EQ(::chmod(path.parent_path().c_str(), 0700), 0);
+        EXPECT_EQ(standing, c.standing);
+        EXPECT_EQ(error, c.error);
+    }
+    ASSERT_TRUE(std::filesystem::remove(path));
+    int error = -1;
+    EXPECT_EQ(holder.CheckItsPath(error), NamedMutex::Standing::Lost);
+    EXPECT_EQ(error, 0);
 }
 
 } // namespace

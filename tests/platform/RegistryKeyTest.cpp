@@ -2,8 +2,10 @@
 // is replaced whole or not at all, a value file cut short hands over what it holds, a folder
 // that cannot be searched is never taken for an empty one, whether a key can take a value is
 // checked without changing any, the data folder follows ORVILANE_DATA_DIR, only regular files
-// are read, a value is kept aside without replacing anything, and what interrupted writes left
-// is swept.
+// are read, a value is kept aside without replacing anything while the new value takes its
+// place (one of the two standing there at every step of the write), a write made against the
+// stamp of a file never replaces another, and what interrupted writes left is swept (only the
+// names the writes make).
 #include "platform/RegistryKey.h"
 
 #include "tests/support/FileSizeLimit.h"
@@ -14,9 +16,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -257,10 +261,15 @@ TEST(RegistryKey, AFolderThatCannotBeSearchedIsNeverTakenForAnEmptyOne) {
         Result result;
         QueryBytes(key, u"V108_State", type, result);
         EXPECT_EQ(result, Result::Failed) << "not NotFound";
+        EXPECT_EQ(key.LastError(), EACCES);
         EXPECT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(10)), Result::Failed);
         EXPECT_EQ(key.LastError(), EACCES);
         std::u16string keptAs;
-        EXPECT_EQ(key.KeepAside(u"V108_State", u"V108_State.unreadable", keptAs), Result::Failed);
+        bool asideMade = true;
+        EXPECT_EQ(key.KeepAsideAndSet(u"V108_State", u"V108_State.unreadable",
+                                      RegistryKey::kTypeBinary, Pattern(10), keptAs, asideMade),
+                  Result::Failed);
+        EXPECT_FALSE(asideMade);
         RegistryKey again;
         EXPECT_EQ(again.Open(kMachine, kGameKey, RegistryKey::Access::Read), Result::Ok);
         RegistryKey below;
@@ -312,6 +321,26 @@ TEST(RegistryKey, CheckingThatAKeyCanBeWrittenChangesNothing) {
     EXPECT_EQ(blocked.LastError(), ENOTDIR);
 }
 
+// A key that cannot be made says why the making failed, not what a look afterwards found.
+TEST(RegistryKey, AKeyThatCannotBeMadeTellsWhy) {
+    ScratchFolders folders;
+    const auto root = folders.Data() / "registry" / "HKEY_LOCAL_MACHINE";
+    for (const auto& folder : {root.parent_path(), root, root / "SOFTWARE"}) {
+        SCOPED_TRACE(folder.filename().string());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        RegistryKey key;
+        {
+            PermissionsHonoured honoured;
+            EXPECT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite),
+                      Result::Failed);
+        }
+        EXPECT_EQ(key.LastError(), EACCES) << "a folder that may not be written";
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    }
+}
+
 TEST(RegistryKey, TheDataFolderFollowsTheEnvironment) {
     ScratchFolders folders;
     const auto first = folders.Data() / "first";
@@ -361,12 +390,12 @@ TEST(RegistryKey, OnlyRegularFilesAreReadAsValues) {
     }
 }
 
-TEST(RegistryKey, KeepingAsideMovesTheFileToTheFirstFreeName) {
+TEST(RegistryKey, KeepingAsideKeepsTheFileUnderTheFirstFreeNameAndSetsTheValue) {
     ScratchFolders folders;
     RegistryKey key;
     ASSERT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Ok);
     const auto folder = GameKeyFolder(folders);
-    // Whatever the file holds, readable or not, it moves whole; an existing copy in another
+    // Whatever the file holds, readable or not, it is kept whole; an existing copy in another
     // letter case holds its name.
     ScratchFolders::Write(folder / "v108_state%2EUNREADABLE.val", "an earlier copy");
     const struct {
@@ -384,21 +413,253 @@ TEST(RegistryKey, KeepingAsideMovesTheFileToTheFirstFreeName) {
         SCOPED_TRACE(c.why);
         ScratchFolders::Write(folder / "V108_State.val", c.file);
         std::u16string keptAs;
-        ASSERT_EQ(key.KeepAside(u"V108_State", u"V108_State.unreadable", keptAs), Result::Ok);
+        bool asideMade = false;
+        ASSERT_EQ(key.KeepAsideAndSet(u"V108_State", u"V108_State.unreadable",
+                                      RegistryKey::kTypeBinary, Pattern(30), keptAs, asideMade),
+                  Result::Ok);
+        EXPECT_TRUE(asideMade);
         EXPECT_EQ(keptAs, c.keptAs);
         EXPECT_EQ(HostBytes(folder / c.host), c.file) << "byte for byte";
-        EXPECT_FALSE(std::filesystem::exists(folder / "V108_State.val"));
+        std::uint32_t type = 0;
+        Result result;
+        EXPECT_EQ(QueryBytes(key, u"V108_State", type, result), Pattern(30)) << "the new value";
     }
     EXPECT_EQ(HostBytes(folder / "v108_state%2EUNREADABLE.val"), "an earlier copy");
 
-    std::u16string keptAs = u"x";
-    EXPECT_EQ(key.KeepAside(u"V108_State", u"V108_State.unreadable", keptAs), Result::NotFound);
+    // A start stopped after keeping its copy left that very file under the first name.
+    ScratchFolders::Write(folder / "V108_State.val", "once more");
+    ASSERT_EQ(::link((folder / "V108_State.val").c_str(),
+                     (folder / "V108_State%2Eunreadable%2E5.val").c_str()),
+              0);
+    std::u16string keptAs;
+    bool asideMade = false;
+    ASSERT_EQ(key.KeepAsideAndSet(u"V108_State", u"V108_State.unreadable", RegistryKey::kTypeBinary,
+                                  Pattern(31), keptAs, asideMade),
+              Result::Ok);
+    EXPECT_EQ(keptAs, u"V108_State.unreadable.5") << "no second copy of it";
+    EXPECT_FALSE(std::filesystem::exists(folder / "V108_State%2Eunreadable%2E6.val"));
+    EXPECT_EQ(HostBytes(folder / "V108_State%2Eunreadable%2E5.val"), "once more");
+
+    std::filesystem::remove(folder / "V108_State.val");
+    keptAs = u"x";
+    EXPECT_EQ(key.KeepAsideAndSet(u"V108_State", u"V108_State.unreadable", RegistryKey::kTypeBinary,
+                                  Pattern(3), keptAs, asideMade),
+              Result::NotFound);
     EXPECT_TRUE(keptAs.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "V108_State.val")) << "nothing written";
     RegistryKey reading;
     ASSERT_EQ(reading.Open(kMachine, kGameKey, RegistryKey::Access::Read), Result::Ok);
     ASSERT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Bytes{1}), Result::Ok);
-    EXPECT_EQ(reading.KeepAside(u"V108_State", u"V108_State.unreadable", keptAs),
+    EXPECT_EQ(reading.KeepAsideAndSet(u"V108_State", u"V108_State.unreadable",
+                                      RegistryKey::kTypeBinary, Pattern(3), keptAs, asideMade),
               Result::AccessDenied);
+}
+
+// The host files of a key folder, by name.
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets the step hook for as long as it lives.
+struct StepHook {
+    explicit StepHook(std::function<int(RegistryKey::Step)> hook) {
+        RegistryKey::SetStepHook(std::move(hook));
+    }
+    ~StepHook() { RegistryKey::SetStepHook(nullptr); }
+};
+
+constexpr RegistryKey::Step kWriteSteps[] = {RegistryKey::Step::Create, RegistryKey::Step::Write,
+                                             RegistryKey::Step::Flush, RegistryKey::Step::Close,
+                                             RegistryKey::Step::Replace};
+
+// A write stopped at any step, as a kill or a full disk stops it, keeps the old value whole and
+// leaves no temporary file; each step is one the write takes (so a flush left out fails here).
+TEST(RegistryKey, AWriteThatFailsAtAnyStepKeepsTheOldValue) {
+    StoredStateKey stored;
+    for (const RegistryKey::Step failing : kWriteSteps) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        bool reached = false;
+        {
+            const StepHook hook([&](RegistryKey::Step step) {
+                if (step != failing) {
+                    return 0;
+                }
+                reached = true;
+                EXPECT_EQ(HostBytes(stored.folder / "V108_State.val"), stored.bytes);
+                return EIO;
+            });
+            EXPECT_EQ(stored.key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(2572)),
+                      Result::Failed);
+        }
+        EXPECT_TRUE(reached) << "a step of every write";
+        EXPECT_EQ(stored.key.LastError(), EIO);
+        EXPECT_EQ(HostBytes(stored.folder / "V108_State.val"), stored.bytes);
+        EXPECT_EQ(Entries(stored.folder), std::vector<std::string>{"V108_State.val"});
+    }
+}
+
+// Keeping a value aside while setting it: at every step one of the two, the original or the new
+// value, stands at the value's name; a step that fails leaves the original where it was and no
+// copy of it.
+TEST(RegistryKey, AtEveryStepOfKeepingAsideTheOriginalOrTheNewValueStands) {
+    StoredStateKey stored;
+    const auto value = stored.folder / "V108_State.val";
+    const auto kept = stored.folder / "V108_State%2Eunreadable.val";
+    const std::string original = "OrvR\x03 a damaged value";
+    std::vector<RegistryKey::Step> steps{RegistryKey::Step::KeepAside};
+    steps.insert(steps.end(), std::begin(kWriteSteps), std::end(kWriteSteps));
+    for (const RegistryKey::Step failing : steps) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        std::filesystem::remove(kept);
+        ScratchFolders::Write(value, original);
+        std::vector<RegistryKey::Step> seen;
+        std::u16string keptAs;
+        bool asideMade = false;
+        {
+            const StepHook hook([&](RegistryKey::Step step) {
+                seen.push_back(step);
+                // As a kill -9 would find it now.
+                EXPECT_EQ(HostBytes(value), original) << "the original stands";
+                return step == failing ? ENOSPC : 0;
+            });
+            EXPECT_EQ(stored.key.KeepAsideAndSet(u"V108_State", u"V108_State.unreadable",
+                                                 RegistryKey::kTypeBinary, Pattern(40), keptAs,
+                                                 asideMade),
+                      Result::Failed);
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), failing), 1);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), RegistryKey::Step::Replace),
+                  failing == RegistryKey::Step::Replace ? 1 : 0)
+            << "no rename after a step failed";
+        EXPECT_EQ(asideMade, failing != RegistryKey::Step::KeepAside);
+        EXPECT_EQ(stored.key.LastError(), ENOSPC);
+        EXPECT_TRUE(keptAs.empty());
+        EXPECT_EQ(HostBytes(value), original) << "left as it was";
+        EXPECT_EQ(Entries(stored.folder), std::vector<std::string>{"V108_State.val"})
+            << "no copy and no temporary left";
+    }
+
+    // Not stopped: the copy is whole before the new value takes its place.
+    std::vector<RegistryKey::Step> seen;
+    std::u16string keptAs;
+    bool asideMade = false;
+    {
+        const StepHook hook([&](RegistryKey::Step step) {
+            seen.push_back(step);
+            EXPECT_EQ(HostBytes(value), original);
+            if (step != RegistryKey::Step::KeepAside) {
+                EXPECT_EQ(HostBytes(kept), original) << "kept before the new value is written";
+            }
+            return 0;
+        });
+        ASSERT_EQ(stored.key.KeepAsideAndSet(u"V108_State", u"V108_State.unreadable",
+                                             RegistryKey::kTypeBinary, Pattern(40), keptAs,
+                                             asideMade),
+                  Result::Ok);
+    }
+    EXPECT_EQ(seen, steps) << "every step, in this order";
+    EXPECT_EQ(HostBytes(kept), original);
+    std::uint32_t type = 0;
+    Result result;
+    EXPECT_EQ(QueryBytes(stored.key, u"V108_State", type, result), Pattern(40));
+}
+
+// What cannot be linked (a folder) is moved aside, and moved back when the new value cannot be
+// written.
+TEST(RegistryKey, AFolderInTheValuesPlaceIsMovedAsideAndBackWhenTheWriteFails) {
+    ScratchFolders folders;
+    RegistryKey key;
+    ASSERT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Ok);
+    const auto folder = GameKeyFolder(folders);
+    std::filesystem::create_directory(folder / "V108_State.val");
+    std::u16string keptAs;
+    bool asideMade = false;
+    {
+        const StepHook hook(
+            [](RegistryKey::Step step) { return step == RegistryKey::Step::Write ? ENOSPC : 0; });
+        EXPECT_EQ(key.KeepAsideAndSet(u"V108_State", u"V108_State.unreadable",
+                                      RegistryKey::kTypeBinary, Pattern(5), keptAs, asideMade),
+                  Result::Failed);
+    }
+    EXPECT_TRUE(asideMade);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"V108_State.val"});
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "V108_State.val")) << "back in place";
+
+    ASSERT_EQ(key.KeepAsideAndSet(u"V108_State", u"V108_State.unreadable", RegistryKey::kTypeBinary,
+                                  Pattern(5), keptAs, asideMade),
+              Result::Ok);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "V108_State%2Eunreadable.val"));
+    std::uint32_t type = 0;
+    Result result;
+    EXPECT_EQ(QueryBytes(key, u"V108_State", type, result), Pattern(5));
+}
+
+// A write made against the stamp of the file read replaces only that file: another writer's
+// file, or one where none was read, stays.
+TEST(RegistryKey, AWriteAgainstAStampNeverReplacesAnotherFile) {
+    StoredStateKey stored;
+    RegistryKey& key = stored.key;
+    const auto value = stored.folder / "V108_State.val";
+    Bytes buffer(8192);
+    std::uint32_t type = 0;
+    std::size_t size = 0;
+    RegistryKey::Stamp read;
+    ASSERT_EQ(key.Query(u"V108_State", type, buffer, size, read), Result::Ok);
+    EXPECT_TRUE(read.present);
+    RegistryKey::Stamp written;
+    ASSERT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(20), &read, &written),
+              Result::Ok);
+    RegistryKey::Stamp again;
+    ASSERT_EQ(key.Query(u"V108_State", type, buffer, size, again), Result::Ok);
+    EXPECT_EQ(again, written) << "the stamp of what was written";
+    EXPECT_NE(again, read);
+
+    std::u16string keptAs;
+    bool asideMade = false;
+    const struct {
+        const char* name;
+        void (*change)(const std::filesystem::path&);
+    } changes[] = {
+        {"replaced", [](const std::filesystem::path& p) { ScratchFolders::Write(p, "another"); }},
+        {"grown in place",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p, std::ios::binary | std::ios::app) << "more";
+         }},
+        {"removed", [](const std::filesystem::path& p) { std::filesystem::remove(p); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(20), nullptr, &written),
+                  Result::Ok);
+        c.change(value);
+        const bool there = std::filesystem::exists(value);
+        const std::string changed = HostBytes(value);
+        EXPECT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(21), &written),
+                  Result::Changed);
+        if (there) {
+            EXPECT_EQ(key.KeepAsideAndSet(u"V108_State", u"V108_State.unreadable",
+                                          RegistryKey::kTypeBinary, Pattern(21), keptAs, asideMade,
+                                          &written),
+                      Result::Changed);
+        }
+        EXPECT_EQ(std::filesystem::exists(value), there);
+        EXPECT_EQ(HostBytes(value), changed) << "the other file stays";
+        EXPECT_EQ(Entries(stored.folder).size(), there ? 1u : 0u) << "nothing else left";
+    }
+
+    // None was read, and one is there now.
+    const RegistryKey::Stamp none;
+    ScratchFolders::Write(value, "written meanwhile");
+    EXPECT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(22), &none),
+              Result::Changed);
+    EXPECT_EQ(HostBytes(value), "written meanwhile");
+    std::filesystem::remove(value);
+    EXPECT_EQ(key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(22), &none), Result::Ok);
 }
 
 TEST(RegistryKey, StaleTemporaryFilesAreRemovedFromEveryKey) {
@@ -410,6 +671,11 @@ TEST(RegistryKey, StaleTemporaryFilesAreRemovedFromEveryKey) {
     const auto above = folder.parent_path();
     ScratchFolders::Write(folder / ".tmp-Ab12Cd", "OrvR\x03");
     ScratchFolders::Write(above / ".tmp-Zz99Yy", "");
+    // Names no write makes: mkostemp puts six letters or digits after the prefix.
+    for (const char* other : {".tmp-notes.txt", ".tmp-Ab12C", ".tmp-Ab12Cd7", ".tmp-Ab_2Cd",
+                              ".tmp-Ab12Cd.val", "tmp-Ab12Cd"}) {
+        ScratchFolders::Write(folder / other, "the player's");
+    }
     ScratchFolders::Write(folders.Data() / "outside" / ".tmp-keep", "not the registry's");
     std::filesystem::create_symlink(folders.Data() / "outside", above / "linked");
     std::filesystem::create_directory(folder / ".tmp-folder");
@@ -420,6 +686,8 @@ TEST(RegistryKey, StaleTemporaryFilesAreRemovedFromEveryKey) {
     EXPECT_TRUE(std::filesystem::exists(folders.Data() / "outside" / ".tmp-keep"))
         << "links are not followed";
     EXPECT_TRUE(std::filesystem::is_directory(folder / ".tmp-folder")) << "only files";
+    EXPECT_TRUE(std::filesystem::exists(folder / ".tmp-notes.txt")) << "not a name writes make";
+    EXPECT_EQ(Entries(folder).size(), 8u) << "every other name stays";
     std::uint32_t type = 0;
     Result result;
     EXPECT_EQ(QueryBytes(key, u"V108_State", type, result), (Bytes{1, 2})) << "values stay";

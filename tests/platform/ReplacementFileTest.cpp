@@ -128,6 +128,13 @@ TEST_F(ReplacementFileTest, StaleTemporariesAreSweptAndNothingElse) {
     ScratchFolders::Write(Host(".orv-7-12.tmp"), "");
     ScratchFolders::Write(Host(".orv-4242-x.tmp"), "not a name the saves make");
     ScratchFolders::Write(Host(".orv--1.tmp"), "");
+    // Numbers no save writes: a leading zero, more digits than a process id or a count holds.
+    ScratchFolders::Write(Host(".orv-0123-8.tmp"), "");
+    ScratchFolders::Write(Host(".orv-12-08.tmp"), "");
+    ScratchFolders::Write(Host(".orv-4194305-1.tmp"), "");
+    ScratchFolders::Write(Host(".orv-1-4294967296.tmp"), "");
+    ScratchFolders::Write(Host(".orv-12345678901234567890123-1.tmp"), "");
+    ScratchFolders::Write(Host(".orv-1-+1.tmp"), "");
     ScratchFolders::Write(Host("orv-1-1.tmp"), "");
     ScratchFolders::Write(Host(".orv-1-1.tmp.sdk"), "");
     ScratchFolders::Write(Host("Hard") / ".orv-5-5.tmp", "below the folder");
@@ -135,10 +142,15 @@ TEST_F(ReplacementFileTest, StaleTemporariesAreSweptAndNothingElse) {
     fs::create_symlink(m_folders.Data() / "outside.sdk", Host(".orv-6-6.tmp"));
     fs::create_directory(Host(".orv-8-8.tmp"));
 
-    EXPECT_EQ(ReplacementFile::RemoveStaleTemporaries(u"\\puzzles\\"), 2);
-    EXPECT_EQ(Entries(), (std::vector<std::string>{
-                             ".orv--1.tmp", ".orv-1-1.tmp.sdk", ".orv-4242-x.tmp", ".orv-6-6.tmp",
-                             ".orv-8-8.tmp", "Hard", "old.sdk", "orv-1-1.tmp"}));
+    ScratchFolders::Write(Host(".orv-4194304-4294967295.tmp"), "the largest numbers");
+
+    EXPECT_EQ(ReplacementFile::RemoveStaleTemporaries(u"\\puzzles\\"), 3);
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{".orv--1.tmp", ".orv-0123-8.tmp", ".orv-1-+1.tmp",
+                                        ".orv-1-1.tmp.sdk", ".orv-1-4294967296.tmp",
+                                        ".orv-12-08.tmp", ".orv-12345678901234567890123-1.tmp",
+                                        ".orv-4194305-1.tmp", ".orv-4242-x.tmp", ".orv-6-6.tmp",
+                                        ".orv-8-8.tmp", "Hard", "old.sdk", "orv-1-1.tmp"}));
     EXPECT_TRUE(fs::exists(Host("Hard") / ".orv-5-5.tmp"));
     EXPECT_TRUE(fs::exists(m_folders.Data() / "outside.sdk"));
     EXPECT_EQ(ReplacementFile::RemoveStaleTemporaries(u"\\Nowhere\\"), 0);

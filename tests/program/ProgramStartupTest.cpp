@@ -2,8 +2,10 @@
 // (its statistics kept and stored again at once, the original moved aside, one message shown),
 // what interrupted writes left (swept), a data folder or key that cannot be written (the game
 // runs, writes nothing and says so at the start and as it closes), a key that cannot be read
-// (never written over), two starts where no lock can be made (both run, neither writes), and a
-// game whose lock file was deleted under it (it never writes beside the next start).
+// (never written over), two starts where no lock can be made (both run, neither writes), a
+// game whose lock file was deleted under it (it never writes beside the next start), one whose
+// lock file was moved away and back while another start wrote (it never writes over that), and
+// kills at any moment of a damaged start (the statistics are never lost).
 //
 // Each run is the built program, headless at 240x320; its screen after the splash is compared
 // with that of a run which has nothing to tell.
@@ -14,13 +16,16 @@
 #include "platform/NamedMutex.h"
 #include "platform/RegistryKey.h"
 #include "tests/game/GameFlowTestSupport.h"
+#include "tests/game/StateBlob.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/support/PngFile.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -352,6 +357,102 @@ TEST_F(ProgramStartup, AGameWhoseLockWasDeletedNeverWritesBesideTheNextOne) {
     EXPECT_EQ(first.Errors(), SignalledLine("its lock file was removed or replaced, so another "
                                             "copy of the game may be running"));
     EXPECT_EQ(2, StoredEasyGames()) << "the first game wrote nothing";
+}
+
+// The first game's lock file is moved away while a second start runs and saves, then moved back:
+// the first holds the file at the lock's path again, but the saved game is the second's now.
+TEST_F(ProgramStartup, AGameWhoseLockWasMovedAwayAndBackNeverWritesOverTheNextOnesSave) {
+    const std::filesystem::path data = m_folders.Data();
+    WriteState();
+    const std::filesystem::path lock = *NamedMutex::LockPath(u"Orvilane! V2.00");
+    const std::filesystem::path moved = lock.parent_path() / "moved-away";
+    ChildProcess first(Program(Args()), Headless(0, data));
+    std::vector<std::string> seen;
+    ASSERT_TRUE(ReadUntil(first, "headless: first frame presented", seen)) << first.Errors();
+    std::filesystem::rename(lock, moved);
+    {
+        ChildProcess second(Program(Args()), Headless(0, data));
+        ASSERT_TRUE(ReadUntil(second, "headless: first frame presented", seen))
+            << "the second start runs beside the first";
+        second.Signal(SIGTERM);
+        EXPECT_EQ(0, second.Wait());
+    }
+    std::filesystem::rename(moved, lock);
+    struct stat secondSave {};
+    ASSERT_EQ(::stat((KeyFolder(data) / "V108_State.val").c_str(), &secondSave), 0);
+    first.Signal(SIGTERM);
+    EXPECT_EQ(0, first.Wait());
+    EXPECT_EQ(first.Errors(), SignalledLine("its saved game was changed outside this game, so "
+                                            "another copy of the game may be running"));
+    struct stat after {};
+    ASSERT_EQ(::stat((KeyFolder(data) / "V108_State.val").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, secondSave.st_ino) << "the second game's save stays";
+    EXPECT_EQ(1, StoredEasyGames());
+}
+
+// Killed at any moment of a start that keeps a damaged state aside, the game leaves the
+// original or the kept state at the value's name, never neither: the statistics are never lost.
+TEST(ProgramDamagedStart, AKillAtAnyMomentLeavesTheOriginalOrWhatWasKept) {
+    ScratchFolders folders;
+    const std::filesystem::path data = folders.Data();
+    WriteState({{268, 10}});
+    const std::filesystem::path value = KeyFolder(data) / "V108_State.val";
+    const std::filesystem::path kept = KeyFolder(data) / "V108_State%2Eunreadable.val";
+    const std::string original = FileBytes(value);
+    // When a start on this machine keeps it aside: the kills fall around that moment.
+    std::chrono::milliseconds moment{0};
+    {
+        const auto start = std::chrono::steady_clock::now();
+        ChildProcess program(Program(Args()), Headless(0, data));
+        while (!std::filesystem::exists(kept) &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        moment = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        program.Signal(SIGKILL);
+        program.Wait();
+    }
+    int keptStates = 0;
+    for (int tenth = 0; tenth <= 15; ++tenth) {
+        const auto delay = moment * tenth / 10;
+        SCOPED_TRACE(delay.count());
+        std::filesystem::remove_all(KeyFolder(data));
+        ScratchFolders::Write(value, original);
+        {
+            ChildProcess program(Program(Args()), Headless(0, data));
+            std::this_thread::sleep_for(delay);
+            program.Signal(SIGKILL);
+            program.Wait();
+        }
+        if (FileBytes(value) != original) {
+            ++keptStates;
+            EXPECT_EQ(1, StoredEasyGames()) << "the kept state, whole";
+            EXPECT_EQ(FileBytes(kept), original);
+        }
+    }
+    RecordProperty("kept_states", keptStates);
+}
+
+// Under a file-size limit below the state's length every write of it fails and is told as
+// such; the limit never ends the game.
+TEST(ProgramFileSizeLimit, AWriteThatPassesTheLimitIsToldAndTheGameGoesOn) {
+    ScratchFolders folders;
+    const std::filesystem::path data = folders.Data();
+    WriteState();
+    const std::string before = FileBytes(KeyFolder(data) / "V108_State.val");
+    rlimit previous{};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &previous));
+    rlimit lowered = previous;
+    lowered.rlim_cur = 2000;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &lowered));
+    ChildProcess program(Program(Args()), Headless(5, data));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    const std::string output = program.RestOfOutput();
+    EXPECT_EQ(0, program.Wait()) << program.Errors();
+    EXPECT_NE(output.find(ClosingMessage("the file would pass its size limit")), std::string::npos)
+        << output;
+    EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State.val"), before);
 }
 
 } // namespace

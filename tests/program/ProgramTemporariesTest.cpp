@@ -1,9 +1,13 @@
 // End to end, what interrupted writes leave behind: the registry's temporary files and those of
 // the puzzle saves are swept at start-up by the start that holds the single-instance lock, and
-// never by a start that finds another game holding it, which may be writing them that moment.
+// never by a start that finds another game holding it, which may be writing them that moment,
+// nor by one that could make no lock, beside which another such start may be writing.
+#include "platform/NamedMutex.h"
 #include "tests/program/ProgramRun.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -44,6 +48,26 @@ TEST(ProgramTemporaries, OnlyTheStartThatHoldsTheLockSweepsThem) {
     EXPECT_EQ(0, third.Wait()) << third.Errors();
     EXPECT_FALSE(fs::exists(registryLeft)) << "left by a write that no game runs now";
     EXPECT_FALSE(fs::exists(puzzleLeft)) << "left by a save that no game runs now";
+}
+
+TEST(ProgramTemporaries, AStartThatCouldMakeNoLockSweepsNothing) {
+    ScratchFolders folders;
+    const fs::path data = folders.Data();
+    const fs::path registryLeft = data / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" /
+                                  "Tessandrel" / "Orvilane" / ".tmp-Ab12Cd";
+    const fs::path puzzleLeft = data / "Puzzles" / ".orv-4242-1.tmp";
+    ScratchFolders::Write(registryLeft, "OrvR\x03");
+    ScratchFolders::Write(puzzleLeft, "half a puzzle");
+    const fs::path locks = NamedMutex::LockPath(u"Orvilane! V2.00")->parent_path();
+    fs::create_directories(locks);
+    ASSERT_EQ(0, ::chmod(locks.c_str(), 0555));
+    ChildProcess program(Program(Args()), Headless(5, data), true);
+    program.RestOfOutput();
+    const int code = program.Wait();
+    ::chmod(locks.c_str(), 0755);
+    EXPECT_EQ(0, code) << program.Errors();
+    EXPECT_TRUE(fs::exists(registryLeft)) << "maybe another lockless game's write";
+    EXPECT_TRUE(fs::exists(puzzleLeft));
 }
 
 } // namespace

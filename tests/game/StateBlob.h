@@ -1,0 +1,20 @@
+// The saved game state's bytes written as the game's value directly, as another copy of the
+// game, an older release or a damaged disk leaves them: with none of the game's own checks
+// (its lock, the file it last read).
+#pragma once
+
+#include "game/GameState.h"
+#include "platform/RegistryKey.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// False when the registry refused.
+inline bool WriteStateBlob(const uint8_t* data, size_t length) {
+    RegistryKey key;
+    return key.Create(RegistryRoot::LocalMachine, GameState::kKeyPath,
+                      RegistryKey::Access::ReadWrite) == RegistryKey::Result::Ok &&
+           key.Set(GameState::kValueName, RegistryKey::kTypeBinary,
+                   std::span<const uint8_t>(data, length)) == RegistryKey::Result::Ok;
+}
