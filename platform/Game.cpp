@@ -129,7 +129,11 @@ bool Game::Start() {
         action.sa_handler = NoteStopSignal;
         sigemptyset(&action.sa_mask);
         for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
-            sigaction(kStopSignals[i], &action, &g_previousStop[i]);
+            sigaction(kStopSignals[i], nullptr, &g_previousStop[i]);
+            // A game started under nohup keeps running when its terminal goes.
+            if (kStopSignals[i] != SIGHUP || g_previousStop[i].sa_handler != SIG_IGN) {
+                sigaction(kStopSignals[i], &action, nullptr);
+            }
         }
         action.sa_handler = SIG_IGN;
         for (std::size_t i = 0; i < std::size(kIgnoredSignals); ++i) {

@@ -68,6 +68,19 @@ int WatchRawEvents(void*, SDL_Event* e) {
     return 0;
 }
 
+// Right after SDL's video start, which puts in handlers of its own that end in the default
+// ones, and before the window exists, so that a connection cut while it is made is ours too.
+void TakeX11Faults() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
+        return;
+    }
+    g_xWindow = 0;
+    g_windowLost = false;
+    XSetErrorHandler(NoteXError);
+    XSetIOErrorHandler(EndForLostConnection);
+}
+
 void WatchX11Window(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -77,9 +90,6 @@ void WatchX11Window(SDL_Window* window) {
     g_xWindow = info.info.x11.window;
     g_xDisplay = info.info.x11.display;
     g_windowLost = false;
-    // After SDL's own start, which puts in handlers of its own that end in the default ones.
-    XSetErrorHandler(NoteXError);
-    XSetIOErrorHandler(EndForLostConnection);
     SDL_SetEventFilter(WatchRawEvents, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
@@ -233,6 +243,7 @@ bool SdlBackend::OpenWindow(const WindowSettings& settings) {
         m_error = "there is no display to show the window on (is DISPLAY or WAYLAND_DISPLAY set?)";
         return false;
     }
+    TakeX11Faults();
     m_width = settings.width;
     m_height = settings.height;
     SDL_Rect desktop{0, 0, 0, 0};

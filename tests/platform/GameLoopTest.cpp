@@ -271,6 +271,23 @@ TEST_F(GameLoopTest, AWriteWhereTheTerminalWasNeitherEndsNorStopsTheGame) {
     EXPECT_EQ(ttouBefore.sa_handler, ttouAfter.sa_handler);
 }
 
+// Started under nohup, the game outlives its terminal as it was asked to.
+TEST_F(GameLoopTest, AGameStartedWithSighupIgnoredOutlivesItsTerminal) {
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGHUP, &ignore, &before);
+    {
+        RecordingGame game;
+        ASSERT_TRUE(game.Start());
+        std::raise(SIGHUP);
+        EXPECT_TRUE(game.Step());
+        EXPECT_EQ(0, game.ends);
+        game.Shutdown();
+    }
+    ::sigaction(SIGHUP, &before, nullptr);
+}
+
 TEST_F(GameLoopTest, RunReturnsZeroAfterAnOrdinaryEnd) {
     RecordingGame game;
     game.shutdownInFrame = true;
