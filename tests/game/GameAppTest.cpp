@@ -423,7 +423,6 @@ TEST_F(GameAppDeathTest, ALostDisplayWritesTheGameAndEndsWithoutUnwinding) {
             }
             app.Step();
             PlayState::Instance().m_score = 4321;
-            app.Minimise();
             backend.LoseDisplay();
         },
         ::testing::ExitedWithCode(0),
