@@ -2,6 +2,7 @@
 #include "game/GameApp.h"
 
 #include "engine/LogicSolver.h"
+#include "foundation/GameClock.h"
 #include "framework/CVxFrameMainWindow.h"
 #include "game/GameSkin.h"
 #include "game/GameState.h"
@@ -114,7 +115,12 @@ bool GameApp::OnInit() {
 }
 
 void GameApp::OnEnd() {
+    const bool clockLet = RunWaitingClock();
     CVxApplication::OnEnd();
+    if (clockLet) {
+        GameClock::Instance().SetRunning(false);
+    }
+    m_ended = true;
     // Before the resource set it unloads from is gone.
     g_gameSkin.reset();
     TellUnsaved();
@@ -125,7 +131,59 @@ void GameApp::OnStopSignal() {
     CVxApplication::OnStopSignal();
 }
 
+void GameApp::OnWindowLost() {
+    m_windowLost = true;
+    CVxApplication::OnWindowLost();
+}
+
+// The frames of the moment stay as they are: the save only reads them.
+void GameApp::OnDisplayLost(std::string_view why) {
+    if (IsRunning() && Screen() != nullptr) {
+        SaveAside();
+        TellEnded(why, true);
+    } else {
+        TellEnded(why, m_ended);
+    }
+}
+
+void GameApp::OnSuspend() {
+    CVxApplication::OnSuspend();
+    SaveAside();
+}
+
+bool GameApp::RunWaitingClock() {
+    GameClock& clock = GameClock::Instance();
+    if (clock.IsRunning()) {
+        return false;
+    }
+    const auto* root = dynamic_cast<AppFrame*>(Root());
+    const bool splashHolds =
+        root != nullptr && root->Splash() != nullptr && clock.ResumeAfterSplash();
+    if (!ClockWasRunning() && !splashHolds) {
+        return false;
+    }
+    clock.SetRunning(true);
+    return true;
+}
+
+bool GameApp::SaveAside() {
+    GamePlay* screen = Screen();
+    if (screen == nullptr) {
+        return false;
+    }
+    const bool clockLet = RunWaitingClock();
+    const bool saved = screen->SaveRunningGame();
+    if (clockLet) {
+        GameClock::Instance().SetRunning(false);
+    }
+    return saved;
+}
+
 void GameApp::TellUnsaved() {
+    if (m_windowLost) {
+        TellEnded("the window was destroyed by another program", true);
+        return;
+    }
     const std::string& failure = GameState::SaveFailure();
     if (failure.empty()) {
         return;
@@ -135,6 +193,21 @@ void GameApp::TellUnsaved() {
     } else {
         ShowMessage("This game could not be saved:\n" + WrappedForBox(failure + "."));
     }
+}
+
+void GameApp::TellEnded(std::string_view why, bool saveMade) {
+    std::string line = "orvilane: " + std::string(why) + ", so the game ended";
+    if (saveMade) {
+        const std::string& failure = GameState::SaveFailure();
+        if (!failure.empty()) {
+            line += "; this game could not be saved: " + failure;
+        } else if (GameState::WritingBlocked() != GameState::WriteBlock::kNone) {
+            line += "; this game is not saved, as its start said";
+        } else {
+            line += "; it is saved";
+        }
+    }
+    std::fprintf(stderr, "%s.\n", line.c_str());
 }
 
 void GameApp::OnFrame() {

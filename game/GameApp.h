@@ -5,13 +5,23 @@
 // it prepares sound, the skins, the solver's step records and the play state before the frame
 // tree is built.
 //
-// A closing save that fails is told before the window goes: in a message box, or at SIGINT and
-// SIGTERM, where no one may be there to close a box, in one line on standard error.
+// A closing save that fails is told before the window goes: in a message box, or at SIGINT,
+// SIGTERM and SIGHUP, where no one may be there to close a box, in one line on standard error.
+// A window destroyed by another program ends the game as a close does, and a display connection
+// that is cut writes the game where it stands and ends the process; either says in one line on
+// standard error why the game ended and whether it is saved.
+//
+// The game is also written each time it is left aside (the window minimised or losing the
+// focus), so that a kill or a power cut then loses nothing. Every save made while the clock only
+// waits (stopped by the minimise, or held back by the splash) stores it running, as the game
+// will go on.
 //
 // One exists, on the entry function's stack, for the whole run.
 #pragma once
 
 #include "framework/CVxApplication.h"
+
+#include <string_view>
 
 class GamePlay;
 class ScreenInfo;
@@ -47,6 +57,10 @@ public:
     // Deleting the root frame deletes the game-play screen, which saves the game state.
     void OnEnd() override;
     void OnStopSignal() override;
+    void OnWindowLost() override;
+    void OnDisplayLost(std::string_view why) override;
+    // Suspends the frame steps, then writes the game.
+    void OnSuspend() override;
     // The generator's hand-over comes first, outside every walk of the frame tree.
     void OnFrame() override;
     CVxFrame* CreateRootFrame() override;
@@ -60,6 +74,16 @@ public:
 
 private:
     void TellUnsaved();
+    // One line on standard error: why the game ended, and whether its last save stands.
+    void TellEnded(std::string_view why, bool saveMade);
+    // Lets a clock that only waits run for the next save; false when it was left as it was.
+    bool RunWaitingClock();
+    // Writes the running game as it stands, leaving every screen as it is; false when nothing
+    // was written.
+    bool SaveAside();
 
     bool m_stopSignalled = false;
+    bool m_windowLost = false;
+    // The closing save has been made.
+    bool m_ended = false;
 };

@@ -1,5 +1,5 @@
-// The message loop and the orderly shutdown. SIGINT and SIGTERM only raise a flag that the loop
-// reads at the start of each turn, so that shutdown always runs on the loop's own thread.
+// The message loop and the orderly shutdown. SIGINT, SIGTERM and SIGHUP only raise a flag that
+// the loop reads at the start of each turn, so that shutdown always runs on the loop's own thread.
 #include "platform/Game.h"
 
 #include "platform/InstanceLock.h"
@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -17,11 +20,25 @@ constexpr std::uint32_t kSuspendedSleepMs = 200;
 constexpr std::uint32_t kCloseCheckMs = 10;
 
 volatile std::sig_atomic_t g_stopRequested = 0;
-struct sigaction g_previousInt;
-struct sigaction g_previousTerm;
+
+// The signals that end the game, and those ignored while it runs; the actions they had before
+// the first start are put back when that game goes.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGTTOU};
+struct sigaction g_previousStop[std::size(kStopSignals)];
+struct sigaction g_previousIgnored[std::size(kIgnoredSignals)];
+
+// The game whose display a lost connection ends; one runs at a time.
+Game* g_displayOwner = nullptr;
 
 void NoteStopSignal(int) {
     g_stopRequested = 1;
+}
+
+void EndForLostDisplay(std::string_view why) {
+    if (Game* game = std::exchange(g_displayOwner, nullptr)) {
+        game->OnDisplayLost(why);
+    }
 }
 
 std::string Utf8From(std::u16string_view text) {
@@ -68,10 +85,23 @@ Game::~Game() {
         m_running = false;
         PlatformBackend::Active().CloseWindow();
     }
-    if (m_signalsInstalled) {
-        sigaction(SIGINT, &g_previousInt, nullptr);
-        sigaction(SIGTERM, &g_previousTerm, nullptr);
+    if (g_displayOwner == this) {
+        g_displayOwner = nullptr;
+        PlatformBackend::SetDisplayLostHandler(nullptr);
     }
+    if (m_signalsInstalled) {
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+            sigaction(kStopSignals[i], &g_previousStop[i], nullptr);
+        }
+        for (std::size_t i = 0; i < std::size(kIgnoredSignals); ++i) {
+            sigaction(kIgnoredSignals[i], &g_previousIgnored[i], nullptr);
+        }
+    }
+}
+
+void Game::OnDisplayLost(std::string_view why) {
+    const std::string line(why);
+    std::fprintf(stderr, "%s.\n", line.c_str());
 }
 
 void Game::SetTitle(std::u16string_view utf16) {
@@ -98,10 +128,21 @@ bool Game::Start() {
         struct sigaction action {};
         action.sa_handler = NoteStopSignal;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &g_previousInt);
-        sigaction(SIGTERM, &action, &g_previousTerm);
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+            sigaction(kStopSignals[i], nullptr, &g_previousStop[i]);
+            // A game started under nohup keeps running when its terminal goes.
+            if (kStopSignals[i] != SIGHUP || g_previousStop[i].sa_handler != SIG_IGN) {
+                sigaction(kStopSignals[i], &action, nullptr);
+            }
+        }
+        action.sa_handler = SIG_IGN;
+        for (std::size_t i = 0; i < std::size(kIgnoredSignals); ++i) {
+            sigaction(kIgnoredSignals[i], &action, &g_previousIgnored[i]);
+        }
         m_signalsInstalled = true;
     }
+    g_displayOwner = this;
+    PlatformBackend::SetDisplayLostHandler(EndForLostDisplay);
     PlatformBackend& backend = PlatformBackend::Active();
     WindowSettings settings;
     settings.title = m_config.title;
@@ -219,6 +260,9 @@ void Game::Dispatch(const PlatformEvent& event) {
     switch (event.kind) {
     case PlatformEvent::Kind::Quit:
         Shutdown();
+        break;
+    case PlatformEvent::Kind::WindowLost:
+        OnWindowLost();
         break;
     case PlatformEvent::Kind::Deactivated:
         if (!m_suspended) {

@@ -4,9 +4,14 @@
 // The loop handles one waiting message per turn; with none waiting it runs one frame step, or
 // sleeps 200 ms while suspended; a close request or stop signal cuts every sleep short. Stylus
 // positions are screen pixels, clamped onto the screen; key codes are device codes. Shutdown runs
-// exactly once, whether the program asks for it, the window is closed or SIGINT or SIGTERM arrives:
-// OnEnd, then the display is released and the window destroyed, which ends the loop. A signal asks
-// through OnStopSignal, on the loop's turn.
+// exactly once, whether the program asks for it, the window is closed or destroyed by another
+// program, or SIGINT, SIGTERM or SIGHUP (the terminal closed) arrives: OnEnd, then the display is
+// released and the window destroyed, which ends the loop. A signal asks through OnStopSignal, a
+// destroyed window through OnWindowLost, on the loop's turn. While the game runs SIGPIPE and
+// SIGTTOU are ignored, so that a line written where the terminal was can neither end nor stop it.
+//
+// A display connection that is cut cannot wait for the loop: OnDisplayLost runs from inside the
+// call that met it, and the process then ends without unwinding (PlatformBackend).
 //
 // With an instance lock given, the loop also takes the raise requests of later starts of the
 // program, as Raise messages that bring the window to the front.
@@ -77,8 +82,14 @@ public:
     virtual void OnStylusDown(int /*x*/, int /*y*/) {}
     virtual void OnStylusMove(int /*x*/, int /*y*/) {}
     virtual void OnStylusUp(int /*x*/, int /*y*/) {}
-    // SIGINT or SIGTERM arrived; shuts down unless overridden.
+    // SIGINT, SIGTERM or SIGHUP arrived; shuts down unless overridden.
     virtual void OnStopSignal() { Shutdown(); }
+    // Another program destroyed the window; shuts down unless overridden.
+    virtual void OnWindowLost() { Shutdown(); }
+    // The display is gone, with the frames of the moment live and nothing to be unwound; after
+    // it the process ends with status 0. Writes what must not be lost and says why on standard
+    // error, in one line; by default only says why.
+    virtual void OnDisplayLost(std::string_view why);
 
 private:
     bool PollEvent(struct PlatformEvent& event);

@@ -53,8 +53,10 @@ bool HeadlessBackend::PollEvent(PlatformEvent& event) {
 
 bool HeadlessBackend::CloseRequested() {
     return m_windowOpen &&
-           std::any_of(m_events.begin(), m_events.end(),
-                       [](const PlatformEvent& e) { return e.kind == PlatformEvent::Kind::Quit; });
+           std::any_of(m_events.begin(), m_events.end(), [](const PlatformEvent& e) {
+               return e.kind == PlatformEvent::Kind::Quit ||
+                      e.kind == PlatformEvent::Kind::WindowLost;
+           });
 }
 
 void HeadlessBackend::Present(const Surface& backBuffer) {

@@ -26,6 +26,11 @@ public:
     void KeyDown(int key) { Queue(PlatformEvent::Kind::KeyDown, 0, 0, key); }
     void KeyUp(int key) { Queue(PlatformEvent::Kind::KeyUp, 0, 0, key); }
     void CloseRequest() { Queue(PlatformEvent::Kind::Quit, 0, 0, 0); }
+    // Another program destroys the window.
+    void LoseWindow() { Queue(PlatformEvent::Kind::WindowLost, 0, 0, 0); }
+    // The display connection is cut, from inside a call as the X library tells it: the process
+    // ends here.
+    [[noreturn]] void LoseDisplay() { ReportDisplayLost(kDisplayCut); }
     void Deactivate() { Queue(PlatformEvent::Kind::Deactivated, 0, 0, 0); }
     void Activate() { Queue(PlatformEvent::Kind::Activated, 0, 0, 0); }
     std::size_t PendingEvents() const { return m_events.size(); }

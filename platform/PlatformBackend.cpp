@@ -3,8 +3,13 @@
 
 #include "platform/SdlBackend.h"
 
+#include <unistd.h>
+
+#include <utility>
+
 namespace {
 PlatformBackend* g_override = nullptr;
+PlatformBackend::DisplayLostHandler g_displayLost = nullptr;
 } // namespace
 
 PlatformBackend& PlatformBackend::Active() {
@@ -26,4 +31,16 @@ void PlatformBackend::SetActive(PlatformBackend* backend) {
     if (g_override) {
         g_override->OnActivated(true);
     }
+}
+
+void PlatformBackend::SetDisplayLostHandler(DisplayLostHandler handler) {
+    g_displayLost = handler;
+}
+
+void PlatformBackend::ReportDisplayLost(std::string_view why) {
+    // Taken first: a handler that loses the display again ends at once.
+    if (const DisplayLostHandler handler = std::exchange(g_displayLost, nullptr)) {
+        handler(why);
+    }
+    ::_exit(0);
 }

@@ -59,6 +59,15 @@ public:
     // False where sounds must stay silent and no audio device may be opened.
     virtual bool HasAudioDevice() = 0;
 
+    // The connection to the display is gone for good. Whatever call found it is still on the
+    // stack, so nothing may unwind: the handler the running game installed writes what it can
+    // and says why on standard error; then the process ends at once with status 0, running no
+    // destructor. Without a handler it only ends.
+    using DisplayLostHandler = void (*)(std::string_view why);
+    static constexpr const char* kDisplayCut = "the connection to the display was cut";
+    static void SetDisplayLostHandler(DisplayLostHandler handler);
+    [[noreturn]] static void ReportDisplayLost(std::string_view why);
+
 protected:
     // Told when SetActive makes this backend the active one, or stops it being so.
     virtual void OnActivated(bool /*active*/) {}

@@ -5,6 +5,7 @@
 struct PlatformEvent {
     enum class Kind {
         Quit,        // the window was closed
+        WindowLost,  // another program destroyed the window
         Deactivated, // the window lost the focus or was minimised
         Activated,   // the window got the focus back or was restored
         StylusDown,

@@ -1,6 +1,11 @@
 // SDL2 window, renderer and event translation. The back buffer is uploaded into one streaming
 // RGB565 texture per presentation; the renderer's logical size and integer scaling take care of
 // the whole-factor enlargement and map mouse positions back to screen pixels.
+//
+// On X11 the X library's own handlers would end the process with exit() from inside whatever
+// call met the fault, under live frames. Ours make a window destroyed by another program a
+// WindowLost message that the loop ends the game on, and a cut connection the platform's
+// display-lost report, which writes the game and ends without unwinding.
 #include "platform/SdlBackend.h"
 
 #include "platform/HardwareKeys.h"
@@ -10,6 +15,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +32,67 @@ namespace {
 constexpr int kMaxFittedScale = 3;
 // How many window messages a look for a close request reads.
 constexpr int kCloseScanBatch = 64;
+
+// The X window watched, 0 for none; set and read on the UI thread only, as the X library calls
+// its handlers from inside the calls that SDL makes there.
+Window g_xWindow = 0;
+::Display* g_xDisplay = nullptr;
+bool g_windowLost = false;
+
+// A request on the window, or on what draws into it, that fails means the window is gone; any
+// other error is let pass.
+int NoteXError(::Display*, XErrorEvent* error) {
+    if (g_xWindow != 0 && (error->resourceid == g_xWindow || error->error_code == BadDrawable)) {
+        g_windowLost = true;
+    }
+    return 0;
+}
+
+// The X library ends the process if this returns.
+int EndForLostConnection(::Display*) {
+    PlatformBackend::ReportDisplayLost(PlatformBackend::kDisplayCut);
+}
+
+// Sees every event as SDL queues it: the window's destruction is noted, and the raw X events,
+// which nothing else wants, are dropped.
+int WatchRawEvents(void*, SDL_Event* e) {
+    if (e->type != SDL_SYSWMEVENT) {
+        return 1;
+    }
+    const SDL_SysWMmsg* msg = e->syswm.msg;
+    if (msg != nullptr && msg->subsystem == SDL_SYSWM_X11 &&
+        msg->msg.x11.event.type == DestroyNotify && g_xWindow != 0 &&
+        msg->msg.x11.event.xdestroywindow.window == g_xWindow) {
+        g_windowLost = true;
+    }
+    return 0;
+}
+
+// Right after SDL's video start, which puts in handlers of its own that end in the default
+// ones, and before the window exists, so that a connection cut while it is made is ours too.
+void TakeX11Faults() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
+        return;
+    }
+    g_xWindow = 0;
+    g_windowLost = false;
+    XSetErrorHandler(NoteXError);
+    XSetIOErrorHandler(EndForLostConnection);
+}
+
+void WatchX11Window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    g_xWindow = info.info.x11.window;
+    g_xDisplay = info.info.x11.display;
+    g_windowLost = false;
+    SDL_SetEventFilter(WatchRawEvents, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
 
 int PunctuationKey(int keycode) {
     switch (keycode) {
@@ -175,6 +243,7 @@ bool SdlBackend::OpenWindow(const WindowSettings& settings) {
         m_error = "there is no display to show the window on (is DISPLAY or WAYLAND_DISPLAY set?)";
         return false;
     }
+    TakeX11Faults();
     m_width = settings.width;
     m_height = settings.height;
     SDL_Rect desktop{0, 0, 0, 0};
@@ -205,6 +274,7 @@ bool SdlBackend::OpenWindow(const WindowSettings& settings) {
     }
     SDL_SetWindowMinimumSize(m_window, m_width, m_height);
     SDL_StopTextInput();
+    WatchX11Window(m_window);
     m_stylusDown = false;
     m_error.clear();
     return true;
@@ -224,6 +294,14 @@ void SdlBackend::CloseWindow() {
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
     }
+    // SDL puts the X library's own handler back before it closes the connection: the errors
+    // that a window destroyed elsewhere still has coming must reach ours first.
+    if (g_xDisplay != nullptr) {
+        XSync(g_xDisplay, False);
+        g_xDisplay = nullptr;
+    }
+    g_xWindow = 0;
+    g_windowLost = false;
     if (hadWindow || SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -232,6 +310,13 @@ void SdlBackend::CloseWindow() {
 bool SdlBackend::PollEvent(PlatformEvent& event) {
     if (!m_window) {
         return false;
+    }
+    SDL_PumpEvents();
+    if (g_windowLost) {
+        g_windowLost = false;
+        event = PlatformEvent{};
+        event.kind = PlatformEvent::Kind::WindowLost;
+        return true;
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -247,7 +332,7 @@ bool SdlBackend::CloseRequested() {
         return false;
     }
     SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+    if (g_windowLost || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
         return true;
     }
     // Window messages are few: a close among them is within the first batch.

@@ -11,7 +11,7 @@ packages=(
     # fuzzing: clang with its libFuzzer and sanitizer runtimes
     clang libclang-rt-14-dev
     # the platform layer: window, input, images and sound
-    libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+    libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev
     # build-time tools that make the fonts and sound effects
     libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
     libcairo2-dev libjpeg-dev fonts-crosextra-carlito fonts-lato

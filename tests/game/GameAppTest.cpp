@@ -1,7 +1,9 @@
 // GameApp on the headless backend: what building it clears away and keeps, the title, frame
-// rate and orientation, the daily-boards value, and a start and orderly end.
+// rate and orientation, the daily-boards value, a start and orderly end, the writes of a game
+// left aside, and the ends of a window destroyed elsewhere and of a lost display.
 #include "game/GameApp.h"
 
+#include "foundation/GameClock.h"
 #include "foundation/HandlerRegistry.h"
 #include "foundation/SignalRegistry.h"
 #include "framework/CVxFrameMainWindow.h"
@@ -21,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -261,6 +265,170 @@ TEST_F(GameAppTest, TheClosingBoxOfAnUnsavedGameComesInLinesThatFitIt) {
     EXPECT_GE(count, 3);
     EXPECT_EQ(joined, "This game could not be saved: its lock file was removed or replaced, so "
                       "another copy of the game may be running.");
+}
+
+// The stored state's bytes, empty when there is none.
+Bytes StoredBytes() {
+    RegistryKey key;
+    Bytes bytes(GameState::kMaxLength);
+    std::uint32_t type = 0;
+    std::size_t size = 0;
+    if (key.Open(kMachine, GameState::kKeyPath, RegistryKey::Access::Read) !=
+            RegistryKey::Result::Ok ||
+        key.Query(GameState::kValueName, type, bytes, size) != RegistryKey::Result::Ok) {
+        return {};
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// The score, the clock's elapsed time and its running byte, where version 11 stores them.
+struct StoredPlay {
+    std::int32_t score = -1;
+    std::uint32_t elapsed = 0;
+    bool running = false;
+};
+
+StoredPlay ReadStoredPlay() {
+    const Bytes bytes = StoredBytes();
+    StoredPlay play;
+    if (bytes.size() < 108) {
+        return play;
+    }
+    const auto word = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                          bytes[at + 3] << 24);
+    };
+    play.score = static_cast<std::int32_t>(word(88));
+    play.elapsed = word(100);
+    play.running = bytes[104] != 0;
+    return play;
+}
+
+// The globals a started game leaves behind.
+void ResetPlay() {
+    PlayState::Instance().m_score = 0;
+    GameClock::Instance().SetRunning(false);
+    GameClock::Instance().SetElapsed(0);
+    GameState::BlockWriting(GameState::WriteBlock::kNone);
+}
+
+// A game left aside is written at once, as it will go on: the clock the minimise stopped is
+// stored running, and the running game keeps its clock as the minimise left it. A run that may
+// not write writes nothing then either.
+TEST_F(GameAppTest, AGameLeftAsideIsWrittenAsItWillGoOn) {
+    const struct {
+        const char* name;
+        bool minimise;
+        bool blocked;
+        std::int32_t score;
+    } cases[] = {
+        {"the focus lost", false, false, 1234},
+        {"minimised", true, false, 2345},
+        {"minimised where writing is blocked", true, true, 3456},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            GameApp app;
+            ASSERT_TRUE(app.Start());
+            app.Step();
+            const Bytes before = StoredBytes();
+            ASSERT_FALSE(before.empty()) << "the first start writes the defaults";
+            PlayState::Instance().m_score = c.score;
+            GameClock::Instance().SetElapsed(42000);
+            GameClock::Instance().SetRunning(true);
+            if (c.blocked) {
+                GameState::BlockWriting(GameState::WriteBlock::kNoLock);
+            }
+            if (c.minimise) {
+                app.Minimise();
+            } else {
+                backend.Deactivate();
+                app.Step();
+            }
+            ASSERT_TRUE(app.IsSuspended());
+            if (c.blocked) {
+                EXPECT_EQ(before, StoredBytes());
+            } else {
+                const StoredPlay stored = ReadStoredPlay();
+                EXPECT_EQ(c.score, stored.score);
+                EXPECT_EQ(42000u, stored.elapsed);
+                EXPECT_TRUE(stored.running);
+                EXPECT_EQ(!c.minimise, GameClock::Instance().IsRunning());
+            }
+            app.Shutdown();
+        }
+        ResetPlay();
+    }
+}
+
+// Another program destroys the window: the game ends as a close does, and one line on standard
+// error says why and whether the game is saved; no box is shown.
+TEST_F(GameAppTest, AWindowDestroyedElsewhereEndsTheGameAsACloseDoes) {
+    const std::string why = "orvilane: the window was destroyed by another program, so the game "
+                            "ended; ";
+    const struct {
+        const char* name;
+        bool blocked;
+        std::string line;
+    } cases[] = {
+        {"saved", false, why + "it is saved.\n"},
+        {"writing blocked", true, why + "this game is not saved, as its start said.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            GameApp app;
+            ASSERT_TRUE(app.Start());
+            app.Step();
+            const Bytes before = StoredBytes();
+            PlayState::Instance().m_score = 321;
+            if (c.blocked) {
+                GameState::BlockWriting(GameState::WriteBlock::kNoLock);
+            }
+            backend.LoseWindow();
+            ::testing::internal::CaptureStderr();
+            app.Step();
+            EXPECT_EQ(c.line, ::testing::internal::GetCapturedStderr());
+            EXPECT_FALSE(app.IsRunning());
+            EXPECT_EQ(nullptr, app.Root()) << "the end ran";
+            EXPECT_FALSE(backend.WindowOpen());
+            EXPECT_TRUE(backend.Messages().empty());
+            if (c.blocked) {
+                EXPECT_EQ(before, StoredBytes());
+            } else {
+                EXPECT_EQ(321, ReadStoredPlay().score);
+            }
+        }
+        ResetPlay();
+    }
+}
+
+using GameAppDeathTest = GameAppTest;
+
+// The display connection is cut from inside a call, with the frames live: the process ends
+// there with status 0, the game as it stands written and one line saying so, and nothing is
+// destroyed, not even the globals, whose destructors would run under the live frames.
+TEST_F(GameAppDeathTest, ALostDisplayWritesTheGameAndEndsWithoutUnwinding) {
+    struct Global {
+        ~Global() { std::fputs("a global was destroyed\n", stderr); }
+    };
+    EXPECT_EXIT(
+        {
+            static Global global;
+            GameApp app;
+            if (!app.Start()) {
+                std::_Exit(3);
+            }
+            app.Step();
+            PlayState::Instance().m_score = 4321;
+            backend.LoseDisplay();
+        },
+        ::testing::ExitedWithCode(0),
+        "^orvilane: the connection to the display was cut, so the game ended; it is saved\\.\n$");
+    const StoredPlay stored = ReadStoredPlay();
+    EXPECT_EQ(4321, stored.score);
 }
 
 } // namespace

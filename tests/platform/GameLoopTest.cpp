@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -211,8 +214,12 @@ TEST_F(GameLoopTest, ShutdownRunsExactlyOnceWhateverEndsTheGame) {
          [](RecordingGame&, HeadlessBackend& b) { b.CloseRequest(), b.CloseRequest(); }},
         {"asked for during a frame",
          [](RecordingGame& g, HeadlessBackend&) { g.shutdownInFrame = true; }},
+        {"window destroyed by another program",
+         [](RecordingGame&, HeadlessBackend& b) { b.LoseWindow(), b.LoseWindow(); }},
         {"SIGINT", [](RecordingGame&, HeadlessBackend&) { std::raise(SIGINT); }},
         {"SIGTERM", [](RecordingGame&, HeadlessBackend&) { std::raise(SIGTERM); }},
+        {"SIGHUP, the terminal closed",
+         [](RecordingGame&, HeadlessBackend&) { std::raise(SIGHUP); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,6 +238,54 @@ TEST_F(GameLoopTest, ShutdownRunsExactlyOnceWhateverEndsTheGame) {
         game.Shutdown();
         EXPECT_EQ(1, game.ends);
     }
+}
+
+// Once the terminal that started the game is gone, a line written there fails instead of ending
+// or stopping the game; the signals' actions come back when the game goes.
+TEST_F(GameLoopTest, AWriteWhereTheTerminalWasNeitherEndsNorStopsTheGame) {
+    struct sigaction pipeBefore {
+    }, ttouBefore{};
+    ::sigaction(SIGPIPE, nullptr, &pipeBefore);
+    ::sigaction(SIGTTOU, nullptr, &ttouBefore);
+    {
+        RecordingGame game;
+        ASSERT_TRUE(game.Start());
+        int ends[2];
+        ASSERT_EQ(0, ::pipe(ends));
+        ::close(ends[0]);
+        errno = 0;
+        EXPECT_EQ(-1, ::write(ends[1], "x", 1));
+        EXPECT_EQ(EPIPE, errno);
+        ::close(ends[1]);
+        struct sigaction ttou {};
+        ::sigaction(SIGTTOU, nullptr, &ttou);
+        EXPECT_EQ(SIG_IGN, ttou.sa_handler) << "a background write is not stopped";
+        EXPECT_TRUE(game.Step());
+        game.Shutdown();
+    }
+    struct sigaction pipeAfter {
+    }, ttouAfter{};
+    ::sigaction(SIGPIPE, nullptr, &pipeAfter);
+    ::sigaction(SIGTTOU, nullptr, &ttouAfter);
+    EXPECT_EQ(pipeBefore.sa_handler, pipeAfter.sa_handler);
+    EXPECT_EQ(ttouBefore.sa_handler, ttouAfter.sa_handler);
+}
+
+// Started under nohup, the game outlives its terminal as it was asked to.
+TEST_F(GameLoopTest, AGameStartedWithSighupIgnoredOutlivesItsTerminal) {
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGHUP, &ignore, &before);
+    {
+        RecordingGame game;
+        ASSERT_TRUE(game.Start());
+        std::raise(SIGHUP);
+        EXPECT_TRUE(game.Step());
+        EXPECT_EQ(0, game.ends);
+        game.Shutdown();
+    }
+    ::sigaction(SIGHUP, &before, nullptr);
 }
 
 TEST_F(GameLoopTest, RunReturnsZeroAfterAnOrdinaryEnd) {

@@ -1,11 +1,15 @@
 // End to end, in one scratch data folder: a game started by taps survives a SIGTERM in the
 // middle of play (the next start shows the same board, and the stored state holds the board and
 // the running clock), and a game played to its end survives a kill -9 right after it (the game
-// state is written as a game ends, so its statistics are kept).
+// state is written as a game ends, so its statistics are kept). Numbers entered since the start
+// survive the closing of the game's terminal (SIGHUP, standard error gone), and a kill -9 once
+// the game is minimised.
 //
 // Where to tap comes from the same program laid out in this process on the headless backend,
 // on the same screen; the solution comes from the saved state.
 #include "foundation/GameClock.h"
+#include "framework/CVxFrameAppBar.h"
+#include "framework/CVxFrameImageButton.h"
 #include "framework/CVxFrameSkinButton.h"
 #include "game/GameApp.h"
 #include "game/GameBoard.h"
@@ -59,6 +63,7 @@ struct Layout {
     Point easyButton;
     Point extremeButton;
     Point newGameOk;
+    Point minimiseButton;
     Point cells[81];      // x*9 + y
     Point digits[81][10]; // the pop-up pad's digit 1 to 9 beside each cell
     Rect board;
@@ -85,6 +90,7 @@ struct Layout {
                 Centre(screen.Panel()->Control(PanelControl::easyButton)->GetRect());
             layout.extremeButton =
                 Centre(screen.Panel()->Control(PanelControl::extremeButton)->GetRect());
+            layout.minimiseButton = Centre(screen.AppBar()->MinimiseButton()->GetRect());
             backend.StylusDown(layout.easyButton.x, layout.easyButton.y);
             backend.StylusUp(layout.easyButton.x, layout.easyButton.y);
             while (backend.PendingEvents() > 0) {
@@ -168,6 +174,29 @@ bool SameArea(const Picture& a, const Picture& b, const Rect& area) {
 std::vector<std::string> Args() {
     return {"--screen", std::to_string(kWidth) + "x" + std::to_string(kHeight)};
 }
+
+// Two numbers entered on the first start's empty board in Setup, which writes nothing by
+// itself: the script's taps and the cells they fill.
+struct Entries {
+    std::string script;
+    int cells[2] = {0, 40};
+    int digits[2] = {5, 3};
+    int lastFrame = kAfterSplash;
+
+    explicit Entries(const Layout& layout) {
+        for (int k = 0; k < 2; ++k) {
+            script += Tap(lastFrame, layout.cells[cells[k]]);
+            script += Tap(lastFrame + 3, layout.digits[cells[k]][digits[k]]);
+            lastFrame += 6;
+        }
+    }
+    bool StoredWhole() const {
+        const StoredGame stored = StoredGame::Read();
+        return stored.result == GameState::LoadResult::kRestored &&
+               stored.board.m_values[cells[0]] == digits[0] &&
+               stored.board.m_values[cells[1]] == digits[1];
+    }
+};
 
 TEST(ProgramRestart, AGameSurvivesSigtermAndACompletedGameSurvivesKill9) {
     ScratchFolders folders;
@@ -318,6 +347,57 @@ TEST(ProgramRestart, ARequestWithoutABoardLeavesTheStoredGameAsItWas) {
         red += r >= 28 && g < 2 * r - 10 && b < r - 5 ? 1 : 0;
     }
     EXPECT_GT(red, 10000) << "the message box in the error colour";
+}
+
+// The terminal that started the game closes: SIGHUP comes, and standard error is gone. The game
+// ends as a close does, and what was entered since the start is written.
+TEST(ProgramRestart, NumbersEnteredSurviveTheClosingOfTheTerminal) {
+    ScratchFolders folders;
+    const Layout layout = Layout::Read(folders.Program() / "layout-data");
+    const std::filesystem::path data = folders.Data();
+    const Entries entries(layout);
+    const std::filesystem::path shot = data / "entered.bmp";
+    const std::filesystem::path script =
+        WriteScript(data / "enter.txt", entries.script + std::to_string(entries.lastFrame + 5) +
+                                            " screenshot " + shot.string() + "\n");
+    ChildProcess program(Program(Args()), Headless(0, data, script));
+    std::vector<std::string> seen;
+    ASSERT_TRUE(ReadUntil(program, "headless: screenshot " + shot.string(), seen))
+        << program.Errors();
+    ASSERT_FALSE(entries.StoredWhole()) << "nothing written since the start";
+    program.CloseErrors();
+    program.Signal(SIGHUP);
+    EXPECT_TRUE(ReadUntil(program, "headless: window closed", seen));
+    EXPECT_EQ(0, program.Wait());
+    EXPECT_TRUE(entries.StoredWhole());
+}
+
+// A game is written as it is minimised: killed then, the next start has it as it was.
+TEST(ProgramRestart, AMinimisedGameSurvivesKill9) {
+    ScratchFolders folders;
+    const Layout layout = Layout::Read(folders.Program() / "layout-data");
+    const std::filesystem::path data = folders.Data();
+    const Entries entries(layout);
+    const std::filesystem::path script = WriteScript(
+        data / "enter.txt", entries.script + Tap(entries.lastFrame + 5, layout.minimiseButton));
+    {
+        ChildProcess program(Program(Args()), Headless(0, data, script));
+        std::vector<std::string> seen;
+        ASSERT_TRUE(ReadUntil(program, "headless: window minimised", seen)) << program.Errors();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!entries.StoredWhole() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        program.Signal(SIGKILL);
+        EXPECT_EQ(128 + SIGKILL, program.Wait());
+    }
+    ASSERT_TRUE(entries.StoredWhole()) << "written as the window was minimised";
+    {
+        ChildProcess program(Program(Args()), Headless(3, data));
+        program.RestOfOutput();
+        ASSERT_EQ(0, program.Wait()) << program.Errors();
+    }
+    EXPECT_TRUE(entries.StoredWhole()) << "read whole by the next start";
 }
 
 } // namespace

@@ -283,28 +283,41 @@ TEST_F(ProgramStartup, AKeyThatMayNotBeWrittenIsToldAtTheStartAndAsTheGameCloses
 }
 
 // The key becomes read-only while the game runs (as a disk fills): nothing was said at the
-// start, and the close says the game was not saved.
+// start, and the close says the game was not saved. Where the terminal is gone by then, that
+// line fails to be written, and the game still ends as it should.
 TEST_F(ProgramStartup, ASaveThatFailsLaterIsToldAsTheGameCloses) {
     const std::filesystem::path data = m_folders.Data();
     WriteState();
     const struct {
         const char* name;
-        bool signalled;
-    } cases[] = {{"the window closed", false}, {"SIGTERM", true}};
+        int signal; // 0: the window closed
+        bool terminalGone;
+    } cases[] = {
+        {"the window closed", 0, false},
+        {"SIGTERM", SIGTERM, false},
+        {"SIGHUP", SIGHUP, false},
+        {"SIGHUP, the terminal gone", SIGHUP, true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ::chmod(KeyFolder(data).c_str(), 0755);
-        ChildProcess program(Program(Args()), Headless(c.signalled ? 0 : kAfterSplash, data), true);
+        ChildProcess program(Program(Args()), Headless(c.signal != 0 ? 0 : kAfterSplash, data),
+                             true);
         std::vector<std::string> seen;
         ASSERT_TRUE(ReadUntil(program, "headless: first frame presented", seen));
         ASSERT_EQ(0, ::chmod(KeyFolder(data).c_str(), 0555));
-        if (c.signalled) {
-            program.Signal(SIGTERM);
+        if (c.terminalGone) {
+            program.CloseErrors();
+        }
+        if (c.signal != 0) {
+            program.Signal(c.signal);
         }
         const std::string rest = program.RestOfOutput();
         const std::string errors = program.Errors();
         EXPECT_EQ(0, program.Wait());
-        if (c.signalled) {
+        if (c.terminalGone) {
+            EXPECT_NE(rest.find("headless: window closed"), std::string::npos) << rest;
+        } else if (c.signal != 0) {
             EXPECT_EQ(errors, SignalledLine("its folder may not be written"));
         } else {
             EXPECT_NE(rest.find(ClosingMessage("its folder may not be written") +

@@ -74,7 +74,9 @@ public:
             Wait();
         }
         ::close(m_out);
-        ::close(m_err);
+        if (m_err >= 0) {
+            ::close(m_err);
+        }
     }
 
     // The next line of standard output without its newline; nullopt at its end or after the
@@ -126,6 +128,9 @@ public:
     // Everything still to come on standard output, or on standard error, until the child ends.
     std::string RestOfOutput() { return Drain(m_out, m_outBuffer); }
     std::string Errors() { return Drain(m_err, m_errBuffer); }
+    // Stops reading standard error, as a terminal that goes away does: the child's later writes
+    // there fail, or end it by SIGPIPE unless it ignores that. Errors() is empty from then on.
+    void CloseErrors() { ::close(std::exchange(m_err, -1)); }
 
 private:
     static bool Fill(int fd, std::string& buffer, int timeoutMs) {
@@ -142,7 +147,7 @@ private:
         return true;
     }
     static std::string Drain(int fd, std::string& buffer) {
-        while (Fill(fd, buffer, 20000)) {
+        while (fd >= 0 && Fill(fd, buffer, 20000)) {
         }
         return std::exchange(buffer, std::string());
     }
