@@ -27,7 +27,7 @@ public:
     // its solution, or the player's count. Under half a second at worst on a desktop; over 100
     // times what settling real puzzles needs, and 7 times what counting the known counts to
     // 1000 does.
-    static constexpr int64_t kOutsideWorkBudget = 400000;
+    static constexpr int64_t kOutsideWorkBudget = 2500000;
 
     // The first solution of the givens alone, under the greater/less relations when
     // greaterLess (the game's option) is on, into the solution array. Givens that repeat a
