@@ -9,7 +9,9 @@
 // character that stands for a number, key or seed digit is checked, and the givens must be
 // settled by the search within its work budget: their first solution found, or none proved
 // (givens that repeat a number or have no solution load without a solution, as the game saves
-// such a custom board). A file that fails any check is invalid and changes nothing.
+// such a custom board). A file that fails any check is invalid and changes nothing; so does a
+// well-formed one whose givens the search cannot settle, which the player is told is too hard
+// to check rather than invalid.
 #pragma once
 
 #include <cstdio>
@@ -22,8 +24,11 @@ class PuzzleFile {
 public:
     // The buffer a token is read into; a longer token makes the file invalid.
     static constexpr int kTokenCapacity = 256;
+    // Why a file was not read.
+    enum class Refusal { kInvalid, kTooHardToCheck };
     // What the file dialog tells the player, in its message box.
     static constexpr const char16_t* kInvalidText = u"\r\r\r\rThe file is invalid.";
+    static constexpr const char16_t* kTooHardText = u"\r\r\r\rThis board is too hard\rto check.";
     static constexpr const char16_t* kCreateFailedText =
         u"\r\r\r\rError creating file.\rThe filename may be invalid.";
 
@@ -35,14 +40,19 @@ public:
     // masks rebuilt, the pencil marks, the greater/less data and the descriptor of the seed line
     // (a plain grid keeps the descriptor as it was); the solution array holds the givens' first
     // solution, under the greater/less relations when greaterLess is on, or zeros when they have
-    // none. False for an invalid file, and then neither changes.
-    static bool Read(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, std::FILE* in);
+    // none. False for an invalid file, and then neither changes and refusal (when not null)
+    // receives why.
+    static bool Read(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, std::FILE* in,
+                     Refusal* refusal = nullptr);
 
     // Writes folder + name of the file whole, replacing an existing file only once everything
     // is written; false, keeping what was there, when it cannot be created or written.
     static bool Save(const Board& board, const PuzzleDescriptor& descriptor, bool greaterLess,
                      const FilePath& file);
     // Opens, reads and closes the file; false when it cannot be opened (only a regular file
-    // opens, and nothing else is waited on) or is invalid.
-    static bool Load(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, FilePath& file);
+    // opens, and nothing else is waited on: invalid) or Read refuses it, with refusal as there.
+    static bool Load(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, FilePath& file,
+                     Refusal* refusal = nullptr);
+    // The message box text for a refusal.
+    static const char16_t* RefusalText(Refusal refusal);
 };
