@@ -1,9 +1,10 @@
 // The bounded search that settles the solution of a board read from outside.
 //
-// GreaterLessNeeds: the work (placements and check branch points) that real greater/less
-// boards need, generated over every level and symmetry for a range of seeds, with the option
-// on (the relations in force) and off (the plain givens): median, 90th and 99th percentile and
-// maximum, against the budget. ORV_GL_SEEDS (default 4) sets how many seeds, from 1.
+// GreaterLessNeeds: the work (in the counter's units, every step weighted by its cost) that
+// real greater/less boards need, generated over every level and symmetry for a range of seeds,
+// with the option on (the relations in force) and off (the plain givens): median, 90th and
+// 99th percentile and maximum, against the budget. ORV_GL_SEEDS (default 4) sets how many
+// seeds, from 1.
 //
 // TestFileNeeds: the same for the greater/less files of the tests that are real boards.
 //

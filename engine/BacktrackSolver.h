@@ -98,8 +98,8 @@ private:
     // Where SolutionCounter may answer: its verdict, or false to run the search itself. Under
     // a budget its count is bounded as well, and one that runs out is the search's answer.
     bool CountFast(int16_t out[81], const CandidateGrid& grid, bool& result);
-    // The loaded counter's count up to cap; under a budget its branch points are this
-    // search's work, and running out is the search's.
+    // The loaded counter's count up to cap; under a budget its work is this search's, and
+    // running out is the search's.
     int CountWithinBudget(SolutionCounter& counter, int cap, int16_t solution[81]);
     // True when the level surely holds no solution (see the file comment).
     bool Hopeless(const CandidateGrid& grid);
