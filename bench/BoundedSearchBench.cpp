@@ -1,9 +1,10 @@
 // The bounded search that settles the solution of a board read from outside.
 //
-// GreaterLessNeeds: the work (placements and check branch points) that real greater/less
-// boards need, generated over every level and symmetry for a range of seeds, with the option
-// on (the relations in force) and off (the plain givens): median, 90th and 99th percentile and
-// maximum, against the budget. ORV_GL_SEEDS (default 4) sets how many seeds, from 1.
+// GreaterLessNeeds: the work (in the counter's units, every step weighted by its cost) that
+// real greater/less boards need, generated over every level and symmetry for a range of seeds,
+// with the option on (the relations in force) and off (the plain givens): median, 90th and
+// 99th percentile and maximum, against the budget. ORV_GL_SEEDS (default 4) sets how many
+// seeds, from 1.
 //
 // TestFileNeeds: the same for the greater/less files of the tests that are real boards.
 //
@@ -247,10 +248,15 @@ void CountNeeds(benchmark::State& state) {
 
 // The player's count on the crafted files of the tests (crafted-*), read with the option off
 // so that every one loads with its keys, counted with the option on and off: the work, whether
-// it settled, and the seconds of this thread's processor time; worst_s over them all.
+// it settled, and the seconds of this thread's processor time; worst_s over them all, and the
+// dearest and cheapest nanoseconds of a unit of work over the counts that did enough to time.
+constexpr int64_t kTimedWork = 100000;
+
 void WorstCount(benchmark::State& state) {
     double worst = 0;
     int64_t most = 0;
+    double dearest = 0;
+    double cheapest = 0;
     for (auto _ : state) {
         for (const auto& path : TestFiles(true)) {
             Board board;
@@ -265,6 +271,13 @@ void WorstCount(benchmark::State& state) {
                 worst = std::max(worst, seconds);
                 most = std::max(most, need);
                 const std::string name = path.stem().string() + (gl ? "_on" : "_off");
+                // Too little work to time is left out of the unit's cost.
+                if (need >= kTimedWork) {
+                    const double ns = seconds * 1e9 / static_cast<double>(need);
+                    state.counters[name + "_ns_per_work"] = ns;
+                    dearest = std::max(dearest, ns);
+                    cheapest = cheapest == 0 ? ns : std::min(cheapest, ns);
+                }
                 state.counters[name + "_s"] = seconds;
                 state.counters[name + "_work"] = static_cast<double>(need);
                 state.counters[name + "_settled"] = settled ? 1 : 0;
@@ -274,6 +287,8 @@ void WorstCount(benchmark::State& state) {
     state.counters["budget"] = static_cast<double>(Board::kOutsideWorkBudget);
     state.counters["worst_s"] = worst;
     state.counters["most_work"] = static_cast<double>(most);
+    state.counters["dearest_ns_per_work"] = dearest;
+    state.counters["cheapest_ns_per_work"] = cheapest;
 }
 
 BENCHMARK(GreaterLessNeeds)->Iterations(1)->Unit(benchmark::kSecond);

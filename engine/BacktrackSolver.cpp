@@ -103,7 +103,11 @@ bool BacktrackSolver::PrepareBacktrack(int16_t out[81], const CandidateGrid& gri
             }
         }
     }
-    return BacktrackSearch() && !m_outOfWork;
+    const bool stopped = BacktrackSearch();
+    // The budget is checked before each step, and a last step may pass it: such a search is
+    // not taken as settled either, so that one that is did no more than its budget.
+    m_outOfWork = m_outOfWork || m_work > m_budget;
+    return stopped && !m_outOfWork;
 }
 
 bool BacktrackSolver::CountFast(int16_t out[81], const CandidateGrid& grid, bool& result) {
@@ -225,7 +229,7 @@ bool BacktrackSolver::Hopeless(const CandidateGrid& grid) {
     }
     // The relations only narrow the plain board, so a level without a plain solution has
     // none under them either. A sparse level without one can take the counter long to prove
-    // so; its branch points count as work, and a count that runs out proves nothing.
+    // so; its work counts, and a count that runs out proves nothing.
     SolutionCounter counter;
     if (!counter.Load(narrowed)) {
         return false;
@@ -264,9 +268,7 @@ bool BacktrackSolver::NarrowByRelations(CandidateGrid& grid) {
         return kept != 0;
     };
     while (changed) {
-        // A pass over the relations, cells and units costs about what a branch point of the
-        // counter does.
-        ++m_work;
+        m_work += kNarrowingWork;
         changed = false;
         for (int r = 0; r < m_relationCount; ++r) {
             const int s = m_relations[r].m_smaller;
@@ -370,7 +372,7 @@ bool BacktrackSolver::HasRelation(const int16_t glKeys[81], const uint8_t glGrou
 }
 
 void BacktrackSolver::Place(CandidateGrid& grid, int x, int y, int n) {
-    ++m_work;
+    m_work += kPlacementWork;
     grid.PlaceDigit(x, y, n);
     if (m_useGL) {
         RefreshNeighbours(grid, x, y);

@@ -12,10 +12,12 @@
 // A solver holds its levels by value (about 27 KB) and allocates nothing; it serves one call
 // at a time, and each thread uses a solver of its own.
 //
-// A work budget bounds the placements of a search (forced ones included) and the branch points
-// of the fast counter wherever it answers or checks for it, for boards that came from outside,
-// where crafted greater/less relations can make the search run for minutes. Without one the
-// search runs to its end as it always has.
+// A work budget bounds a search of a board that came from outside, where crafted greater/less
+// relations can make the search run for minutes. The work is counted in the fast counter's
+// units (SolutionCounter), each step weighted by its cost: the search's placements (forced
+// ones included), its narrowing passes, and the counter's steps wherever it answers or checks
+// for the search; so the budget bounds the time whichever step a board makes the search
+// repeat. Without one the search runs to its end as it always has.
 //
 // Before it branches, the search gives up a level that cannot lead to a solution: under the
 // relations when their bounds, carried between related empty cells together with the singles
@@ -73,15 +75,21 @@ public:
     static bool HasRelation(const int16_t glKeys[81], const uint8_t glGroups[81]);
 
     // Bounds the work of every later search on this solver; kUnlimited lifts the bound.
-    void SetWorkBudget(int64_t placements) { m_budget = placements; }
+    void SetWorkBudget(int64_t work) { m_budget = work; }
     // True when the last search stopped because the budget ran out. Its result then says
     // nothing of the board: it returned false, Solve left zeros in out, and a count is only
     // what was found so far.
     bool OutOfWork() const { return m_outOfWork; }
-    // The work of the last search: its placements, and the branch points of the counter where
-    // it answers or checks the levels of a bounded search; 0 without a budget when the fast
-    // counter answered.
+    // The work of the last search: its placements and narrowing passes, and the counter's
+    // where it answers or checks the levels of a bounded search; 0 without a budget when the
+    // fast counter answered.
     int64_t WorkDone() const { return m_work; }
+
+    // The weights of the search's own steps, in the counter's units: a placement (the level's
+    // most constrained cell found and the number placed), and one pass of the narrowing by
+    // the relations (every relation, the spread of the singles and the 27 units).
+    static constexpr int64_t kPlacementWork = 2;
+    static constexpr int64_t kNarrowingWork = 25;
 
 private:
     // The grid of values with each number placed; false for a number outside 0..9 or one
@@ -90,13 +98,15 @@ private:
     // Where SolutionCounter may answer: its verdict, or false to run the search itself. Under
     // a budget its count is bounded as well, and one that runs out is the search's answer.
     bool CountFast(int16_t out[81], const CandidateGrid& grid, bool& result);
-    // The loaded counter's count up to cap; under a budget its branch points are this
-    // search's work, and running out is the search's.
+    // The loaded counter's count up to cap; under a budget its work is this search's, and
+    // running out is the search's.
     int CountWithinBudget(SolutionCounter& counter, int cap, int16_t solution[81]);
     // True when the level surely holds no solution (see the file comment).
     bool Hopeless(const CandidateGrid& grid);
     // Narrows the candidates by the relations and the singles until nothing changes; false
-    // when a cell or a unit is left without a place for a number. Each pass is work.
+    // when a cell or a unit is left without a place for a number. Each pass is work, checked
+    // against the budget only between levels: a pass narrows a candidate or ends the
+    // narrowing, so a call makes 730 passes at most (81 cells of 9 candidates, and the last).
     bool NarrowByRelations(CandidateGrid& grid);
     // Collects the related pairs whose order the search keeps.
     void CollectRelations();

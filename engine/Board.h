@@ -22,12 +22,14 @@ public:
 
     Board() { Clear(); }
 
-    // The work (placements, the branch points of the fast counter and the narrowing passes of
-    // the checks that spare hopeless branches) of a search of a board from outside: settling
-    // its solution, or the player's count. Under half a second at worst on a desktop; over 100
-    // times what settling real puzzles needs, and 7 times what counting the known counts to
-    // 1000 does.
-    static constexpr int64_t kOutsideWorkBudget = 400000;
+    // The work of a search of a board from outside (settling its solution, or the player's
+    // count), in the fast counter's units: every step weighted by its cost (BacktrackSolver),
+    // so that a unit costs about the same on any board: 35 to 85 ns on one core of a 2 GHz
+    // desktop, the more the busier it is, and the worst board stops after 0.07 to 0.17 s. That
+    // is 3 times what counting the known counts to 1000 needs, twice what counting sparse real
+    // boards (17-given puzzles less up to ten givens) needs at most, and 27 times what
+    // settling generated boards needs.
+    static constexpr int64_t kOutsideWorkBudget = 2000000;
 
     // The first solution of the givens alone, under the greater/less relations when
     // greaterLess (the game's option) is on, into the solution array. Givens that repeat a

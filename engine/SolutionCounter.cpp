@@ -14,8 +14,10 @@
 // 20 peers; a peer left with one number is solved in turn (a queue, so no recursion). When no
 // cell is forced, each unit is scanned for numbers with one place left (hidden singles). The
 // search then branches on the unsolved cell with the fewest numbers, copying the 184-byte
-// state for every branch but the last. Its branch points are the work that bounds searches
-// of outside boards, so its order must not change.
+// state for every branch but the last. Its steps are the work that bounds searches of
+// outside boards, so its order must not change. The weights of the steps in the header were
+// measured on the crafted boards of the tests and the known counts: a sweep of the units costs
+// about four solved cells, the set-up (the 81 cells' numbers from the bitboards) about 32.
 #include "engine/SolutionCounter.h"
 
 #include <bit>
@@ -282,6 +284,7 @@ int SolutionCounter::Count(int cap, int16_t solution[81]) {
         return 0;
     }
     if (m_workLimit != std::numeric_limits<int64_t>::max()) {
+        m_work = kSetupWork;
         Cells cells{};
         for (int c = 0; c < 81; ++c) {
             const int b = c / 27;
@@ -508,7 +511,7 @@ int SolutionCounter::CountCells(Cells& state) {
             continue;
         }
         const uint16_t m = state.m_candidates[c];
-        if (m == 0 || (IsSingle(m) && !Assign(state, c, m))) {
+        if (m == 0 || (IsSingle(m) && !Assign(state, c, m, m_work))) {
             return 0;
         }
     }
@@ -516,7 +519,7 @@ int SolutionCounter::CountCells(Cells& state) {
     return m_found;
 }
 
-bool SolutionCounter::Assign(Cells& state, int cell, uint16_t bit) {
+bool SolutionCounter::Assign(Cells& state, int cell, uint16_t bit, int64_t& work) {
     // Every cell enters the queue at most once: only an unsolved cell can be left with one
     // number, and a solved cell that loses its number ends the assignment.
     // One slot more than cells: every peer is written at the tail, which only moves on for
@@ -542,15 +545,18 @@ bool SolutionCounter::Assign(Cells& state, int cell, uint16_t bit) {
             tail += (left != m) & kOneNumber.m_is[left];
         }
         if (emptied) {
+            work += head * kSolvedCellWork;
             return false;
         }
     }
+    work += head * kSolvedCellWork;
     return true;
 }
 
-bool SolutionCounter::PlaceHiddenSingles(Cells& state) {
+bool SolutionCounter::PlaceHiddenSingles(Cells& state, int64_t& work) {
     bool changed = true;
     while (changed) {
+        work += kSweepWork;
         changed = false;
         for (const auto& unit : kGeometry.m_units) {
             uint16_t once = 0;
@@ -586,7 +592,7 @@ bool SolutionCounter::PlaceHiddenSingles(Cells& state) {
                 if (!IsUnsolved(state.m_unsolved, cell)) {
                     continue;
                 }
-                if (!Assign(state, cell, bit)) {
+                if (!Assign(state, cell, bit, work)) {
                     return false;
                 }
                 changed = true;
@@ -598,7 +604,7 @@ bool SolutionCounter::PlaceHiddenSingles(Cells& state) {
 
 void SolutionCounter::SearchCells(Cells& state) {
     static_assert(sizeof(Cells) == 184, "the file comment gives the size of a branch's copy");
-    if (!PlaceHiddenSingles(state)) {
+    if (!PlaceHiddenSingles(state, m_work)) {
         return;
     }
     int best = -1;
@@ -624,7 +630,8 @@ void SolutionCounter::SearchCells(Cells& state) {
         }
         return;
     }
-    if (++m_work > m_workLimit) {
+    m_work += kBranchWork;
+    if (m_work > m_workLimit) {
         return;
     }
     uint16_t remaining = state.m_candidates[best];
@@ -632,13 +639,13 @@ void SolutionCounter::SearchCells(Cells& state) {
         const uint16_t bit = static_cast<uint16_t>(remaining & -remaining);
         remaining = static_cast<uint16_t>(remaining & ~bit);
         if (remaining == 0) {
-            if (Assign(state, best, bit)) {
+            if (Assign(state, best, bit, m_work)) {
                 SearchCells(state);
             }
             return;
         }
         Cells branch = state;
-        if (Assign(branch, best, bit)) {
+        if (Assign(branch, best, bit, m_work)) {
             SearchCells(branch);
         }
         if (m_found >= m_cap || m_work > m_workLimit) {

@@ -9,8 +9,13 @@
 //
 // Two searches share the loaded grid. An unlimited count runs on bitboards with box/line
 // interactions; a count under a work limit keeps the cell-by-cell search (singles only, first
-// bivalue cell, else the first with the fewest numbers), whose branch points bounded searches
-// of outside boards are measured in, so that whether such a search settles never changes.
+// bivalue cell, else the first with the fewest numbers), whose steps bounded searches of
+// outside boards are measured in, so that whether such a search settles never changes.
+//
+// Work is counted in units of about one solved cell's cost (the cell taken from the queue and
+// its 20 peers updated, some 0.05 us on a 2 GHz core). Each kind of step is weighted by what
+// it costs, so that a unit costs about the same on any board: a limit of work is a limit of
+// time, whichever step a crafted board makes the search repeat.
 #pragma once
 
 #include <cstdint>
@@ -31,13 +36,22 @@ public:
     // written to solution (x*9 + y) when it is not null and one exists.
     int Count(int cap, int16_t solution[81]);
 
-    // Bounds the branch points of every later count, which then takes the cell-by-cell search;
-    // a count that runs out says nothing of the grid (OutOfWork). Without a limit a count runs
-    // to its end.
-    void SetWorkLimit(int64_t branches) { m_workLimit = branches; }
+    // Bounds the work (see the file comment) of every later count, which then takes the
+    // cell-by-cell search. The limit is checked at each branch point, so a count may pass it
+    // by the steps of one branch; a count that passed it says nothing of the grid
+    // (OutOfWork), even when it happened to end. Without a limit a count runs to its end.
+    void SetWorkLimit(int64_t work) { m_workLimit = work; }
     bool OutOfWork() const { return m_work > m_workLimit; }
-    // The branch points the last count passed.
+    // The work of the last count under a limit.
     int64_t WorkDone() const { return m_work; }
+
+    // The weights of the steps of a limited count, in units of one solved cell: setting up the
+    // cells from the loaded grid, one sweep of the 27 units for hidden singles, and a branch
+    // point (the choice of a cell and the copy of the state).
+    static constexpr int64_t kSetupWork = 32;
+    static constexpr int64_t kSolvedCellWork = 1;
+    static constexpr int64_t kSweepWork = 4;
+    static constexpr int64_t kBranchWork = 2;
 
 private:
     // Numbers as bitboards: word n*3 + b holds number n+1 in band b (columns 3b..3b+2), bit
@@ -61,10 +75,12 @@ private:
 
     bool LoadGrid(const int16_t values[81], const uint16_t masks[81]);
     int CountCells(Cells& state);
-    // Solves the cell with the one number bit, then every cell that is left with one number.
-    static bool Assign(Cells& state, int cell, uint16_t bit);
-    // Places every number that has one place left in a row, column or box, until none has.
-    static bool PlaceHiddenSingles(Cells& state);
+    // Solves the cell with the one number bit, then every cell that is left with one number;
+    // each cell solved is work.
+    static bool Assign(Cells& state, int cell, uint16_t bit, int64_t& work);
+    // Places every number that has one place left in a row, column or box, until none has;
+    // each sweep is work.
+    static bool PlaceHiddenSingles(Cells& state, int64_t& work);
     void SearchCells(Cells& state);
 
     // Reduces one changed word within its band and against the rows of the other bands, and

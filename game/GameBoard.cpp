@@ -443,8 +443,8 @@ void GameBoard::TakeRecord(const Record& record) {
     m_backup = m_board;
 }
 
-bool GameBoard::LoadFromFile(FilePath& file) {
-    if (!PuzzleFile::Load(m_board, m_descriptor, GreaterLess(), file)) {
+bool GameBoard::LoadFromFile(FilePath& file, PuzzleFile::Refusal* refusal) {
+    if (!PuzzleFile::Load(m_board, m_descriptor, GreaterLess(), file, refusal)) {
         return false;
     }
     ResetHints();

@@ -20,6 +20,7 @@
 #include "foundation/FilePath.h"
 #include "foundation/MemoryArchive.h"
 #include "game/PlayState.h"
+#include "game/PuzzleFile.h"
 
 class GameBoardEvents;
 class Options;
@@ -125,8 +126,9 @@ public:
     // the grid.
     void TakeRecord(const Record& record);
 
-    // Loads a puzzle file; false, with the board as it was, when it is missing or invalid.
-    bool LoadFromFile(FilePath& file);
+    // Loads a puzzle file; false, with the board as it was, when it is missing or refused
+    // (refusal, when not null, receives why).
+    bool LoadFromFile(FilePath& file, PuzzleFile::Refusal* refusal = nullptr);
 
     Board& Grid() { return m_board; }
     const Board& Grid() const { return m_board; }

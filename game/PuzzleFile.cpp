@@ -307,16 +307,23 @@ bool PuzzleFile::Write(const Board& board, const PuzzleDescriptor& descriptor, b
            !std::ferror(out);
 }
 
-bool PuzzleFile::Read(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, std::FILE* in) {
+bool PuzzleFile::Read(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, std::FILE* in,
+                      Refusal* refusal) {
     Board read;
     PuzzleDescriptor readDescriptor = descriptor;
     TokenReader tokens(in);
     if (!ReadGivens(tokens, read) || !ReadSections(tokens, read, readDescriptor)) {
+        if (refusal != nullptr) {
+            *refusal = Refusal::kInvalid;
+        }
         return false;
     }
     // Givens that repeat a number or have no solution load without one (solution 0), as the
-    // game saved them; only givens the bounded search cannot settle make the file invalid.
+    // game saved them; only givens the bounded search cannot settle refuse the file.
     if (!read.ComputeSolution(greaterLess, true)) {
+        if (refusal != nullptr) {
+            *refusal = Refusal::kTooHardToCheck;
+        }
         return false;
     }
     read.RebuildMasks();
@@ -342,14 +349,24 @@ bool PuzzleFile::Save(const Board& board, const PuzzleDescriptor& descriptor, bo
     return replacement.Commit();
 }
 
-bool PuzzleFile::Load(Board& board, PuzzleDescriptor& descriptor, bool greaterLess,
-                      FilePath& file) {
+bool PuzzleFile::Load(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, FilePath& file,
+                      Refusal* refusal) {
     if (!file.OpenRead()) {
+        if (refusal != nullptr) {
+            *refusal = Refusal::kInvalid;
+        }
         return false;
     }
     struct stat info {};
     const bool fits = ::fstat(fileno(file.Stream()), &info) == 0 && info.st_size <= kMaxBytes;
-    const bool read = fits && Read(board, descriptor, greaterLess, file.Stream());
+    if (!fits && refusal != nullptr) {
+        *refusal = Refusal::kInvalid;
+    }
+    const bool read = fits && Read(board, descriptor, greaterLess, file.Stream(), refusal);
     file.Close();
     return read;
+}
+
+const char16_t* PuzzleFile::RefusalText(Refusal refusal) {
+    return refusal == Refusal::kTooHardToCheck ? kTooHardText : kInvalidText;
 }

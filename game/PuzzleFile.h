@@ -9,7 +9,9 @@
 // character that stands for a number, key or seed digit is checked, and the givens must be
 // settled by the search within its work budget: their first solution found, or none proved
 // (givens that repeat a number or have no solution load without a solution, as the game saves
-// such a custom board). A file that fails any check is invalid and changes nothing.
+// such a custom board). A file that fails any check is invalid and changes nothing; so does a
+// well-formed one whose givens the search cannot settle, which the player is told is too hard
+// to check rather than invalid.
 //
 // A file the game writes is under 1.5 KiB; one larger than kMaxBytes is invalid unread, and a
 // stream is read no further than that, so a huge file or one that keeps growing never holds
@@ -28,8 +30,11 @@ public:
     static constexpr int kTokenCapacity = 256;
     // The most a file may hold, far above anything written by hand or by the game.
     static constexpr long kMaxBytes = 64 * 1024;
+    // Why a file was not read.
+    enum class Refusal { kInvalid, kTooHardToCheck };
     // What the file dialog tells the player, in its message box.
     static constexpr const char16_t* kInvalidText = u"\r\r\r\rThe file is invalid.";
+    static constexpr const char16_t* kTooHardText = u"\r\r\r\rThis board is too hard\rto check.";
     static constexpr const char16_t* kCreateFailedText =
         u"\r\r\r\rError creating file.\rThe filename may be invalid.";
 
@@ -42,14 +47,20 @@ public:
     // (a plain grid keeps the descriptor as it was); the solution array holds the givens' first
     // solution, under the greater/less relations when greaterLess is on, or zeros when they have
     // none. False for an invalid file (one that needs more than kMaxBytes read counts as such, as
-    // does a stream that fails), and then neither changes.
-    static bool Read(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, std::FILE* in);
+    // does a stream that fails), and then neither changes and refusal (when not null) receives
+    // why.
+    static bool Read(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, std::FILE* in,
+                     Refusal* refusal = nullptr);
 
     // Writes folder + name of the file whole, replacing an existing file only once everything
     // is written; false, keeping what was there, when it cannot be created or written.
     static bool Save(const Board& board, const PuzzleDescriptor& descriptor, bool greaterLess,
                      const FilePath& file);
     // Opens, reads and closes the file; false when it cannot be opened (only a regular file
-    // opens, and nothing else is waited on), is larger than kMaxBytes, or is invalid.
-    static bool Load(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, FilePath& file);
+    // opens, and nothing else is waited on: invalid), is larger than kMaxBytes (invalid) or Read
+    // refuses it, with refusal as there.
+    static bool Load(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, FilePath& file,
+                     Refusal* refusal = nullptr);
+    // The message box text for a refusal.
+    static const char16_t* RefusalText(Refusal refusal);
 };

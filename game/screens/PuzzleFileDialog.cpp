@@ -194,8 +194,9 @@ void PuzzleFileDialog::Load() {
     if (item == nullptr || !item->Path().Exists()) {
         return;
     }
-    if (!m_board->LoadFromFile(item->Path())) {
-        ShowError(PuzzleFile::kInvalidText);
+    PuzzleFile::Refusal refusal = PuzzleFile::Refusal::kInvalid;
+    if (!m_board->LoadFromFile(item->Path(), &refusal)) {
+        ShowError(PuzzleFile::RefusalText(refusal));
         return;
     }
     SetVisible(false);

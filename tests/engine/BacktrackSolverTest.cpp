@@ -371,9 +371,11 @@ TEST(BacktrackSolver, WorkBudgetStopsTheSearchAndSaysSo) {
     }
 }
 
-// Where the fast counter answers for a bounded search, its branch points are the search's
-// work, and running out there is the search's own: never a verdict on the board.
+// Where the fast counter answers for a bounded search, its work is the search's, and running
+// out there is the search's own: never a verdict on the board. The budget holds the count of
+// the puzzle (83 units) but not that of the empty grid, which stops within a branch of it.
 TEST(BacktrackSolver, WorkBudgetCasesWithoutASearch) {
+    constexpr int64_t kBudget = 100;
     Values repeated = ValuesOfRows(kUnique);
     repeated[0] = repeated[1] = 5;
     const Relations none{};
@@ -401,14 +403,14 @@ TEST(BacktrackSolver, WorkBudgetCasesWithoutASearch) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BacktrackSolver solver(c.method);
-        solver.SetWorkBudget(1);
+        solver.SetWorkBudget(kBudget);
         int counter = 0;
         EXPECT_EQ(solver.Solve(nullptr, c.board.data(), c.relations.keys.data(),
                                c.relations.groups.data(), true, true, &counter, 2),
                   c.result);
         EXPECT_EQ(counter, c.counter);
         EXPECT_EQ(solver.OutOfWork(), c.outOfWork);
-        EXPECT_LE(solver.WorkDone(), 2);
+        EXPECT_LE(solver.WorkDone(), c.outOfWork ? 2 * kBudget : kBudget);
     }
 }
 
@@ -448,6 +450,38 @@ TEST(BacktrackSolver, RunningOutIsNeverAnAnswer) {
         }
         EXPECT_GT(ranOut, 0);
         EXPECT_GT(settled, 0);
+    }
+}
+
+// The literal search's work is its placements and its narrowing passes at their weights, so a
+// budget bounds the time whichever of them a board makes it repeat. Keys that snake through
+// boxes 0 and 2 in one order force the same numbers into the same rows of both: the narrowing
+// finds the first level hopeless in two passes (the bounds fix both boxes, then row 0 holds 1
+// twice), with nothing placed.
+TEST(BacktrackSolver, WorkIsEveryPlacementAndNarrowingPass) {
+    Relations snake{};
+    snake.keys = KeysFrom("123...123654...654789...789" + std::string(54, '.')).keys;
+    const Relations none{};
+    const struct {
+        const char* name;
+        Values board;
+        const Relations& relations;
+        int counter;
+        int64_t work;
+    } cases[] = {
+        {"one forced placement", ValuesOfRows("." + kUniqueSolution.substr(1)), none, 1,
+         BacktrackSolver::kPlacementWork},
+        {"relations the narrowing alone proves hopeless", ValuesOfRows(kEmpty), snake, 0,
+         2 * BacktrackSolver::kNarrowingWork},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BacktrackSolver solver(Method::kLiteral);
+        int counter = 0;
+        solver.Solve(nullptr, c.board.data(), c.relations.keys.data(), c.relations.groups.data(),
+                     true, true, &counter, 2);
+        EXPECT_EQ(counter, c.counter);
+        EXPECT_EQ(solver.WorkDone(), c.work);
     }
 }
 

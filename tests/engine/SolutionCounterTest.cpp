@@ -269,6 +269,44 @@ TEST(SolutionCounter, LoadValuesIsLoadOfThePlacedGrid) {
     EXPECT_LT(refused, 2700);
 }
 
+// The work of a limited count is its set-up, each cell it solves, each sweep for hidden
+// singles and each branch point, so that its limit bounds the time whichever step a grid makes
+// it repeat. A full grid takes one sweep to find nothing left; the 5/7 rectangle of two
+// solutions takes one branch point, and each branch solves its four cells and sweeps once.
+TEST(SolutionCounter, ALimitedCountChargesEveryStep) {
+    const std::string full =
+        "652483917978162435314975628825736149791824563436519872269348751547291386183657294";
+    const std::string oneEmpty = "." + full.substr(1);
+    const std::string rectangle =
+        "6.248391.9.816243.314975628825736149791824563436519872269348751547291386183657294";
+    constexpr int64_t kSetup = SolutionCounter::kSetupWork;
+    constexpr int64_t kCell = SolutionCounter::kSolvedCellWork;
+    constexpr int64_t kSweep = SolutionCounter::kSweepWork;
+    constexpr int64_t kBranch = SolutionCounter::kBranchWork;
+    const struct {
+        const char* name;
+        const std::string& board;
+        int cap;
+        int found;
+        int64_t work;
+    } cases[] = {
+        {"a full grid", full, 1, 1, kSetup + kSweep},
+        {"one cell to solve", oneEmpty, 1, 1, kSetup + kCell + kSweep},
+        {"the first of two solutions", rectangle, 1, 1,
+         kSetup + kSweep + kBranch + 4 * kCell + kSweep},
+        {"both solutions", rectangle, 2, 2, kSetup + kSweep + kBranch + 2 * (4 * kCell + kSweep)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolutionCounter counter;
+        counter.SetWorkLimit(kReferenceLimit);
+        ASSERT_TRUE(counter.LoadValues(ValuesOfRows(c.board).data()));
+        EXPECT_EQ(counter.Count(c.cap, nullptr), c.found);
+        EXPECT_EQ(counter.WorkDone(), c.work);
+        EXPECT_FALSE(counter.OutOfWork());
+    }
+}
+
 // A counter without a grid, never loaded or after a refused load, finds nothing and writes
 // nothing, in either search; its storage is filled with a pattern first, as a counter on the
 // stack may find it.

@@ -8,6 +8,7 @@
 #include "framework/CVxTheme.h"
 #include "game/GameScreen.h"
 #include "game/GameState.h"
+#include "game/Options.h"
 #include "game/screens/AboutDialog.h"
 #include "game/screens/NewGameDialog.h"
 #include "game/screens/PuzzleFileDialog.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -212,6 +214,24 @@ TEST_F(GameTextsTest, EveryMessageReadsWholeAndOnlyTheLongestScrolls) {
             },
             false);
         Screen().PuzzleFile()->OnCancel();
+        Check(
+            "the board is too hard to check",
+            [&] {
+                std::filesystem::copy_file(ORV_TEST_DATA_DIR "/crafted-exhausting.mvn",
+                                           folders.Data() / "Puzzles" / "hard.mvn",
+                                           std::filesystem::copy_options::overwrite_existing);
+                Options::Instance().m_greaterLess = 1;
+                PuzzleFileDialog* dialog = Screen().PuzzleFile();
+                dialog->Open(GameBoard::Instance(), true);
+                dialog->SetVisible(true);
+                Settle();
+                dialog->FileList()->SelectAt(0);
+                dialog->OnOk();
+                return BoxOf(dialog);
+            },
+            false);
+        Screen().PuzzleFile()->OnCancel();
+        Options::Instance().m_greaterLess = 0;
         Check(
             "help",
             [&] {

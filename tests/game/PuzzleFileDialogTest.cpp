@@ -319,21 +319,39 @@ TEST_F(PuzzleFileDialogTest, ASaveThenLoadThroughTheDialogRestoresTheBoard) {
     EXPECT_EQ(std::vector<GameSound>{GameSound::kClick}, flow->screen.m_sounds);
 }
 
-TEST_F(PuzzleFileDialogTest, AnInvalidFileLeavesTheDialogOpenWithItsListAndTheBoard) {
+// A damaged file is told invalid; a well-formed greater/less board whose solution the search
+// cannot settle is told too hard to check, as the count says of such a board.
+TEST_F(PuzzleFileDialogTest, ARefusedFileLeavesTheDialogOpenWithItsListAndTheBoard) {
     ScratchFolders::Write(Puzzles() / "bad.sdk", "123\r\n");
     ScratchFolders::Write(Puzzles() / "other.sdk", "x");
-    const std::string values = gametest::Rows(flow->board.Grid().m_values);
-    OpenFor(true);
-    Select("bad.sdk");
-    TapOn(dialog->OkButton());
-    EXPECT_EQ("\r\r\r\rThe file is invalid.", BoxText());
-    EXPECT_TRUE(dialog->IsVisible());
-    EXPECT_EQ(values, gametest::Rows(flow->board.Grid().m_values));
-    TapOn(Box()->OkButton());
-    EXPECT_FALSE(Box()->IsVisible());
-    EXPECT_TRUE(dialog->IsVisible());
-    EXPECT_EQ((std::vector<std::string>{"bad.sdk", "other.sdk"}), Rows());
-    EXPECT_EQ(kFileMode, flow->play.m_mode);
+    ScratchFolders::Write(Puzzles() / "bad.mvn", "123\r\n");
+    fs::copy_file(ORV_TEST_DATA_DIR "/crafted-exhausting.mvn", Puzzles() / "hard.mvn");
+    const struct {
+        const char* row;
+        uint8_t greaterLess;
+        std::vector<std::string> rows;
+        const char* text;
+    } cases[] = {
+        {"bad.sdk", 0, {"bad.sdk", "other.sdk"}, "\r\r\r\rThe file is invalid."},
+        {"bad.mvn", 1, {"bad.mvn", "hard.mvn"}, "\r\r\r\rThe file is invalid."},
+        {"hard.mvn", 1, {"bad.mvn", "hard.mvn"}, "\r\r\r\rThis board is too hard\rto check."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        flow->options.m_greaterLess = c.greaterLess;
+        const std::string values = gametest::Rows(flow->board.Grid().m_values);
+        OpenFor(true);
+        Select(c.row);
+        TapOn(dialog->OkButton());
+        EXPECT_EQ(c.text, BoxText());
+        EXPECT_TRUE(dialog->IsVisible());
+        EXPECT_EQ(values, gametest::Rows(flow->board.Grid().m_values));
+        TapOn(Box()->OkButton());
+        EXPECT_FALSE(Box()->IsVisible());
+        EXPECT_TRUE(dialog->IsVisible());
+        EXPECT_EQ(c.rows, Rows());
+        EXPECT_EQ(kFileMode, flow->play.m_mode);
+    }
 }
 
 // A row that is no regular file shows the load error at once, never waiting on a FIFO, and a

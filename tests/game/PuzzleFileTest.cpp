@@ -117,12 +117,12 @@ std::string WriteText(const Board& board, const PuzzleDescriptor& descriptor, bo
     return text;
 }
 
-bool ReadText(const std::string& text, Board& board, PuzzleDescriptor& descriptor,
-              bool greaterLess) {
+bool ReadText(const std::string& text, Board& board, PuzzleDescriptor& descriptor, bool greaterLess,
+              PuzzleFile::Refusal* refusal = nullptr) {
     std::FILE* in = std::tmpfile();
     std::fwrite(text.data(), 1, text.size(), in);
     std::rewind(in);
-    const bool read = PuzzleFile::Read(board, descriptor, greaterLess, in);
+    const bool read = PuzzleFile::Read(board, descriptor, greaterLess, in, refusal);
     std::fclose(in);
     return read;
 }
@@ -367,7 +367,9 @@ TEST(PuzzleFile, DamagedFilesAreInvalidAndChangeNothing) {
     for (const auto& c : cases) {
         Board board = Untouched();
         PuzzleDescriptor descriptor = kUntouched;
-        EXPECT_FALSE(ReadText(c.text, board, descriptor, true)) << c.name;
+        auto refusal = PuzzleFile::Refusal::kTooHardToCheck;
+        EXPECT_FALSE(ReadText(c.text, board, descriptor, true, &refusal)) << c.name;
+        EXPECT_EQ(refusal, PuzzleFile::Refusal::kInvalid) << c.name;
         EXPECT_TRUE(SameBoard(board, Untouched())) << c.name;
         EXPECT_TRUE(SameDescriptor(descriptor, kUntouched)) << c.name;
     }
@@ -504,17 +506,24 @@ TEST(PuzzleFile, SparseGivensSettleOnTheFirstSolutionInTheSearchOrder) {
 }
 
 // Keys and groups whose contradictions only a deep search finds: the search runs out of work
-// and the file is invalid (BoundedSearchBench measures how long that takes).
-TEST(PuzzleFile, GivensTheSearchCannotSettleMakeTheFileInvalid) {
+// and the file, well-formed, is refused as too hard to check, not as invalid, with the player
+// told so (BoundedSearchBench measures how long that takes).
+TEST(PuzzleFile, GivensTheSearchCannotSettleAreTooHardToCheck) {
     std::ifstream in(ORV_TEST_DATA_DIR "/crafted-exhausting.mvn", std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     ASSERT_FALSE(bytes.str().empty());
     Board board = Untouched();
     PuzzleDescriptor descriptor = kUntouched;
-    EXPECT_FALSE(ReadText(bytes.str(), board, descriptor, true));
+    auto refusal = PuzzleFile::Refusal::kInvalid;
+    EXPECT_FALSE(ReadText(bytes.str(), board, descriptor, true, &refusal));
+    EXPECT_EQ(refusal, PuzzleFile::Refusal::kTooHardToCheck);
     EXPECT_TRUE(SameBoard(board, Untouched()));
     EXPECT_TRUE(SameDescriptor(descriptor, kUntouched));
+    EXPECT_EQ(std::u16string(PuzzleFile::RefusalText(refusal)),
+              u"\r\r\r\rThis board is too hard\rto check.");
+    EXPECT_EQ(std::u16string(PuzzleFile::RefusalText(PuzzleFile::Refusal::kInvalid)),
+              u"\r\r\r\rThe file is invalid.");
 }
 
 TEST(PuzzleFile, WriteReportsAFailedStream) {
