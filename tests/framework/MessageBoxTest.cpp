@@ -10,6 +10,7 @@
 #include "framework/CVxFrameText.h"
 #include "media/Image.h"
 #include "platform/HardwareKeys.h"
+#include "tests/support/PaperFrame.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,17 +32,6 @@ bool Inside(CVxFrame* frame, CVxFrame* ancestor) {
     }
     return false;
 }
-
-// Paints its rectangle in one colour, which the test changes.
-class Paper : public CVxFrame {
-public:
-    Paper() : CVxFrame(CVxFrameParams{}) {}
-    void PaintSelf(Image* image, const Rect& clip, int alpha) override {
-        const Rect& r = GetRect();
-        image->FillRect565(clip, alpha, r.left, r.top, r.right, r.bottom, colour);
-    }
-    std::uint16_t colour = 0;
-};
 
 // Runs an action whenever the signal fires.
 class Reaction {
@@ -278,7 +268,7 @@ TEST_F(MessageBoxTest, EachShowingStartsAtTheTopOfItsText) {
 // The same box over two different frames below must look the same to the pixel: around the
 // buttons' rounded corners, under the text area and along the border.
 TEST_F(MessageBoxTest, NothingOfTheFramesBelowShowsThroughTheBox) {
-    auto* paper = new Paper;
+    auto* paper = new PaperFrame;
     owner->InsertChild(paper, 0);
     paper->SetBounds(0, 0, 240, 320);
     for (const bool withCancel : {false, true}) {

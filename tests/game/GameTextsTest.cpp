@@ -120,6 +120,17 @@ protected:
         return dynamic_cast<CVxFrameMessage*>(owner->MessageChild());
     }
 
+    // Opens the load dialog and loads the first file of its list; the box that answers.
+    CVxFrameMessage* LoadFirstFile() {
+        PuzzleFileDialog* dialog = Screen().PuzzleFile();
+        dialog->Open(GameBoard::Instance(), true);
+        dialog->SetVisible(true);
+        Settle();
+        dialog->FileList()->SelectAt(0);
+        dialog->OnOk();
+        return BoxOf(dialog);
+    }
+
     static std::vector<PuzzleDescriptor> FailedRequests(int count) {
         std::vector<PuzzleDescriptor> requests;
         for (int level = 1; level <= count; ++level) {
@@ -204,13 +215,7 @@ TEST_F(GameTextsTest, EveryMessageReadsWholeAndOnlyTheLongestScrolls) {
             "the file is invalid",
             [&] {
                 ScratchFolders::Write(folders.Data() / "Puzzles" / "bad.sdk", "junk");
-                PuzzleFileDialog* dialog = Screen().PuzzleFile();
-                dialog->Open(GameBoard::Instance(), true);
-                dialog->SetVisible(true);
-                Settle();
-                dialog->FileList()->SelectAt(0);
-                dialog->OnOk();
-                return BoxOf(dialog);
+                return LoadFirstFile();
             },
             false);
         Screen().PuzzleFile()->OnCancel();
@@ -221,13 +226,7 @@ TEST_F(GameTextsTest, EveryMessageReadsWholeAndOnlyTheLongestScrolls) {
                                            folders.Data() / "Puzzles" / "hard.mvn",
                                            std::filesystem::copy_options::overwrite_existing);
                 Options::Instance().m_greaterLess = 1;
-                PuzzleFileDialog* dialog = Screen().PuzzleFile();
-                dialog->Open(GameBoard::Instance(), true);
-                dialog->SetVisible(true);
-                Settle();
-                dialog->FileList()->SelectAt(0);
-                dialog->OnOk();
-                return BoxOf(dialog);
+                return LoadFirstFile();
             },
             false);
         Screen().PuzzleFile()->OnCancel();

@@ -19,6 +19,7 @@
 #include "game/screens/StepBrowser.h"
 #include "media/TextLayout.h"
 #include "tests/support/NarrowText.h"
+#include "tests/support/PaperFrame.h"
 
 #include <memory>
 #include <string>
@@ -286,17 +287,6 @@ TEST_F(StepBrowserTest, EveryCaptionFitsInsideItsButtonClearOfTheFocusRing) {
     }
 }
 
-// Paints its rectangle in one colour, which the test changes.
-class Paper : public CVxFrame {
-public:
-    Paper() : CVxFrame(CVxFrameParams{}) {}
-    void PaintSelf(Image* image, const Rect& clip, int alpha) override {
-        const Rect& r = GetRect();
-        image->FillRect565(clip, alpha, r.left, r.top, r.right, r.bottom, colour);
-    }
-    std::uint16_t colour = 0;
-};
-
 // The browser lies over the control panel: neither its buttons nor the ticking clock may show
 // through the browser or its text, in portrait and beside the board.
 TEST_F(StepBrowserTest, NothingOfTheFramesBelowShowsThroughTheBrowser) {
@@ -310,7 +300,7 @@ TEST_F(StepBrowserTest, NothingOfTheFramesBelowShowsThroughTheBrowser) {
             StartAt(width, height);
             browser->SetBounds(240, 0, 320, 240);
         }
-        auto* paper = new Paper;
+        auto* paper = new PaperFrame;
         browser->GetParent()->InsertChild(paper, 0);
         paper->SetBounds(0, 0, width, height);
         browser->SetSteps(HintList::Instance().Count());
