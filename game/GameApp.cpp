@@ -26,6 +26,23 @@ namespace {
 // The "HTML" value is read into a buffer of this size; only whether it exists matters.
 constexpr std::size_t kDailyValueBuffer = 512;
 
+// Stops the clock again at the end of a save for which a waiting clock was let run
+// (GameApp::RunWaitingClock).
+class WaitingClockRun {
+public:
+    explicit WaitingClockRun(bool let) : m_let(let) {}
+    WaitingClockRun(const WaitingClockRun&) = delete;
+    WaitingClockRun& operator=(const WaitingClockRun&) = delete;
+    ~WaitingClockRun() {
+        if (m_let) {
+            GameClock::Instance().SetRunning(false);
+        }
+    }
+
+private:
+    bool m_let;
+};
+
 // The skin opens the archives of the screen variant, so it is built once the window exists, and
 // lives until the program's globals go.
 std::unique_ptr<GameSkin> g_gameSkin;
@@ -115,10 +132,9 @@ bool GameApp::OnInit() {
 }
 
 void GameApp::OnEnd() {
-    const bool clockLet = RunWaitingClock();
-    CVxApplication::OnEnd();
-    if (clockLet) {
-        GameClock::Instance().SetRunning(false);
+    {
+        const WaitingClockRun run(RunWaitingClock());
+        CVxApplication::OnEnd();
     }
     m_ended = true;
     // Before the resource set it unloads from is gone.
@@ -171,12 +187,8 @@ bool GameApp::SaveAside() {
     if (screen == nullptr) {
         return false;
     }
-    const bool clockLet = RunWaitingClock();
-    const bool saved = screen->SaveRunningGame();
-    if (clockLet) {
-        GameClock::Instance().SetRunning(false);
-    }
-    return saved;
+    const WaitingClockRun run(RunWaitingClock());
+    return screen->SaveRunningGame();
 }
 
 void GameApp::TellUnsaved() {

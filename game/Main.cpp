@@ -17,7 +17,6 @@
 #include "resources/EmbeddedResources.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,10 +47,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvilane: %s\n", problem.c_str());
         return CommandLine::kErrorExitCode;
     }
-
-    // A file-size limit fails the write that passes it (told to the player as such) rather than
-    // ending the game with its state unsaved.
-    std::signal(SIGXFSZ, SIG_IGN);
 
     // Held until the process ends. Without a lock (a data folder that cannot be written, say)
     // the game still runs, but never writes its saved state: another copy may be running.

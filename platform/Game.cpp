@@ -24,7 +24,7 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 // The signals that end the game, and those ignored while it runs; the actions they had before
 // the first start are put back when that game goes.
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kIgnoredSignals[] = {SIGPIPE, SIGTTOU};
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGTTOU, SIGXFSZ};
 struct sigaction g_previousStop[std::size(kStopSignals)];
 struct sigaction g_previousIgnored[std::size(kIgnoredSignals)];
 

@@ -8,7 +8,9 @@
 // program, or SIGINT, SIGTERM or SIGHUP (the terminal closed) arrives: OnEnd, then the display is
 // released and the window destroyed, which ends the loop. A signal asks through OnStopSignal, a
 // destroyed window through OnWindowLost, on the loop's turn. While the game runs SIGPIPE and
-// SIGTTOU are ignored, so that a line written where the terminal was can neither end nor stop it.
+// SIGTTOU are ignored, so that a line written where the terminal was can neither end nor stop it,
+// and so is SIGXFSZ, so that a write past a file-size limit fails (and is told) rather than ends
+// the game with its state unsaved.
 //
 // A display connection that is cut cannot wait for the loop: OnDisplayLost runs from inside the
 // call that met it, and the process then ends without unwinding (PlatformBackend).

@@ -238,15 +238,20 @@ void FlushFolder(const std::filesystem::path& folder) {
     }
 }
 
+// mkostemp's template for a temporary file in folder: a name that holds a '.', which no
+// encoded name has, so lookups never see it.
+std::string TemporaryTemplate(const std::filesystem::path& folder) {
+    return (folder / (std::string(kTemporaryPrefix) + std::string(kTemporaryLetters, 'X')))
+        .string();
+}
+
 // Copies a regular file byte for byte to a name that must not exist yet; 0, or -1 with errno.
 int CopyWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0) {
         return -1;
     }
-    std::string temporary =
-        (to.parent_path() / (std::string(kTemporaryPrefix) + std::string(kTemporaryLetters, 'X')))
-            .string();
+    std::string temporary = TemporaryTemplate(to.parent_path());
     const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (out < 0) {
         const int error = errno;
@@ -543,9 +548,7 @@ RegistryKey::Result RegistryKey::CheckWritable(std::size_t length) {
 
 bool RegistryKey::WriteTemporary(const std::vector<std::uint8_t>& bytes, std::string& temporary,
                                  Stamp* stamp) {
-    // The temporary name holds a '.' that no encoded name has, so lookups never see it.
-    temporary =
-        (m_folder / (std::string(kTemporaryPrefix) + std::string(kTemporaryLetters, 'X'))).string();
+    temporary = TemporaryTemplate(m_folder);
     int file = -1;
     if (RunStep(Step::Create, [&] {
             file = ::mkostemp(temporary.data(), O_CLOEXEC);
