@@ -1,7 +1,7 @@
 // Every skin image and font that the themes define, loaded from the archives the build wrote
 // through the game's own recipes, on each of the seven screens: each has its picture, each
-// font finds one marker run per character of its set, and text drawn in a real font lands on
-// the back buffer.
+// font finds one marker run per character of its set, text drawn in a real font lands on the
+// back buffer, and the text font's word space parts words on every screen.
 #include "foundation/Vfs.h"
 #include "media/AlphaImage.h"
 #include "media/GameResourceSet.h"
