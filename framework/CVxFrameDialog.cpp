@@ -48,6 +48,13 @@ void CVxFrameDialog::PaintSelf(Image* image, const Rect& clip, int) {
     }
 }
 
+void CVxFrameDialog::PaintOpaque(Image* image, const Rect& clip, int alpha) {
+    const Rect& r = GetRect();
+    image->FillRect(clip, alpha, r.left, r.top, r.right, r.bottom,
+                    m_dialogStyle.m_backgroundColour);
+    CVxFrameDialog::PaintSelf(image, clip, alpha);
+}
+
 void CVxFrameDialog::ReleaseStylusHeldInside() {
     const auto within = [this](CVxFrame* frame) {
         for (; frame != nullptr; frame = frame->GetParent()) {

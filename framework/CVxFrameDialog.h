@@ -33,6 +33,9 @@ protected:
     // For a dialog that closes while the stylus is held on it or on one of its children: the
     // capture and the auto-repeat go, so no later gesture reaches the hidden frames.
     void ReleaseStylusHeldInside();
+    // PaintSelf for a dialog that nothing below shows through: the style's background is
+    // translucent, so an opaque fill of its colour goes under it first.
+    void PaintOpaque(Image* image, const Rect& clip, int alpha);
 
 private:
     bool m_movable;

@@ -135,12 +135,8 @@ void CVxFrameMessage::LayoutChildren(int left, int top, int right, int bottom) {
     }
 }
 
-// The dialog's own background is translucent; an opaque one of the same colour goes under it.
 void CVxFrameMessage::PaintSelf(Image* image, const Rect& clip, int alpha) {
-    const Rect& r = GetRect();
-    image->FillRect(clip, alpha, r.left, r.top, r.right, r.bottom,
-                    DialogStyle().m_backgroundColour);
-    CVxFrameDialog::PaintSelf(image, clip, alpha);
+    PaintOpaque(image, clip, alpha);
 }
 
 void CVxFrameMessage::SetMessageText(const char16_t* text) {

@@ -91,9 +91,10 @@ CVxFrameText::~CVxFrameText() {
     m_layout->EndEditing();
 }
 
-// The view's inset is 2 pixels on every screen; a read-only text's lines keep the theme's margin
-// between their ink and the border on top of it, which on hi-res screens is more than the inset.
-// An edited text keeps the view's whole width for its caret.
+// The view's inset is 2 pixels on every screen, and a read-only text's lines keep the theme's
+// margin between their ink and the border: the side room is what the border and the margin take
+// beyond the inset, on every screen (1 pixel on low-res ones and 3 on hi-res ones, with the
+// border shown). An edited text keeps the view's whole width for its caret.
 int CVxFrameText::SideRoom() const {
     const CVxTheme* theme = CVxTheme::Instance();
     if (m_editable || theme == nullptr) {

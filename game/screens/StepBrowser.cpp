@@ -199,13 +199,8 @@ int StepBrowser::OnVisibleChange(bool visible) {
     return CVxFrameDialog::OnVisibleChange(visible);
 }
 
-// The dialog's own background is translucent; an opaque one of the same colour goes under it,
-// as under the message box.
 void StepBrowser::PaintSelf(Image* image, const Rect& clip, int alpha) {
-    const Rect& r = GetRect();
-    image->FillRect(clip, alpha, r.left, r.top, r.right, r.bottom,
-                    DialogStyle().m_backgroundColour);
-    CVxFrameDialog::PaintSelf(image, clip, alpha);
+    PaintOpaque(image, clip, alpha);
 }
 
 // Sizes are for 240 x 320 screens and double on hi-res ones.

@@ -291,8 +291,10 @@ Coverage Blank(int advance) {
 
 const std::vector<FontDefinition>& FontDefinitions() {
     static const std::vector<FontDefinition> fonts = {
+        // Its space: the face's 3 pixels at low resolution stand hardly wider than the letters'
+        // own gaps ("installedin"); 4 part words as clearly as the face's 6 do on hi-res.
         {"Skin_FONT_FAC_18_CALIBRI_REGULAR.bmp", "fonts.vfs", CharacterSetA(), kCarlito, 15,
-         Alpha(18, 14), DrawnGlyphs::BoardSigns},
+         Alpha(18, 14), DrawnGlyphs::BoardSigns, 4},
         {"Skin_FONT_FAC_20_XCELSION_BOLD.bmp", "fonts.vfs",
          U" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", kLatoBlack, 19, Alpha(20, 16)},
         {"Skin_FONT_RGB_20_BLACK.bmp", "fonts.vfs",
@@ -330,8 +332,9 @@ FontStripResult BuildFont(const FontDefinition& font, int scale) {
     const auto space = face.Render(U' ');
     // Rounded down: every glyph of a strip ends on a whole column, so the letters either side
     // of a word gap already stand up to a column apart more than the face sets them.
-    const int spaceAdvance =
+    const int faceSpace =
         space ? static_cast<int>(std::floor(face.Advance(U' '))) : font.pixelSize * scale / 4;
+    const int spaceAdvance = scale == 1 && font.lowResSpace > 0 ? font.lowResSpace : faceSpace;
 
     std::vector<Coverage> glyphs;
     for (char32_t c : font.characters) {

@@ -23,6 +23,10 @@ struct FontDefinition {
     int pixelSize;    // at low resolution; everything doubles on hi-res
     FontStripStyle style;
     DrawnGlyphs drawn = DrawnGlyphs::None;
+    // The word space's advance at low resolution, 0 for the face's own. Light hinting and whole
+    // columns set a small face's letters further apart, for their size, than its large one's:
+    // a space that keeps its share of the em then reads as none between words.
+    int lowResSpace = 0;
 };
 
 const std::vector<FontDefinition>& FontDefinitions();

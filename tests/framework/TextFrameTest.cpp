@@ -439,4 +439,42 @@ TEST_F(TextFrameTest, AReadOnlyTextGivesUpItsEmptyLinesBeforeItScrolls) {
     }
 }
 
+class TallLineTest : public TextFrameTest {
+protected:
+    // The rows of column x from top to bottom (ends exclusive): 'B' border, 'C' caret, '.' the
+    // frame's background, 'a' the ink of 'a', '?' anything else.
+    std::string Column(int x, int top, int bottom) const {
+        std::string rows;
+        for (int y = top; y < bottom; ++y) {
+            const std::uint16_t p = At(x, y);
+            rows += p == Image::ToRgb565(0x000000)   ? 'B'
+                    : p == Image::ToRgb565(0x966464) ? 'C'
+                    : p == Image::ToRgb565(0xE6E6E6) ? '.'
+                    : p == Ink(0)                    ? 'a'
+                                                     : '?';
+        }
+        return rows;
+    }
+
+    // 16 rows high: 15 glyph rows under the marker row.
+    KeyedFontResource tall{std::vector<int>(27, kGlyph), 16, u"abcdefghijklmnopqrstuvwxyz "};
+    ResourceRef tallRef;
+};
+
+// In a frame 18 high the view is 14 rows and the inside of the border 16: a single line of 15
+// glyph rows is centred on the inside, drawn over the view's edges, and its caret runs from the
+// row above the line to the row below it.
+TEST_F(TallLineTest, ASingleLineTallerThanItsViewIsCentredInsideTheBorder) {
+    tallRef.Bind(&tall, false);
+    CVxFrameText* frame = Frame({10, 10, 70, 28}, "ab", {.singleLine = true});
+    frame->SetFont(tallRef);
+    Paint();
+    EXPECT_EQ("Baaaaaaaaaaaaaaa.B", Column(14, 10, 28)) << "through 'a'";
+    Tap(13, 18);
+    ASSERT_EQ("^ab", Caret(*frame));
+    Paint();
+    EXPECT_EQ("CCCCCCCCCCCCCCCCCB", Column(11, 10, 28)) << "the caret before 'a'";
+    EXPECT_EQ("Baaaaaaaaaaaaaaa.B", Column(14, 10, 28)) << "through 'a' while editing";
+}
+
 } // namespace

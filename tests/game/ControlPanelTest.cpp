@@ -10,6 +10,9 @@
 #include "game/screens/PointsPopup.h"
 #include "game/screens/ValuePad.h"
 #include "media/Graphics.h"
+#include "media/ImageResource.h"
+#include "media/PlainImage.h"
+#include "media/ResourceRef.h"
 #include "media/ScreenInfo.h"
 #include "tests/game/PanelBench.h"
 
@@ -228,31 +231,65 @@ TEST(ControlPanelLayout, A320WidePanelHasAPitchOf56) {
     EXPECT_EQ(Show({280, 305, 320, 320}), Show(bench.panel->Place(11)));
 }
 
-// The background ends above the mode row, whose buttons stand 16 pixels apart at this width:
-// the plate goes on under the row, opaque, so the gaps show neither black nor what lies below.
-TEST(ControlPanelLayout, On320x320TheModeRowLiesOnThePlate) {
-    PanelBench bench(320, 320);
-    for (int i = 0; i < ControlPanel::kControls; ++i) {
-        bench.Control(static_cast<PanelControl>(i))->SetVisible(false);
-    }
-    const Rect row{0, 305, 320, 320};
-    const int area = 320 * 15;
-    std::vector<std::uint16_t> seen[2];
-    const std::uint16_t below[2] = {0xFFFF, 0x0000};
-    for (int i = 0; i < 2; ++i) {
-        PlainImage* screen = Graphics::Instance().GetScreenImage();
-        const Rect& all = bench.bench.app->ScreenRect();
-        screen->FillRect565(all, 255, all.left, all.top, all.right, all.bottom, below[i]);
-        bench.bench.app->PaintScreen(all);
-        EXPECT_EQ(area, bench.bench.PixelsOtherThan(row, below[i])) << "what lies below shows";
-        for (int y = row.top; y < row.bottom; ++y) {
-            for (int x = row.left; x < row.right; ++x) {
-                seen[i].push_back(screen->GetPixel(x, y));
-            }
+// A plate made in memory, each row of its own colour.
+class RowPlate : public ImageResource {
+public:
+    explicit RowPlate(int height) : m_height(height) {}
+    bool Load() override {
+        auto* image = new PlainImage;
+        image->Create(320, m_height);
+        for (int y = 0; y < m_height; ++y) {
+            image->FillRect565({0, 0, 320, m_height}, 255, 0, y, 320, y + 1,
+                               static_cast<std::uint16_t>(0x1000 + y));
         }
+        Store(image);
+        return true;
     }
-    EXPECT_EQ(seen[0], seen[1]) << "the row is not opaque";
-    EXPECT_GT(bench.bench.PixelsOtherThan({0, 258, 320, 305}, 0), 0) << "the plate above it";
+
+private:
+    int m_height;
+};
+
+// The background ends above the mode row, whose buttons stand 16 pixels apart at this width:
+// the plate goes on under the row with its own rows (47 to 61 of the panel's 62), opaque, so
+// the gaps show neither black nor what lies below. A plate just the panel's height will do.
+TEST(ControlPanelLayout, On320x320TheModeRowLiesOnThePlate) {
+    const struct {
+        const char* name;
+        int plateHeight; // 0: the skin's plate
+    } plates[] = {{"the skin's plate", 0}, {"a plate the panel's height", 62}};
+    for (const auto& p : plates) {
+        SCOPED_TRACE(p.name);
+        RowPlate rowPlate(p.plateHeight);
+        PanelBench bench(320, 320);
+        ASSERT_EQ(Show({0, 258, 320, 320}), Show(bench.rect));
+        ResourceRef& strip = static_cast<CVxFrameImageButton*>(bench.panel->Background())->Strip();
+        if (p.plateHeight > 0) {
+            strip.Bind(&rowPlate, false);
+        }
+        const Graphic* plate = strip.Get();
+        ASSERT_NE(nullptr, plate);
+        for (int i = 0; i < ControlPanel::kControls; ++i) {
+            bench.Control(static_cast<PanelControl>(i))->SetVisible(false);
+        }
+        const Rect row{0, 305, 320, 320};
+        for (const std::uint16_t below : {0xFFFF, 0x0000}) {
+            PlainImage* screen = Graphics::Instance().GetScreenImage();
+            const Rect& all = bench.bench.app->ScreenRect();
+            screen->FillRect565(all, 255, all.left, all.top, all.right, all.bottom, below);
+            bench.bench.app->PaintScreen(all);
+            int plateRows = 0;
+            for (int y = row.top; y < row.bottom; ++y) {
+                bool own = true;
+                for (int x = row.left; x < row.right; ++x) {
+                    own = own && screen->GetPixel(x, y) == plate->GetPixel(x, y - 258);
+                }
+                plateRows += own ? 1 : 0;
+            }
+            EXPECT_EQ(row.Height(), plateRows) << "the plate's own rows, over " << below;
+        }
+        EXPECT_GT(bench.bench.PixelsOtherThan({0, 258, 320, 305}, 0), 0) << "the plate above it";
+    }
 }
 
 // Which controls UpdateButtons shows, by its six flags.

@@ -1,7 +1,7 @@
 // Every skin image and font that the themes define, loaded from the archives the build wrote
 // through the game's own recipes, on each of the seven screens: each has its picture, each
-// font finds one marker run per character of its set, and text drawn in a real font lands on
-// the back buffer.
+// font finds one marker run per character of its set, text drawn in a real font lands on the
+// back buffer, and the text font's word space parts words on every screen.
 #include "foundation/Vfs.h"
 #include "media/AlphaImage.h"
 #include "media/GameResourceSet.h"
@@ -202,6 +202,64 @@ TEST_F(BuiltSkinTest, TextInARealFontLandsOnTheBackBuffer) {
             }
         }
         EXPECT_GT(red, 10) << "the ink at full coverage is the text colour";
+    }
+}
+
+// The text font's word space parts words on every screen at least as clearly as on 480 x 640:
+// the gap between two words (the space and the blank columns the letters leave at their sides)
+// stands against the gap between two letters as it does there. A space that only keeps its
+// share of the em does not: the small face's letters stand further apart for their size.
+TEST_F(BuiltSkinTest, TheTextFontsWordSpacePartsWordsAsClearlyOnEveryScreen) {
+    struct Spacing {
+        int space = 0;
+        double letterGap = 0; // the blank columns at both sides of a to z, on average
+    };
+    auto measure = [&](VfsVariant variant) {
+        auto archives = Open(variant);
+        const std::u16string characters = Characters(u"Skin_FONT_FAC_18_CALIBRI_REGULAR.bmp");
+        set.DefineVfsAlphaFont(set.FrameworkSlot(1), archives.at("fonts.vfs").get(),
+                               u"Skin_FONT_FAC_18_CALIBRI_REGULAR.bmp", characters.c_str());
+        ResourceRef ref;
+        ref.BindTo(set.FrameworkSlot(1), false);
+        auto* font = dynamic_cast<AlphaImage*>(ref.Get());
+        Spacing spacing;
+        if (font == nullptr) {
+            ADD_FAILURE() << "no text font";
+            return spacing;
+        }
+        const Surface& coverage = *font->GetAlphaSurface();
+        auto blank = [&](int x) {
+            for (int y = 1; y < coverage.Height(); ++y) {
+                if ((coverage.Pixel(x, y) & 0x1F) != 0) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const Rect* glyphs = font->GetGlyphs();
+        spacing.space = glyphs[characters.find(u' ')].Width();
+        int columns = 0;
+        for (char16_t c = u'a'; c <= u'z'; ++c) {
+            const Rect g = glyphs[characters.find(c)];
+            for (int x = g.left; x < g.right && blank(x); ++x) {
+                ++columns;
+            }
+            for (int x = g.right - 1; x >= g.left && blank(x); --x) {
+                ++columns;
+            }
+        }
+        spacing.letterGap = columns / 26.0;
+        return spacing;
+    };
+    const Spacing hiRes = measure(kScreens[4].variant);
+    const double hiResContrast = (hiRes.space + hiRes.letterGap) / hiRes.letterGap;
+    for (const Screen& screen : kScreens) {
+        const Spacing s = measure(screen.variant);
+        const int scale = screen.variant.hiRes ? 1 : 2;
+        EXPECT_GE(s.space * scale, hiRes.space) << screen.name << ": less than its share of the em";
+        EXPECT_GE((s.space + s.letterGap) / s.letterGap, hiResContrast)
+            << screen.name << ": a space of " << s.space << " beside letter gaps of "
+            << s.letterGap;
     }
 }
 

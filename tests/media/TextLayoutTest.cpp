@@ -263,6 +263,24 @@ TEST_F(TextLayoutTest, WrapsAlignsAndMeasuresTheScrollRange) {
     }
 }
 
+// A text laid out once takes a new side room at its next Layout, with nothing else changed.
+TEST_F(TextLayoutTest, ANewSideRoomTakesEffectAtTheNextLayout) {
+    const struct {
+        int sideRoom;
+        std::vector<LineView> lines;
+    } steps[] = {
+        {0, {{"ab cd", 0}}},
+        {6, {{"ab ", 6}, {"cd", 6}}},
+        {0, {{"ab cd", 0}}},
+    };
+    Lay("ab cd", 40);
+    for (const auto& s : steps) {
+        layout.SetSideRoom(s.sideRoom);
+        layout.Layout();
+        EXPECT_EQ(s.lines, Lines(layout)) << "room " << s.sideRoom;
+    }
+}
+
 // Asked to, the layout breaks a word too wide for a line of its own after as many letters as
 // fit, and joins it again when it lays out anew.
 TEST_F(TextLayoutTest, AWordTooWideForItsLineIsBrokenWhereTheLineEndsWhenAsked) {
