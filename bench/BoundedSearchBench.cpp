@@ -15,22 +15,22 @@
 // CountNeeds and WorstCount: the same for the player's count up to 1000 (GameBoard's
 // CountSolutions), on the real boards and on the crafted files.
 //
-// SparseCountNeeds: the player's count on real boards with most of their givens emptied, which
-// take it the most work of any real board: for argument 0 the 17-given boards of 17-clue.txt
-// (every 50th of the set) less three givens, and for argument 1 the generated greater/less
-// boards (as GreaterLessNeeds) less seven givens, counted under their relations; the givens
-// emptied are drawn from a fixed seed. Also the two named boards of 17-clue.txt that need the
-// most of those measured: line 245 less r7c2, r7c3 and r8c5, and line 24728 less r4c3, r8c4
-// and r8c6 (both more than 1000 solutions).
+// SparseCountNeeds: the player's count on real boards with most of their givens emptied, the
+// real boards that took it the most work of those measured: for argument 0 the 17-given boards of
+// 17-clue.txt (every 50th of the set) less three givens, and for argument 1 the generated
+// greater/less boards (as GreaterLessNeeds) less seven givens, counted under their relations; the
+// givens emptied are drawn from a fixed seed. Also the two named boards of 17-clue.txt that need
+// the most of those measured: line 245 less r7c2, r7c3 and r8c5, and line 24728 less r4c3, r8c4 and
+// r8c6 (both more than 1000 solutions).
 //
 // Measured in the default build (RelWithDebInfo) on one core of a 2.1 GHz 8-core desktop busy
 // with other builds, against the budget of 6,000,000 units: a unit costs 42 to 77 ns on the
 // crafted boards that run out of it (WorstCount), which stop after 0.25 to 0.46 s. The most
-// a real board needs is 74,402 to settle a generated board (GreaterLessNeeds), 205,733 to
-// count one and 633,148 to count the test files and known counts (CountNeeds); 2,249,097 and
-// 2,574,563 to count the two named boards, the other 984 17-given boards less three at most
-// 261,762; and for the generated greater/less boards less seven, 4,497,031 for 84 of 100,
-// while 16 need more than the budget, up to over 40 million (SparseCountNeeds).
+// a real board was measured to need is 74,402 to settle a generated board (GreaterLessNeeds),
+// 205,733 to count one and 633,148 to count the test files and known counts (CountNeeds);
+// 2,249,097 and 2,574,563 to count the two named boards, the other 984 17-given boards less
+// three at most 261,762; and for the generated greater/less boards less seven, 4,497,031 for
+// 84 of 100, while 16 need more than the budget, up to over 40 million (SparseCountNeeds).
 #include "bench/BenchSupport.h"
 #include "engine/BacktrackSolver.h"
 #include "engine/Board.h"

@@ -29,10 +29,10 @@ public:
     // unit, the more the busier the machine, so that the worst crafted board stops after 0.25
     // to 0.46 s, inside the half second the window may wait. The most real boards were
     // measured to need: 74,402 to settle a generated board, 205,733 to count one, 633,148 to
-    // count the known counts to 1000, 2,574,563 to count a 17-given puzzle less three givens,
-    // and to count generated greater/less boards less seven givens under their relations
-    // 4,497,031 for 84 of 100; the other 16 need more than the budget (up to over 40 million)
-    // and are too hard to count.
+    // count the known counts and the tests' real boards to 1000, 2,574,563 to count a 17-given
+    // puzzle less three givens, and to count generated greater/less boards less seven givens
+    // under their relations 4,497,031 for 84 of 100; the other 16 need more than the budget
+    // (up to over 40 million) and are too hard to count.
     static constexpr int64_t kOutsideWorkBudget = 6000000;
 
     // The first solution of the givens alone, under the greater/less relations when
