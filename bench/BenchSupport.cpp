@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -26,7 +27,8 @@ const std::vector<PuzzleValues>& LoadPuzzleSet(const std::string& file, std::siz
     if (!added) {
         return it->second;
     }
-    std::ifstream in(std::string(ORV_BENCH_DATA_DIR "/") + file);
+    const std::string path = std::string(ORV_BENCH_DATA_DIR "/") + file;
+    std::ifstream in(path);
     std::string line;
     while (it->second.size() < limit && std::getline(in, line)) {
         if (line.size() < 81) {
@@ -38,6 +40,11 @@ const std::vector<PuzzleValues>& LoadPuzzleSet(const std::string& file, std::siz
             values[(i % 9) * 9 + i / 9] = static_cast<int16_t>(c >= '1' && c <= '9' ? c - '0' : 0);
         }
         it->second.push_back(std::move(values));
+    }
+    // Every figure of a bench would be of nothing: say what is missing and stop.
+    if (it->second.empty()) {
+        std::fprintf(stderr, "cannot read a puzzle from %s\n", path.c_str());
+        std::exit(1);
     }
     return it->second;
 }

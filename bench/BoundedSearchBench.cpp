@@ -14,6 +14,23 @@
 //
 // CountNeeds and WorstCount: the same for the player's count up to 1000 (GameBoard's
 // CountSolutions), on the real boards and on the crafted files.
+//
+// SparseCountNeeds: the player's count on real boards with most of their givens emptied, the
+// real boards that took it the most work of those measured: for argument 0 the 17-given boards of
+// 17-clue.txt (every 50th of the set) less three givens, and for argument 1 the generated
+// greater/less boards (as GreaterLessNeeds) less seven givens, counted under their relations; the
+// givens emptied are drawn from a fixed seed. Also the two named boards of 17-clue.txt that need
+// the most of those measured: line 245 less r7c2, r7c3 and r8c5, and line 24728 less r4c3, r8c4 and
+// r8c6 (both more than 1000 solutions).
+//
+// Measured in the default build (RelWithDebInfo) on one core of a 2.1 GHz 8-core desktop busy
+// with other builds, against the budget of 6,000,000 units: a unit costs 42 to 77 ns on the
+// crafted boards that run out of it (WorstCount), which stop after 0.25 to 0.46 s. The most
+// a real board was measured to need is 74,402 to settle a generated board (GreaterLessNeeds),
+// 205,733 to count one and 633,148 to count the test files and known counts (CountNeeds);
+// 2,249,097 and 2,574,563 to count the two named boards, the other 984 17-given boards less
+// three at most 261,762; and for the generated greater/less boards less seven, 4,497,031 for
+// 84 of 100, while 16 need more than the budget, up to over 40 million (SparseCountNeeds).
 #include "bench/BenchSupport.h"
 #include "engine/BacktrackSolver.h"
 #include "engine/Board.h"
@@ -30,8 +47,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -291,8 +311,98 @@ void WorstCount(benchmark::State& state) {
     state.counters["cheapest_ns_per_work"] = cheapest;
 }
 
+// The 17-given board of a line of the set (from 1) less the givens at (row, column), from 1.
+std::vector<int16_t> LessGivens(int line, std::initializer_list<std::pair<int, int>> cells) {
+    const PuzzleValues& board = LoadPuzzleSet("17-clue.txt")[static_cast<size_t>(line - 1)];
+    std::vector<int16_t> values(board.begin(), board.end());
+    for (const auto& [row, column] : cells) {
+        values[static_cast<size_t>((column - 1) * 9 + row - 1)] = 0;
+    }
+    return values;
+}
+
+void SparseCountNeeds(benchmark::State& state) {
+    const bool greaterLess = state.range(0) == 1;
+    std::vector<double> needs;
+    int unsettled = 0;
+    double slowest = 0;
+    std::mt19937 random(17);
+    // With the option on: the greater/less boards under their relations.
+    auto count = [&](const int16_t values[81], const int16_t keys[81], const uint8_t groups[81]) {
+        bool settled = false;
+        double seconds = 0;
+        needs.push_back(
+            static_cast<double>(CountNeed(values, keys, groups, true, settled, seconds)));
+        unsettled += settled ? 0 : 1;
+        slowest = std::max(slowest, seconds);
+    };
+    // Empties `emptied` of the givens, drawn at random.
+    auto empty = [&](int16_t values[81], int emptied) {
+        std::vector<int> givens;
+        for (int i = 0; i < 81; ++i) {
+            if (values[i] != 0) {
+                givens.push_back(i);
+            }
+        }
+        std::shuffle(givens.begin(), givens.end(), random);
+        for (int k = 0; k < emptied && k < static_cast<int>(givens.size()); ++k) {
+            values[givens[static_cast<size_t>(k)]] = 0;
+        }
+    };
+    const int16_t noKeys[81] = {};
+    const uint8_t noGroups[81] = {};
+    for (auto _ : state) {
+        if (greaterLess) {
+            for (int level = 1; level <= 5; ++level) {
+                for (int symmetry = 0; symmetry < 5; ++symmetry) {
+                    for (int seed = 1; seed <= SeedCount(); ++seed) {
+                        GeneratorTask task = generatortest::Generate(
+                            generatortest::Request(seed, level, symmetry, true));
+                        if (task.m_outcome == GeneratorTask::Outcome::kGenerated) {
+                            empty(task.m_grid.m_values, 7);
+                            count(task.m_grid.m_values, task.m_glKeys, task.m_glGroups);
+                        }
+                    }
+                }
+            }
+            continue;
+        }
+        const std::vector<PuzzleValues>& set = LoadPuzzleSet("17-clue.txt");
+        for (size_t line = 0; line < set.size(); line += 50) {
+            std::vector<int16_t> values(set[line].begin(), set[line].end());
+            empty(values.data(), 3);
+            count(values.data(), noKeys, noGroups);
+        }
+        const struct {
+            const char* name;
+            std::vector<int16_t> values;
+        } named[] = {
+            {"line245", LessGivens(245, {{7, 2}, {7, 3}, {8, 5}})},
+            {"line24728", LessGivens(24728, {{4, 3}, {8, 4}, {8, 6}})},
+        };
+        for (const auto& board : named) {
+            bool settled = false;
+            double seconds = 0;
+            const int64_t need =
+                CountNeed(board.values.data(), noKeys, noGroups, false, settled, seconds);
+            state.counters[std::string(board.name) + "_work"] = static_cast<double>(need);
+            state.counters[std::string(board.name) + "_s"] = seconds;
+            state.counters[std::string(board.name) + "_settled"] = settled ? 1 : 0;
+        }
+    }
+    state.counters["boards"] = static_cast<double>(needs.size());
+    state.counters["p50"] = Percentile(needs, 0.5);
+    state.counters["p90"] = Percentile(needs, 0.9);
+    state.counters["p99"] = Percentile(needs, 0.99);
+    state.counters["max"] = needs.empty() ? 0 : *std::max_element(needs.begin(), needs.end());
+    state.counters["budget"] = static_cast<double>(Board::kOutsideWorkBudget);
+    state.counters["unsettled"] = unsettled;
+    state.counters["slowest_s"] = slowest;
+}
+
 BENCHMARK(GreaterLessNeeds)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(CountNeeds)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(SparseCountNeeds)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(WorstCount)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TestFileNeeds)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WorstLoad)->Iterations(1)->Unit(benchmark::kMillisecond);

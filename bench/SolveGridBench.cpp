@@ -19,10 +19,6 @@ const std::vector<Values>& Puzzles(const std::string& file) {
 
 void UniquenessChecks(benchmark::State& state, const char* file, BacktrackSolver::Method method) {
     const std::vector<Values>& puzzles = Puzzles(file);
-    if (puzzles.empty()) {
-        state.SkipWithError("puzzle set not found");
-        return;
-    }
     BacktrackSolver solver(method);
     int16_t solution[81];
     size_t next = 0;

@@ -24,12 +24,16 @@ public:
 
     // The work of a search of a board from outside (settling its solution, or the player's
     // count), in the fast counter's units: every step weighted by its cost (BacktrackSolver),
-    // so that a unit costs about the same on any board: 35 to 85 ns on one core of a 2 GHz
-    // desktop, the more the busier it is, and the worst board stops after 0.07 to 0.17 s. That
-    // is 3 times what counting the known counts to 1000 needs, twice what counting sparse real
-    // boards (17-given puzzles less up to ten givens) needs at most, and 27 times what
-    // settling generated boards needs.
-    static constexpr int64_t kOutsideWorkBudget = 2000000;
+    // so that a unit costs about the same on any board. Measured in the default build on one
+    // core of a 2.1 GHz desktop busy with other builds (BoundedSearchBench): 42 to 77 ns a
+    // unit, the more the busier the machine, so that the worst crafted board stops after 0.25
+    // to 0.46 s, inside the half second the window may wait. The most real boards were
+    // measured to need: 74,402 to settle a generated board, 205,733 to count one, 633,148 to
+    // count the known counts and the tests' real boards to 1000, 2,574,563 to count a 17-given
+    // puzzle less three givens, and to count generated greater/less boards less seven givens
+    // under their relations 4,497,031 for 84 of 100; the other 16 need more than the budget
+    // (up to over 40 million) and are too hard to count.
+    static constexpr int64_t kOutsideWorkBudget = 6000000;
 
     // The first solution of the givens alone, under the greater/less relations when
     // greaterLess (the game's option) is on, into the solution array. Givens that repeat a

@@ -272,7 +272,10 @@ TEST(SolutionCounter, LoadValuesIsLoadOfThePlacedGrid) {
 // The work of a limited count is its set-up, each cell it solves, each sweep for hidden
 // singles and each branch point, so that its limit bounds the time whichever step a grid makes
 // it repeat. A full grid takes one sweep to find nothing left; the 5/7 rectangle of two
-// solutions takes one branch point, and each branch solves its four cells and sweeps once.
+// solutions takes one branch point, and each branch solves its four cells and sweeps once. The
+// cells of an assignment that fails are charged as well: in a grid of masks alone, (0, 0) may
+// hold only 1, (1, 0) in its row 1 or 2, and (1, 1) in its column only 2, so solving (0, 0)
+// solves (1, 0), which empties (1, 1).
 TEST(SolutionCounter, ALimitedCountChargesEveryStep) {
     const std::string full =
         "652483917978162435314975628825736149791824563436519872269348751547291386183657294";
@@ -283,24 +286,30 @@ TEST(SolutionCounter, ALimitedCountChargesEveryStep) {
     constexpr int64_t kCell = SolutionCounter::kSolvedCellWork;
     constexpr int64_t kSweep = SolutionCounter::kSweepWork;
     constexpr int64_t kBranch = SolutionCounter::kBranchWork;
+    CandidateGrid failing{};
+    failing.m_masks[0] = 511 & ~1;
+    failing.m_masks[9] = 511 & ~3;
+    failing.m_masks[10] = 511 & ~2;
     const struct {
         const char* name;
-        const std::string& board;
+        CandidateGrid grid;
         int cap;
         int found;
         int64_t work;
     } cases[] = {
-        {"a full grid", full, 1, 1, kSetup + kSweep},
-        {"one cell to solve", oneEmpty, 1, 1, kSetup + kCell + kSweep},
-        {"the first of two solutions", rectangle, 1, 1,
+        {"a full grid", GridOf(ValuesOfRows(full)), 1, 1, kSetup + kSweep},
+        {"one cell to solve", GridOf(ValuesOfRows(oneEmpty)), 1, 1, kSetup + kCell + kSweep},
+        {"the first of two solutions", GridOf(ValuesOfRows(rectangle)), 1, 1,
          kSetup + kSweep + kBranch + 4 * kCell + kSweep},
-        {"both solutions", rectangle, 2, 2, kSetup + kSweep + kBranch + 2 * (4 * kCell + kSweep)},
+        {"both solutions", GridOf(ValuesOfRows(rectangle)), 2, 2,
+         kSetup + kSweep + kBranch + 2 * (4 * kCell + kSweep)},
+        {"an assignment that fails after two cells", failing, 1, 0, kSetup + 2 * kCell},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SolutionCounter counter;
         counter.SetWorkLimit(kReferenceLimit);
-        ASSERT_TRUE(counter.LoadValues(ValuesOfRows(c.board).data()));
+        ASSERT_TRUE(counter.Load(c.grid));
         EXPECT_EQ(counter.Count(c.cap, nullptr), c.found);
         EXPECT_EQ(counter.WorkDone(), c.work);
         EXPECT_FALSE(counter.OutOfWork());

@@ -202,6 +202,49 @@ TEST(GameBoard, CountSolutionsOfCraftedKeysSettlesOrSaysItRanOut) {
     }
 }
 
+// The real boards that take the count the most work of those measured (BoundedSearchBench)
+// count to their end within the budget: two 17-given puzzles of the public set less three
+// givens (line 245 less r7c2, r7c3 and r8c5; line 24728 less r4c3, r8c4 and r8c6), which have
+// more than the limit, and a Medium board of the variant (seed 999997, point symmetry) less
+// seven givens, read as File > Load reads it, under its relations.
+TEST(GameBoard, CountSolutionsCountsSparseRealBoardsToTheEnd) {
+    const struct {
+        const char* name;
+        const char* rows;
+        const char* file;
+        int expected;
+    } cases[] = {
+        {"17-given line 245 less three",
+         "000000031800060000000000000600000470000100600500200000000500000000000800010000000",
+         nullptr, GameBoard::kSolutionLimit},
+        {"17-given line 24728 less three",
+         "096050000000000087000000000100200000400000600000030900050700300000000000000000000",
+         nullptr, GameBoard::kSolutionLimit},
+        {"a Medium board of the variant less seven", nullptr, "generated-medium-emptied.mvn", 764},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardFixture f;
+        Board& grid = f.board.Grid();
+        if (c.file != nullptr) {
+            f.options.m_greaterLess = 1;
+            const std::string path = std::string(ORV_TEST_DATA_DIR "/") + c.file;
+            std::FILE* in = std::fopen(path.c_str(), "rb");
+            ASSERT_NE(in, nullptr);
+            const bool read = PuzzleFile::Read(grid, f.board.Descriptor(), true, in);
+            std::fclose(in);
+            ASSERT_TRUE(read);
+        } else {
+            for (int x = 0; x < 9; ++x) {
+                for (int y = 0; y < 9; ++y) {
+                    grid.m_values[x * 9 + y] = static_cast<int16_t>(At(c.rows, x, y));
+                }
+            }
+        }
+        EXPECT_EQ(f.board.CountSolutions(), c.expected);
+    }
+}
+
 // The published counts, as the player's count gives them.
 TEST(GameBoard, CountSolutionsGivesTheKnownCounts) {
     std::ifstream known(ORV_TEST_DATA_DIR "/known-counts.txt");
