@@ -115,7 +115,9 @@ bool ReplacementFile::Open(std::u16string_view devicePath) {
     // A file that may not be written keeps its contents, as opening it for writing would.
     struct stat existing;
     const bool exists = ::stat(host->c_str(), &existing) == 0;
-    if (exists && ::access(host->c_str(), W_OK) != 0) {
+    if (exists && RunStep(Step::Check, [&] { return ::access(host->c_str(), W_OK); }) != 0) {
+        // A read-only file system refuses every name; the file's own permission only its own.
+        m_error = errno == EROFS ? EROFS : 0;
         return false;
     }
     const int fd = CreateTemporary(*host, m_temporary);

@@ -17,6 +17,7 @@ class ReplacementFile {
 public:
     // The steps that reach the disk, each of which a test may stop (see SetStepHook).
     enum class Step {
+        Check,   // the file named, when there is one, looked at for whether it may be written
         Create,  // the temporary file made
         Sync,    // its contents flushed to the disk
         Replace, // the temporary renamed over the file named
@@ -39,7 +40,8 @@ public:
     // Closes and removes the temporary file.
     void Discard();
     // The host's error number behind the last Open or Commit that failed; 0 when the failure
-    // was not the host's (a refused name, a folder of that name, a file that may not be written).
+    // was not the host's (a refused name, a folder of that name, a file that may not be written
+    // on a file system that may).
     int Error() const { return m_error; }
 
     // Removes the temporary files that interrupted saves left in the device folder (its own
