@@ -1,12 +1,19 @@
 // GeneratorJob: starting the worker, its run, and the hand-over through the mailbox.
 #include "engine/GeneratorJob.h"
 
+#include <exception>
 #include <memory>
 #include <system_error>
 #include <utility>
 
 #include "engine/PuzzleGenerator.h"
 #include "foundation/GameClock.h"
+
+namespace {
+
+bool g_failThreadStarts = false;
+
+} // namespace
 
 GeneratorJob::GeneratorJob() {
     m_task.m_request.m_seed = 1;
@@ -24,6 +31,7 @@ GeneratorJob::~GeneratorJob() {
 
 bool GeneratorJob::StartGeneration(const PuzzleDescriptor& request, const GeneratorOptions& options,
                                    bool quiet) {
+    m_threadFailed = false;
     if (request.m_level < PuzzleDescriptor::kEasy || request.m_level > PuzzleDescriptor::kExtreme) {
         return false;
     }
@@ -38,19 +46,26 @@ bool GeneratorJob::StartGeneration(const PuzzleDescriptor& request, const Genera
     if (m_thread.joinable()) {
         m_thread.join();
     }
-    m_task = GeneratorTask();
-    m_task.m_request = request;
-    m_task.m_options = options;
-    m_task.m_quiet = quiet;
+    GeneratorTask task;
+    task.m_request = request;
+    task.m_options = options;
+    task.m_quiet = quiet;
     try {
         const int32_t runLimit =
             m_runLimit != 0 ? m_runLimit : RunLimit(options.m_greaterLess != 0);
-        m_thread = std::thread(&GeneratorJob::GeneratorThreadProc, this, m_task, runLimit);
-    } catch (const std::system_error&) {
+        if (g_failThreadStarts) {
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        m_thread = std::thread(&GeneratorJob::GeneratorThreadProc, this, task, runLimit);
+    } catch (const std::exception&) {
+        // No thread (std::system_error) or no memory for its start (std::bad_alloc).
         std::lock_guard lock(m_mutex);
         m_busy = false;
+        m_threadFailed = true;
         return false;
     }
+    m_task = std::move(task);
     return true;
 }
 
@@ -111,6 +126,10 @@ void GeneratorJob::WaitWhileBusy() {
             return;
         }
     }
+}
+
+void GeneratorJob::FailThreadStarts(bool fail) {
+    g_failThreadStarts = fail;
 }
 
 void GeneratorJob::Cancel() {

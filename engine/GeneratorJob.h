@@ -55,6 +55,9 @@ public:
     // could be started.
     bool StartGeneration(const PuzzleDescriptor& request, const GeneratorOptions& options,
                          bool quiet);
+    // Whether the last StartGeneration failed because no worker thread could be started (the
+    // host had no memory or threads to spare for it).
+    bool ThreadFailed() const { return m_threadFailed; }
     bool IsBusy() const;
     // Hands every posted result to the listener, oldest first: a board to AcceptGenerated,
     // after the game clock is set to the time its generation took; a request that found no
@@ -71,6 +74,9 @@ public:
     // The request of the generation running or last started.
     const GeneratorTask& Task() const { return m_task; }
 
+    // For tests: while set, no worker thread can be started, as under a memory limit.
+    static void FailThreadStarts(bool fail);
+
 private:
     // The worker: generates into its own task and posts it unless it was cancelled.
     void GeneratorThreadProc(GeneratorTask task, int32_t runLimit);
@@ -78,6 +84,7 @@ private:
     GeneratorTask m_task;
     GeneratorListener* m_listener = nullptr;
     int32_t m_runLimit = 0;
+    bool m_threadFailed = false;
     std::thread m_thread;
     std::atomic<bool> m_cancel{false};
 

@@ -64,6 +64,9 @@ public:
     void GenerationFailed(const GeneratorTask& task) override;
     // The message for requests that found no board, one line each.
     static String NoBoardMessage(const PuzzleDescriptor* requests, int count);
+    // The message for a request whose search could not be started at all.
+    static constexpr const char* kNoWorkerText =
+        "\r\r\r\rThe puzzle could not be generated.\rThe system is short of memory.";
 
     // Games, the solution and the questions (GameFlowGames.cpp).
     // A level button: the new-game dialog opens at the level.
@@ -71,7 +74,8 @@ public:
     // The new-game dialog's OK (standard) or GL (greater/less): a generation of (seed, level)
     // with the options' symmetry and pure-logic flags; the board starts when the statistics
     // after it close (StartDeferredPlay). False when the request was dropped (a generation
-    // still runs), changing nothing. Without a variant, the options' one.
+    // still runs, or no worker could be started: the player is then told), changing nothing.
+    // Without a variant, the options' one.
     bool GenerateBoard(int32_t seed, int32_t level);
     bool GenerateBoard(int32_t seed, int32_t level, bool greaterLess);
     // The board statistics or a message closed: a generated board that waits is started.

@@ -47,6 +47,10 @@ bool GameFlow::GenerateBoard(int32_t seed, int32_t level, bool greaterLess) {
     request.m_pure = m_options.m_pureLogic;
     const bool started = m_board.StartGeneration(request, false, greaterLess);
     ApplySoundOption();
+    if (!started && m_board.Job().ThreadFailed()) {
+        Play(GameSound::kError);
+        m_screen.ShowMessage(kErrorColour, WidenAscii(kNoWorkerText));
+    }
     return started;
 }
 

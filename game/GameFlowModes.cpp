@@ -292,9 +292,13 @@ void GameFlow::ContinueDailyBatch() {
     request.m_seed += (level - 1) * 100000;
     request.m_level = level;
     if (!m_board.StartGeneration(request, true)) {
-        // The job was cancelled: the game is closing.
+        // The job was cancelled (the game is closing), or no worker could be started.
         m_daily.m_running = false;
         m_screen.HideMarkers();
+        if (m_board.Job().ThreadFailed()) {
+            Play(GameSound::kError);
+            m_screen.ShowMessage(kErrorColour, WidenAscii(kNoWorkerText));
+        }
     }
 }
 

@@ -24,6 +24,7 @@
 #include "game/LevelStatsTable.h"
 #include "game/Options.h"
 #include "game/PlayState.h"
+#include "game/WriteFailure.h"
 #include "media/SoundManager.h"
 #include "platform/InstanceLock.h"
 #include "platform/RegistryKey.h"
@@ -135,24 +136,7 @@ int CheckWritable(size_t length) {
 
 // Why the state could not be written, for the player.
 std::string WriteProblem(int error) {
-    switch (error) {
-    case kChangedElsewhere:
-        return kChangedText;
-    case ENOSPC:
-        return "the disk is full";
-    case EDQUOT:
-        return "its disk quota is used up";
-    case EFBIG:
-        return "the file would pass its size limit";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return "its folder may not be written";
-    case ENOTDIR:
-        return "a file stands where its folder belongs";
-    default:
-        return std::string("its folder cannot be written (") + std::strerror(error) + ")";
-    }
+    return error == kChangedElsewhere ? kChangedText : WriteFailure(error);
 }
 
 // The value's bytes; Ok for a binary value of at most kMaxLength, Cut for one whose file ends

@@ -16,8 +16,9 @@
 //
 // A run that may not write the state (no single-instance lock, a damaged value that could not
 // be kept aside, a key folder that cannot be listed) reads what it can but never writes, and
-// says so; so does a run whose key cannot take the longest state (a folder that may not be
-// written, a full disk). A run that holds the lock checks before each write that the lock file
+// says so. A run whose key cannot take the longest state (a folder that may not be written, a
+// full disk) says that this game may not be saved, and still makes each save, which a shorter
+// state may pass. A run that holds the lock checks before each write that the lock file
 // is still its own, and that the value's file is still the one it last read or wrote; when
 // either is not, that write and every later one is refused. A save that fails leaves its
 // reason for the player, who is told when the game closes.

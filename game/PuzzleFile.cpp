@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -333,20 +334,34 @@ bool PuzzleFile::Read(Board& board, PuzzleDescriptor& descriptor, bool greaterLe
 }
 
 bool PuzzleFile::Save(const Board& board, const PuzzleDescriptor& descriptor, bool greaterLess,
-                      const FilePath& file) {
+                      const FilePath& file, int* error) {
     String path(file.Folder());
     path.Append(file.Name());
     ReplacementFile replacement;
     const std::u16string_view devicePath =
         path.Buffer() ? std::u16string_view(path.Buffer()) : std::u16string_view();
-    if (!replacement.Open(devicePath)) {
-        return false;
+    int failure = 0;
+    const bool saved = [&] {
+        if (!replacement.Open(devicePath)) {
+            failure = replacement.Error();
+            return false;
+        }
+        errno = 0;
+        if (!Write(board, descriptor, greaterLess, replacement.Stream())) {
+            failure = errno != 0 ? errno : EIO;
+            replacement.Discard();
+            return false;
+        }
+        if (!replacement.Commit()) {
+            failure = replacement.Error();
+            return false;
+        }
+        return true;
+    }();
+    if (error != nullptr) {
+        *error = failure;
     }
-    if (!Write(board, descriptor, greaterLess, replacement.Stream())) {
-        replacement.Discard();
-        return false;
-    }
-    return replacement.Commit();
+    return saved;
 }
 
 bool PuzzleFile::Load(Board& board, PuzzleDescriptor& descriptor, bool greaterLess, FilePath& file,

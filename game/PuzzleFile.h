@@ -53,9 +53,11 @@ public:
                      Refusal* refusal = nullptr);
 
     // Writes folder + name of the file whole, replacing an existing file only once everything
-    // is written; false, keeping what was there, when it cannot be created or written.
+    // is written; false, keeping what was there, when it cannot be created or written, and then
+    // error (when not null) receives the host's error number, or 0 when the host gave none (a
+    // refused name, say).
     static bool Save(const Board& board, const PuzzleDescriptor& descriptor, bool greaterLess,
-                     const FilePath& file);
+                     const FilePath& file, int* error = nullptr);
     // Opens, reads and closes the file; false when it cannot be opened (only a regular file
     // opens, and nothing else is waited on: invalid), is larger than kMaxBytes (invalid) or Read
     // refuses it, with refusal as there.

@@ -229,11 +229,16 @@ bool WriteAll(int file, const std::uint8_t* bytes, std::size_t count) {
     return MoveAll(::write, file, bytes, count);
 }
 
-// Makes the rename itself durable; a failure here leaves a complete value either way.
+// Flushes an open file to the disk as one step of a write; 0, or -1 with errno.
+int Flush(RegistryKey::Step step, int file) {
+    return RunStep(step, [file] { return ::fsync(file); });
+}
+
+// Makes a rename or link itself durable; a failure here leaves a complete value either way.
 void FlushFolder(const std::filesystem::path& folder) {
     const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle >= 0) {
-        ::fsync(handle);
+        Flush(RegistryKey::Step::FlushFolder, handle);
         ::close(handle);
     }
 }
@@ -275,7 +280,7 @@ int CopyWithoutReplacing(const std::filesystem::path& from, const std::filesyste
             break;
         }
     }
-    copied = copied && ::fsync(out) == 0;
+    copied = copied && Flush(RegistryKey::Step::FlushCopy, out) == 0;
     int error = errno;
     if (::close(out) != 0 && copied) {
         copied = false;
@@ -298,7 +303,7 @@ int CopyWithoutReplacing(const std::filesystem::path& from, const std::filesyste
 int KeepUnder(const std::filesystem::path& file, const struct stat& original,
               const std::filesystem::path& kept, bool& moved) {
     moved = false;
-    if (::link(file.c_str(), kept.c_str()) == 0) {
+    if (RunStep(RegistryKey::Step::Link, [&] { return ::link(file.c_str(), kept.c_str()); }) == 0) {
         return 0;
     }
     if (errno == EEXIST) {
@@ -561,7 +566,7 @@ bool RegistryKey::WriteTemporary(const std::vector<std::uint8_t>& bytes, std::st
     bool written =
         RunStep(Step::Write, [&] { return WriteAll(file, bytes.data(), bytes.size()) ? 0 : -1; }) ==
             0 &&
-        RunStep(Step::Flush, [&] { return ::fsync(file); }) == 0 && ::fstat(file, &status) == 0;
+        Flush(Step::Flush, file) == 0 && ::fstat(file, &status) == 0;
     if (!written) {
         m_error = errno != 0 ? errno : EIO;
     }

@@ -62,14 +62,18 @@ public:
         bool operator==(const Stamp&) const = default;
     };
 
-    // The steps of a write, each of which a test may stop (see SetStepHook).
+    // The steps of a write, each of which a test may stop (see SetStepHook), in the order a
+    // write takes them: every flush is a step of its own, so that a test sees it made.
     enum class Step {
-        KeepAside, // the old file linked or copied to its kept-aside name, and that flushed
+        KeepAside, // the old file linked or copied to its kept-aside name
+        Link,      // the second link to the old file made (where it fails, the file is copied)
+        FlushCopy, // the copy flushed to the disk before it takes the kept-aside name
         Create,    // the temporary file made
         Write,     // the new bytes written to it
         Flush,     // the temporary file flushed to the disk
         Close,
-        Replace, // the temporary renamed to the value's name
+        Replace,     // the temporary renamed to the value's name
+        FlushFolder, // the key's folder flushed after a rename or link, so that it lasts
     };
 
     RegistryKey() = default;

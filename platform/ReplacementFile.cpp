@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,24 @@ bool IsTemporaryName(std::string_view name) {
            IsNumber(name.substr(dash + 1), UINT_MAX);
 }
 
+std::function<int(ReplacementFile::Step)>& StepHook() {
+    static std::function<int(ReplacementFile::Step)> hook;
+    return hook;
+}
+
+// Runs one step of a save (a host call answering 0 or -1 with errno): -1 with errno set by the
+// test's hook when it stops the step.
+template <typename Call>
+int RunStep(ReplacementFile::Step step, Call call) {
+    if (const auto& hook = StepHook()) {
+        if (const int error = hook(step); error != 0) {
+            errno = error;
+            return -1;
+        }
+    }
+    return call();
+}
+
 // Opens a file of a fresh name beside the target, hidden, short whatever the target's name and
 // matching no puzzle-file pattern: its descriptor, or -1 when no free name could be made or the
 // folder refuses a new file.
@@ -56,7 +75,11 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
         const std::string name = std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
                                  std::to_string(++counter) + std::string(kTemporarySuffix);
         temporary = target.parent_path() / name;
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = -1;
+        RunStep(ReplacementFile::Step::Create, [&] {
+            fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return fd < 0 ? -1 : 0;
+        });
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -80,6 +103,7 @@ ReplacementFile::~ReplacementFile() {
 
 bool ReplacementFile::Open(std::u16string_view devicePath) {
     Discard();
+    m_error = 0;
     const std::optional<std::filesystem::path> host = DeviceFiles::HostPath(devicePath);
     if (!host || !UserDataFolder::Ensure()) {
         return false;
@@ -91,11 +115,14 @@ bool ReplacementFile::Open(std::u16string_view devicePath) {
     // A file that may not be written keeps its contents, as opening it for writing would.
     struct stat existing;
     const bool exists = ::stat(host->c_str(), &existing) == 0;
-    if (exists && ::access(host->c_str(), W_OK) != 0) {
+    if (exists && RunStep(Step::Check, [&] { return ::access(host->c_str(), W_OK); }) != 0) {
+        // A read-only file system refuses every name; the file's own permission only its own.
+        m_error = errno == EROFS ? EROFS : 0;
         return false;
     }
     const int fd = CreateTemporary(*host, m_temporary);
     if (fd < 0) {
+        m_error = errno;
         return false;
     }
     if (exists) {
@@ -103,6 +130,7 @@ bool ReplacementFile::Open(std::u16string_view devicePath) {
     }
     m_stream = ::fdopen(fd, "w");
     if (!m_stream) {
+        m_error = errno;
         ::close(fd);
         ::unlink(m_temporary.c_str());
         return false;
@@ -115,11 +143,24 @@ bool ReplacementFile::Commit() {
     if (!m_stream) {
         return false;
     }
-    bool written =
-        std::fflush(m_stream) == 0 && !std::ferror(m_stream) && ::fsync(::fileno(m_stream)) == 0;
-    written = std::fclose(m_stream) == 0 && written;
+    m_error = 0;
+    errno = 0;
+    bool written = std::fflush(m_stream) == 0 && !std::ferror(m_stream) &&
+                   RunStep(Step::Sync, [&] { return ::fsync(::fileno(m_stream)); }) == 0;
+    if (!written) {
+        m_error = errno != 0 ? errno : EIO;
+    }
+    if (std::fclose(m_stream) != 0 && written) {
+        m_error = errno;
+        written = false;
+    }
     m_stream = nullptr;
-    if (!written || ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+    if (written && RunStep(Step::Replace,
+                           [&] { return ::rename(m_temporary.c_str(), m_target.c_str()); }) != 0) {
+        m_error = errno;
+        written = false;
+    }
+    if (!written) {
         ::unlink(m_temporary.c_str());
         return false;
     }
@@ -133,6 +174,10 @@ void ReplacementFile::Discard() {
         m_stream = nullptr;
         ::unlink(m_temporary.c_str());
     }
+}
+
+void ReplacementFile::SetStepHook(std::function<int(Step)> hook) {
+    StepHook() = std::move(hook);
 }
 
 int ReplacementFile::RemoveStaleTemporaries(std::u16string_view deviceFolder) {

@@ -10,10 +10,19 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 class ReplacementFile {
 public:
+    // The steps that reach the disk, each of which a test may stop (see SetStepHook).
+    enum class Step {
+        Check,   // the file named, when there is one, looked at for whether it may be written
+        Create,  // the temporary file made
+        Sync,    // its contents flushed to the disk
+        Replace, // the temporary renamed over the file named
+    };
+
     ReplacementFile() = default;
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -30,14 +39,23 @@ public:
     bool Commit();
     // Closes and removes the temporary file.
     void Discard();
+    // The host's error number behind the last Open or Commit that failed; 0 when the failure
+    // was not the host's (a refused name, a folder of that name, a file that may not be written
+    // on a file system that may).
+    int Error() const { return m_error; }
 
     // Removes the temporary files that interrupted saves left in the device folder (its own
     // files only: no folder below it, no link). Only while no other process can be saving there
     // (the single running instance); the number removed.
     static int RemoveStaleTemporaries(std::u16string_view deviceFolder);
 
+    // For tests: hook runs before each step of every save from now on (null: none). A step
+    // whose hook answers an error number fails with it; 0 lets it run.
+    static void SetStepHook(std::function<int(Step)> hook);
+
 private:
     std::FILE* m_stream = nullptr;
     std::filesystem::path m_target;
     std::filesystem::path m_temporary;
+    int m_error = 0;
 };

@@ -17,12 +17,15 @@
 #include "game/GameState.h"
 #include "game/Options.h"
 #include "game/PuzzleFile.h"
+#include "game/WriteFailure.h"
 #include "media/Graphics.h"
 #include "media/SoundManager.h"
 #include "platform/DeviceFiles.h"
 #include "platform/RegistryKey.h"
 #include "platform/ReplacementFile.h"
 
+#include <cctype>
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -71,6 +74,28 @@ std::u16string SaveFolderText(bool makeKey) {
     const std::size_t last = text.find_last_not_of(u"\\/");
     text.resize(last == std::u16string::npos ? 0 : last + 1);
     return text;
+}
+
+// What the box tells of a save that failed with the host's error number (0: none, the name was
+// refused): the name is blamed only where the host's error may be the name's.
+std::u16string CreateFailedText(int error) {
+    switch (error) {
+    case 0:
+    case EINVAL:
+    case EISDIR:
+    case ENAMETOOLONG:
+    case EILSEQ:
+        return PuzzleFile::kCreateFailedText;
+    default:
+        break;
+    }
+    std::string reason = WriteFailure(error);
+    reason.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(reason.front())));
+    // The first line as the name's text has it, the reason in place of the second.
+    const std::u16string_view named = PuzzleFile::kCreateFailedText;
+    std::u16string text(named.substr(0, named.rfind(u'\r') + 1));
+    text.append(reason.begin(), reason.end());
+    return text + u'.';
 }
 
 } // namespace
@@ -217,12 +242,13 @@ void PuzzleFileDialog::Save() {
     file.SetExtension(Pattern());
     // One name inside the save folder, never a path that leads elsewhere: the name as typed is
     // checked too, as cutting it at its first "." could hide a separator ("../x" gives ".sdk").
+    int error = 0;
     const bool saved = DeviceFiles::IsValidName(View(name), false) &&
                        DeviceFiles::IsValidName(View(file.Name()), false) &&
                        PuzzleFile::Save(m_board->Grid(), m_board->Descriptor(),
-                                        m_flow.TheOptions().m_greaterLess != 0, file);
+                                        m_flow.TheOptions().m_greaterLess != 0, file, &error);
     if (!saved) {
-        ShowError(PuzzleFile::kCreateFailedText);
+        ShowError(CreateFailedText(error).c_str());
         return;
     }
     SetVisible(false);

@@ -1,5 +1,6 @@
-// The generator job: one worker at a time, dropped requests, the mailbox drained on the
-// caller's thread in order, cancelling, the run limit, and waiting while busy.
+// The generator job: one worker at a time, dropped requests (also for want of a thread), the
+// mailbox drained on the caller's thread in order, cancelling, the run limit, and waiting while
+// busy.
 #include "engine/GeneratorJob.h"
 
 #include "foundation/GameClock.h"
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,16 +102,26 @@ TEST(GeneratorJob, BoardsFinishedBeforeADrainAreHandedOverInOrder) {
     EXPECT_EQ(Result(recorder.m_accepted[1]), Result(Generate(second)));
 }
 
+// Sets that no worker thread can be started for as long as it lives.
+struct NoThreads {
+    NoThreads() { GeneratorJob::FailThreadStarts(true); }
+    NoThreads(const NoThreads&) = delete;
+    NoThreads& operator=(const NoThreads&) = delete;
+    ~NoThreads() { GeneratorJob::FailThreadStarts(false); }
+};
+
 TEST(GeneratorJob, DropsRequestsItCannotRun) {
     struct Case {
         const char* name;
         int level;
         bool whileBusy;
+        bool noThread = false;
     };
     const Case cases[] = {
         {"a second request while busy", 2, true},
         {"level 0", 0, false},
         {"Custom level", 6, false},
+        {"no thread to be had", 3, false, true},
     };
     for (const Case& c : cases) {
         Recorder recorder;
@@ -120,10 +132,25 @@ TEST(GeneratorJob, DropsRequestsItCannotRun) {
         }
         const PuzzleDescriptor before = job.Task().m_request;
         const GeneratorTask dropped = Request(99, c.level, kNone, false);
-        EXPECT_FALSE(Start(job, dropped)) << c.name;
+        {
+            std::optional<NoThreads> noThreads;
+            if (c.noThread) {
+                noThreads.emplace();
+            }
+            EXPECT_FALSE(Start(job, dropped)) << c.name;
+        }
+        EXPECT_EQ(job.ThreadFailed(), c.noThread) << c.name;
         EXPECT_EQ(job.Task().m_request.m_seed, before.m_seed) << c.name;
         EXPECT_EQ(job.Task().m_request.m_level, before.m_level) << c.name;
         EXPECT_EQ(job.IsBusy(), c.whileBusy) << c.name;
+        if (c.noThread) {
+            // Nothing is left half started: the next request runs.
+            ASSERT_TRUE(Start(job, Request(7, 1, kPoint, false))) << c.name;
+            EXPECT_FALSE(job.ThreadFailed()) << c.name;
+            job.WaitWhileBusy();
+            EXPECT_EQ(recorder.m_accepted.size(), 1u) << c.name;
+            continue;
+        }
         job.Cancel();
         job.WaitWhileBusy();
         EXPECT_TRUE(recorder.m_accepted.empty()) << c.name;

@@ -1,10 +1,10 @@
 // The saved game state: the version 11 layout at its offsets, its two lengths, the older
 // versions 9 and 10, the loading order, and damaged values: what is kept of them (stored again
 // at once), the original kept aside byte for byte under a name no earlier copy holds (and left
-// in place where what was kept cannot be written), and what the player is told; a key that
-// cannot take the state or cannot be listed, a lock that is no longer this run's or cannot be
-// checked, and a value changed by another writer since it was read are told too and never
-// written over.
+// in place where what was kept cannot be written or no name is free), and what the player is
+// told; a key that cannot take the state or cannot be listed, a lock that is no longer this
+// run's or cannot be checked, and a value changed by another writer since it was read are told
+// too and never written over.
 #include "game/GameState.h"
 
 #include "foundation/GameClock.h"
@@ -559,6 +559,26 @@ TEST_F(GameStateTest, ASecondRefusalNeverOverwritesTheFirstCopy) {
     EXPECT_EQ(FileBytes(KeptFile("%2E2")), second);
 }
 
+// Where every name for the copy is taken, the original stays and the message has no host's
+// reason to give.
+TEST_F(GameStateTest, ADamagedStateWithNoFreeNameForItsCopyStaysAsItWas) {
+    const std::string damaged = ValueFileBytes(Patched(StoredValue(Fields{}), 268, {10, 0}));
+    ScratchFolders::Write(ValueFile(), damaged);
+    ScratchFolders::Write(KeptFile(), "taken");
+    for (int k = 2; k <= 999; ++k) {
+        ScratchFolders::Write(KeptFile("%2E" + std::to_string(k)), "taken");
+    }
+    const GameState::LoadReport report = m_state.Load();
+    EXPECT_EQ(report.m_result, GameState::LoadResult::kPartial);
+    EXPECT_TRUE(report.m_keptAs.empty());
+    EXPECT_EQ(report.m_message,
+              "\r\r\rThe saved game could not be read whole.\rKept: options, statistics.\rThe "
+              "original could not be kept aside, so it stays as it was and this game will not be "
+              "saved.");
+    EXPECT_FALSE(m_state.Save());
+    EXPECT_EQ(FileBytes(ValueFile()), damaged) << "left as it was";
+}
+
 TEST_F(GameStateTest, WhatCannotBeReadAsAFileIsRefusedAtOnceAndKeptAside) {
     // A FIFO would block an open that waits for a writer; a folder cannot be read.
     const struct {
@@ -657,6 +677,7 @@ TEST_F(GameStateTest, TheStartTellsWhenTheStateCannotBeWrittenThere) {
         GameState::LoadResult result;
         std::string told;
         bool closingSaveFails = true;
+        bool modeAbove = false; // folderMode is the mode of the folder above the key's
     } cases[] = {
         {"a key folder that may not be written", good, false, 0555, RLIM_INFINITY, 0,
          GameState::LoadResult::kRestored,
@@ -687,6 +708,9 @@ TEST_F(GameStateTest, TheStartTellsWhenTheStateCannotBeWrittenThere) {
          GameState::LoadResult::kUnseen, unlisted},
         {"an empty key folder that cannot be listed", "", false, 0300, RLIM_INFINITY, 0,
          GameState::LoadResult::kUnseen, unlisted},
+        // The key can be neither made nor opened.
+        {"a folder above the key that cannot be searched", good, false, 0, RLIM_INFINITY, 0,
+         GameState::LoadResult::kUnseen, unlisted, true, true},
         // Its own name is found, but no free name for the copy can be.
         {"a damaged state in a folder that cannot be listed", damaged, false, 0300, RLIM_INFINITY,
          0, GameState::LoadResult::kPartial,
@@ -696,6 +720,11 @@ TEST_F(GameStateTest, TheStartTellsWhenTheStateCannotBeWrittenThere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::filesystem::path modeFolder =
+            c.modeAbove ? KeyFolder().parent_path() : KeyFolder();
+        if (std::filesystem::is_directory(KeyFolder().parent_path())) {
+            ASSERT_EQ(::chmod(KeyFolder().parent_path().c_str(), 0700), 0);
+        }
         if (std::filesystem::is_directory(KeyFolder())) {
             ASSERT_EQ(::chmod(KeyFolder().c_str(), 0700), 0);
         }
@@ -709,7 +738,7 @@ TEST_F(GameStateTest, TheStartTellsWhenTheStateCannotBeWrittenThere) {
             ScratchFolders::Write(ValueFile(), c.file);
         }
         if (!c.fileForFolder) {
-            ASSERT_EQ(::chmod(KeyFolder().c_str(), c.folderMode), 0);
+            ASSERT_EQ(::chmod(modeFolder.c_str(), c.folderMode), 0);
         }
         m_game.screen.m_messages.clear();
         {
@@ -725,7 +754,7 @@ TEST_F(GameStateTest, TheStartTellsWhenTheStateCannotBeWrittenThere) {
             EXPECT_EQ(FileBytes(KeyFolder()), "in the way");
             continue;
         }
-        ASSERT_EQ(::chmod(KeyFolder().c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(modeFolder.c_str(), 0700), 0);
         if (!c.closingSaveFails) {
             continue;
         }

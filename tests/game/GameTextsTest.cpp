@@ -2,6 +2,7 @@
 // shows it and every step of the step browser reads whole (no word past the text area or under
 // its scroll bar), a message that fits its box shows no scroll bar, and a text scrolled to its
 // end keeps its last line clear of the bottom border.
+#include "engine/GeneratorJob.h"
 #include "framework/CVxFrameFileList.h"
 #include "framework/CVxFrameScrollBar.h"
 #include "framework/CVxFrameText.h"
@@ -14,10 +15,12 @@
 #include "game/screens/PuzzleFileDialog.h"
 #include "game/screens/StepBrowser.h"
 #include "platform/RegistryKey.h"
+#include "platform/ReplacementFile.h"
 #include "tests/game/GameAppBench.h"
 #include "tests/game/StateBlob.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -231,6 +234,30 @@ TEST_F(GameTextsTest, EveryMessageReadsWholeAndOnlyTheLongestScrolls) {
             false);
         Screen().PuzzleFile()->OnCancel();
         Options::Instance().m_greaterLess = 0;
+        Check(
+            "a save the disk refuses, with the longest reason",
+            [&] {
+                PuzzleFileDialog* dialog = Screen().PuzzleFile();
+                dialog->Open(GameBoard::Instance(), false);
+                dialog->SetVisible(true);
+                Settle();
+                dialog->NameField()->SetText(String(u"saved"));
+                ReplacementFile::SetStepHook([](ReplacementFile::Step) { return EIO; });
+                dialog->OnOk();
+                ReplacementFile::SetStepHook(nullptr);
+                return BoxOf(dialog);
+            },
+            false);
+        Screen().PuzzleFile()->OnCancel();
+        Check(
+            "no worker for a new game",
+            [&] {
+                GeneratorJob::FailThreadStarts(true);
+                Flow().GenerateBoard(1, PuzzleDescriptor::kEasy);
+                GeneratorJob::FailThreadStarts(false);
+                return Box();
+            },
+            false);
         Check(
             "help",
             [&] {

@@ -1,6 +1,7 @@
-// A new-game request that finds no board, or is refused, leaves the game as it was and tells
-// the player; the daily batch runs level after level through the hand-overs and reports the
-// levels that found no board. The job's worker is real.
+// A new-game request that finds no board leaves the game as it was and tells the player; one
+// that is refused changes nothing, and is told only when no worker could be started for it;
+// the daily batch runs level after level through the hand-overs and reports the levels that
+// found no board. The job's worker is real.
 #include "engine/GeneratorJob.h"
 #include "engine/PuzzleGenerator.h"
 #include "framework/CVxApplication.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,18 +145,29 @@ TEST(GeneratorJobFailedRequest, TheGameIsPutBackAsItWasAndThePlayerIsTold) {
     }
 }
 
-// A request the job refuses changes nothing: no reset board, no markers, the same variant.
+// Sets that no worker thread can be started for as long as it lives, as under a memory limit.
+struct NoThreads {
+    NoThreads() { GeneratorJob::FailThreadStarts(true); }
+    NoThreads(const NoThreads&) = delete;
+    NoThreads& operator=(const NoThreads&) = delete;
+    ~NoThreads() { GeneratorJob::FailThreadStarts(false); }
+};
+
+// A request the job refuses changes nothing: no reset board, no markers, the same variant. One
+// whose worker cannot be started is told; a dropped one is not.
 TEST(GeneratorJobFailedRequest, ARefusedRequestNeverLeavesAResetBoard) {
     struct Case {
         const char* name;
         int32_t level;
         bool cancelled;
         bool busy;
+        bool noThread = false;
     };
     const Case cases[] = {
         {"level out of range", 7, false, false},
         {"job cancelled", 1, true, false},
         {"a generation runs", 1, false, true},
+        {"no worker thread", 1, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,13 +185,45 @@ TEST(GeneratorJobFailedRequest, ARefusedRequestNeverLeavesAResetBoard) {
         }
         const GameSnapshot before = GameSnapshot::Of(f);
         const int markers = f.screen.m_markers;
-        EXPECT_FALSE(f.flow.GenerateBoard(9, c.level, true));
+        const GameBoard::RestorePoint* restore = f.board.PendingRestore();
+        f.screen.m_messages.clear();
+        {
+            std::optional<NoThreads> noThreads;
+            if (c.noThread) {
+                noThreads.emplace();
+            }
+            EXPECT_FALSE(f.flow.GenerateBoard(9, c.level, true));
+        }
         ExpectSameGame(GameSnapshot::Of(f), before);
         EXPECT_EQ(f.screen.m_markers, markers);
+        EXPECT_EQ(f.board.PendingRestore(), restore);
+        if (c.noThread) {
+            ASSERT_EQ(f.screen.m_messages.size(), 1u);
+            EXPECT_EQ(f.screen.m_messages[0].colour, kErrorColour);
+            EXPECT_EQ(f.screen.m_messages[0].text, "\r\r\r\rThe puzzle could not be generated.\r"
+                                                   "The system is short of memory.");
+        } else {
+            EXPECT_TRUE(f.screen.m_messages.empty());
+        }
         // Closing the game while the search runs keeps the game, not the empty board.
         f.board.StopGeneration();
         ExpectSameGame(GameSnapshot::Of(f), played);
     }
+}
+
+// A batch whose worker cannot be started stops at once and says so.
+TEST(GeneratorJobDailyBatch, ABatchWithoutAWorkerStopsAndTellsThePlayer) {
+    GameFixture f;
+    f.play.m_mode = kSetupMode;
+    {
+        const NoThreads noThreads;
+        EXPECT_FALSE(f.flow.GenerateDailyBoards(612345));
+    }
+    EXPECT_FALSE(f.flow.DailyBatchRunning());
+    EXPECT_FALSE(f.screen.m_markersShown);
+    ASSERT_EQ(f.screen.m_messages.size(), 1u);
+    EXPECT_EQ(f.screen.m_messages[0].text,
+              "\r\r\r\rThe puzzle could not be generated.\rThe system is short of memory.");
 }
 
 // With a bound the harder levels cannot meet, those levels are reported in one message and

@@ -1,9 +1,10 @@
 // The puzzle file dialog over the board in a running application, with the real game flow and
 // a scratch user data folder: the save folder from the registry, the pattern and the file name
 // per variant, saving and loading through the dialog and back, the two error messages with the
-// dialog still open, files that are no regular file or that are huge or growing, refused names
-// written nowhere, delete without a question, the keyboard signals, the placeholder of the name
-// field, modality, the focus and the action key, and the rows' texts clear of their borders.
+// dialog still open (a save the host refuses telling why, its old file whole), files that are no
+// regular file or that are huge or growing, refused names written nowhere, delete without a
+// question, the keyboard signals, the placeholder of the name field, modality, the focus and the
+// action key, and the rows' texts clear of their borders.
 #include "DialogBench.h"
 
 #include "GameFlowTestSupport.h"
@@ -22,14 +23,18 @@
 #include "media/PlainImage.h"
 #include "platform/HardwareKeys.h"
 #include "platform/RegistryKey.h"
+#include "platform/ReplacementFile.h"
 #include "tests/support/FifoGuard.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/GrowingFile.h"
+#include "tests/support/PermissionsHonoured.h"
 #include "tests/support/ScratchFolders.h"
 #include "tests/support/Watchdog.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -287,6 +292,88 @@ TEST_F(PuzzleFileDialogTest, ARefusedNameShowsTheErrorAndWritesNothing) {
     }
     EXPECT_EQ((std::vector<std::string>{"data", "program"}), Files(folders.Data().parent_path()))
         << "something was written outside the data folder";
+}
+
+// Sets the file saves' step hook for as long as it lives: the step named fails with error.
+struct FailingSaveStep {
+    FailingSaveStep(ReplacementFile::Step failing, int error) {
+        if (error != 0) {
+            ReplacementFile::SetStepHook(
+                [=](ReplacementFile::Step step) { return step == failing ? error : 0; });
+        }
+    }
+    FailingSaveStep(const FailingSaveStep&) = delete;
+    FailingSaveStep& operator=(const FailingSaveStep&) = delete;
+    ~FailingSaveStep() { ReplacementFile::SetStepHook(nullptr); }
+};
+
+// A save the host refuses for a reason that is not the name says that reason in place of the
+// name's line; the file of that name stays whole and nothing else is left in its folder.
+TEST_F(PuzzleFileDialogTest, ASaveTheHostRefusesSaysWhyAndKeepsTheOldFile) {
+    using Step = ReplacementFile::Step;
+    fs::create_directories(Puzzles());
+    ScratchFolders::Write(folders.Data() / "Blocked", "in the way");
+    fs::create_directory_symlink(folders.Data() / "nowhere" / "below", folders.Data() / "Gone");
+    const struct {
+        const char* name;
+        const char16_t* folder; // the save value
+        Step step = Step::Create;
+        int error = 0; // what the step fails with; 0: it runs
+        rlim_t largestFile = RLIM_INFINITY;
+        mode_t folderMode = 0755;
+        const char* told = nullptr;
+    } cases[] = {
+        {"a full disk while writing", u"\\Puzzles\\", Step::Sync, ENOSPC, RLIM_INFINITY, 0755,
+         "The disk is full."},
+        {"a full disk", u"\\Puzzles\\", Step::Create, ENOSPC, RLIM_INFINITY, 0755,
+         "The disk is full."},
+        {"a file-size limit", u"\\Puzzles\\", Step::Create, 0, 100, 0755,
+         "The file would pass its size limit."},
+        {"a used-up disk quota", u"\\Puzzles\\", Step::Create, EDQUOT, RLIM_INFINITY, 0755,
+         "Its disk quota is used up."},
+        {"a folder that may not be written", u"\\Puzzles\\", Step::Create, 0, RLIM_INFINITY, 0555,
+         "Its folder may not be written."},
+        {"a read-only file system", u"\\Puzzles\\", Step::Create, EROFS, RLIM_INFINITY, 0755,
+         "Its folder may not be written."},
+        {"a read-only file system under the file", u"\\Puzzles\\", Step::Check, EROFS,
+         RLIM_INFINITY, 0755, "Its folder may not be written."},
+        {"a file that may not be written", u"\\Puzzles\\", Step::Check, EACCES, RLIM_INFINITY, 0755,
+         "The filename may be invalid."},
+        {"a file where the folder belongs", u"\\Blocked\\", Step::Create, 0, RLIM_INFINITY, 0755,
+         "A file stands where its folder belongs."},
+        {"a folder that cannot be made", u"\\Gone\\", Step::Create, 0, RLIM_INFINITY, 0755,
+         "Its folder is missing."},
+        {"a failing disk", u"\\Puzzles\\", Step::Replace, EIO, RLIM_INFINITY, 0755,
+         "Its folder cannot be written (Input/output error)."},
+        {"a name the host refuses", u"\\Puzzles\\", Step::Create, ENAMETOOLONG, RLIM_INFINITY, 0755,
+         "The filename may be invalid."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetSaveValue(c.folder);
+        ScratchFolders::Write(Puzzles() / "kept.sdk", "old");
+        OpenFor(false);
+        Name(u"kept");
+        ASSERT_EQ(0, ::chmod(Puzzles().c_str(), c.folderMode));
+        {
+            PermissionsHonoured honoured;
+            FileSizeLimit limit(c.largestFile);
+            const FailingSaveStep failing(c.step, c.error);
+            TapOn(dialog->OkButton());
+        }
+        ASSERT_EQ(0, ::chmod(Puzzles().c_str(), 0755));
+        EXPECT_EQ(std::string("\r\r\r\rError creating file.\r") + c.told, BoxText());
+        EXPECT_TRUE(dialog->IsVisible());
+        EXPECT_EQ(0, done->count) << "the keyboard went away";
+        EXPECT_EQ(kFileMode, flow->play.m_mode);
+        EXPECT_EQ("old", ReadFile(Puzzles() / "kept.sdk"));
+        EXPECT_EQ(std::vector<std::string>{"kept.sdk"}, Files(Puzzles()));
+        EXPECT_EQ("in the way", ReadFile(folders.Data() / "Blocked"));
+        EXPECT_FALSE(fs::exists(folders.Data() / "nowhere"));
+        TapOn(Box()->OkButton());
+        TapOn(dialog->CancelButton());
+        done->count = 0;
+    }
 }
 
 TEST_F(PuzzleFileDialogTest, ASaveThenLoadThroughTheDialogRestoresTheBoard) {

@@ -3,9 +3,10 @@
 // that cannot be searched is never taken for an empty one, whether a key can take a value is
 // checked without changing any, the data folder follows ORVILANE_DATA_DIR, only regular files
 // are read, a value is kept aside without replacing anything while the new value takes its
-// place (one of the two standing there at every step of the write), a write made against the
-// stamp of a file never replaces another, and what interrupted writes left is swept (only the
-// names the writes make).
+// place (one of the two standing there at every step of the write), every flush of a write is
+// made in its order, a write made against the stamp of a file never replaces another (nor takes
+// a file it cannot look at for none), and what interrupted writes left is swept (only the names
+// the writes make).
 #include "platform/RegistryKey.h"
 
 #include "tests/support/FileSizeLimit.h"
@@ -477,8 +478,8 @@ constexpr RegistryKey::Step kWriteSteps[] = {RegistryKey::Step::Create, Registry
                                              RegistryKey::Step::Flush, RegistryKey::Step::Close,
                                              RegistryKey::Step::Replace};
 
-// A write stopped at any step, as a kill or a full disk stops it, keeps the old value whole and
-// leaves no temporary file; each step is one the write takes (so a flush left out fails here).
+// A write stopped at any step before its rename, as a kill or a full disk stops it, keeps the
+// old value whole and leaves no temporary file; each step is one the write takes.
 TEST(RegistryKey, AWriteThatFailsAtAnyStepKeepsTheOldValue) {
     StoredStateKey stored;
     for (const RegistryKey::Step failing : kWriteSteps) {
@@ -550,11 +551,15 @@ TEST(RegistryKey, AtEveryStepOfKeepingAsideTheOriginalOrTheNewValueStands) {
     bool asideMade = false;
     {
         const StepHook hook([&](RegistryKey::Step step) {
-            seen.push_back(step);
-            EXPECT_EQ(HostBytes(value), original);
-            if (step != RegistryKey::Step::KeepAside) {
+            // Only the folder's flush after the rename finds the new value there.
+            if (step != RegistryKey::Step::FlushFolder ||
+                seen.back() != RegistryKey::Step::Replace) {
+                EXPECT_EQ(HostBytes(value), original);
+            }
+            if (step != RegistryKey::Step::KeepAside && step != RegistryKey::Step::Link) {
                 EXPECT_EQ(HostBytes(kept), original) << "kept before the new value is written";
             }
+            seen.push_back(step);
             return 0;
         });
         ASSERT_EQ(stored.key.KeepAsideAndSet(u"V108_State", u"V108_State.unreadable",
@@ -562,11 +567,101 @@ TEST(RegistryKey, AtEveryStepOfKeepingAsideTheOriginalOrTheNewValueStands) {
                                              asideMade),
                   Result::Ok);
     }
-    EXPECT_EQ(seen, steps) << "every step, in this order";
+    EXPECT_EQ(
+        seen,
+        (std::vector<RegistryKey::Step>{
+            RegistryKey::Step::KeepAside, RegistryKey::Step::Link, RegistryKey::Step::FlushFolder,
+            RegistryKey::Step::Create, RegistryKey::Step::Write, RegistryKey::Step::Flush,
+            RegistryKey::Step::Close, RegistryKey::Step::Replace, RegistryKey::Step::FlushFolder}))
+        << "every step, in this order";
     EXPECT_EQ(HostBytes(kept), original);
     std::uint32_t type = 0;
     Result result;
     EXPECT_EQ(QueryBytes(stored.key, u"V108_State", type, result), Pattern(40));
+}
+
+// Every write reaches the disk in order: the new file is written and flushed before it is
+// renamed over the value, and the folder is flushed after the rename; a copy kept aside (where
+// no link can be made) is flushed before it takes its name, and the folder after that.
+TEST(RegistryKey, TheDurableStepsOfAWriteComeInTheirOrder) {
+    using Step = RegistryKey::Step;
+    const std::vector<Step> write{Step::Create, Step::Write,   Step::Flush,
+                                  Step::Close,  Step::Replace, Step::FlushFolder};
+    const struct {
+        const char* name;
+        bool keepAside;
+        bool linkFails;
+        std::vector<Step> before; // the steps before the write's own
+    } cases[] = {
+        {"a value set", false, false, {}},
+        {"kept aside by a link", true, false, {Step::KeepAside, Step::Link, Step::FlushFolder}},
+        {"kept aside by a copy",
+         true,
+         true,
+         {Step::KeepAside, Step::Link, Step::FlushCopy, Step::FlushFolder}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoredStateKey stored;
+        const auto value = stored.folder / "V108_State.val";
+        const auto kept = stored.folder / "V108_State%2Eunreadable.val";
+        const Bytes written = Pattern(40);
+        std::vector<Step> seen;
+        {
+            const StepHook hook([&](Step step) {
+                seen.push_back(step);
+                // The rename comes after the flush of what it names, and before the folder's.
+                const bool renamed = std::count(seen.begin(), seen.end(), Step::Replace) > 0;
+                EXPECT_EQ(HostBytes(value) == stored.bytes, !renamed || step == Step::Replace);
+                if (step == Step::FlushCopy) {
+                    EXPECT_FALSE(std::filesystem::exists(kept)) << "named before it is flushed";
+                }
+                return step == Step::Link && c.linkFails ? EXDEV : 0;
+            });
+            std::u16string keptAs;
+            bool asideMade = false;
+            ASSERT_EQ(c.keepAside
+                          ? stored.key.KeepAsideAndSet(u"V108_State", u"V108_State.unreadable",
+                                                       RegistryKey::kTypeBinary, written, keptAs,
+                                                       asideMade)
+                          : stored.key.Set(u"V108_State", RegistryKey::kTypeBinary, written),
+                      Result::Ok);
+        }
+        std::vector<Step> expected = c.before;
+        expected.insert(expected.end(), write.begin(), write.end());
+        EXPECT_EQ(seen, expected);
+        if (c.keepAside) {
+            EXPECT_EQ(HostBytes(kept), stored.bytes) << "the original kept";
+        }
+    }
+}
+
+// A file whose standing cannot be looked at (its folder may be listed but not searched) is not
+// taken for no file: nothing is kept or written, and the host's error says why.
+TEST(RegistryKey, AFileThatCannotBeLookedAtIsNotTakenForNone) {
+    StoredStateKey stored;
+    const auto value = stored.folder / "V108_State.val";
+    RegistryKey::Stamp expected;
+    std::uint32_t type = 0;
+    Bytes buffer(4096);
+    std::size_t size = 0;
+    ASSERT_EQ(stored.key.Query(u"V108_State", type, buffer, size, expected), Result::Ok);
+    ASSERT_EQ(::chmod(stored.folder.c_str(), 0444), 0);
+    Result result = Result::Ok;
+    std::u16string keptAs;
+    bool asideMade = false;
+    {
+        PermissionsHonoured honoured;
+        result = stored.key.KeepAsideAndSet(u"V108_State", u"V108_State.unreadable",
+                                            RegistryKey::kTypeBinary, Pattern(40), keptAs,
+                                            asideMade, &expected);
+    }
+    ASSERT_EQ(::chmod(stored.folder.c_str(), 0700), 0);
+    EXPECT_EQ(result, Result::Failed) << "not Changed: the file is still the one read";
+    EXPECT_EQ(stored.key.LastError(), EACCES);
+    EXPECT_FALSE(asideMade);
+    EXPECT_EQ(HostBytes(value), stored.bytes);
+    EXPECT_EQ(Entries(stored.folder), std::vector<std::string>{"V108_State.val"});
 }
 
 // What cannot be linked (a folder) is moved aside, and moved back when the new value cannot be

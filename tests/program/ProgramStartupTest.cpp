@@ -1,5 +1,5 @@
 // End to end, the start-up over what a player's data folder may hold: a damaged saved state
-// (its statistics kept and stored again at once, the original moved aside, one message shown),
+// (its statistics kept and stored again at once, the original kept aside, one message shown),
 // what interrupted writes left (swept), a data folder or key that cannot be written (the game
 // runs, writes nothing and says so at the start and as it closes), a key that cannot be read
 // (never written over), two starts where no lock can be made (both run, neither writes), a
@@ -445,6 +445,23 @@ TEST(ProgramDamagedStart, AKillAtAnyMomentLeavesTheOriginalOrWhatWasKept) {
         }
     }
     RecordProperty("kept_states", keptStates);
+
+    // One kill is sure to land after the keep-aside: once the kept state stands at the name.
+    std::filesystem::remove_all(KeyFolder(data));
+    ScratchFolders::Write(value, original);
+    {
+        const auto start = std::chrono::steady_clock::now();
+        ChildProcess program(Program(Args()), Headless(0, data));
+        while (FileBytes(value) == original &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        program.Signal(SIGKILL);
+        program.Wait();
+    }
+    ASSERT_NE(FileBytes(value), original) << "the start never kept the state";
+    EXPECT_EQ(1, StoredEasyGames()) << "the kept state, whole";
+    EXPECT_EQ(FileBytes(kept), original);
 }
 
 // Under a file-size limit below the state's length every write of it fails and is told as
