@@ -1,5 +1,6 @@
 // The hint of a number's exclusions in its unit. Only cells with no mark or a covered mark
-// take its marks, so an earlier hint's key cells and formations stay as they are.
+// take its marks, so an earlier hint's key cells and formations stay as they are; the text
+// names the number's cell whatever its marks.
 #include "engine/EliminationHint.h"
 
 #include "engine/CellState.h"
@@ -53,17 +54,19 @@ void EliminationHint::ShowBox(String* output) {
     }
     for (int x = m_x; x < m_x + 3; ++x) {
         for (int y = m_y; y < m_y + 3; ++y) {
+            if (Values()[x * 9 + y] != m_number) {
+                continue;
+            }
+            if (output != nullptr) {
+                EmitCell(*output, x, y);
+            }
             CellState& cell = CellStateAt(x, y);
-            if ((cell.m_displayState != CellState::kNoState &&
-                 cell.m_displayState != CellState::kCovered) ||
-                Values()[x * 9 + y] != m_number) {
+            if (cell.m_displayState != CellState::kNoState &&
+                cell.m_displayState != CellState::kCovered) {
                 continue;
             }
             cell.m_displayState = CellState::kKey;
             cell.m_drawFlags |= CellState::kKeyMark;
-            if (output != nullptr) {
-                EmitCell(*output, x, y);
-            }
         }
     }
     if (output != nullptr) {

@@ -1,5 +1,6 @@
 // The projection hint: formation cells in state 8 with the number highlighted, the rest of the
-// line covered.
+// line covered. A subset cell of an earlier hint keeps its marks, but the text names every
+// formation cell all the same.
 #include "engine/ProjectionHint.h"
 
 #include "engine/CandidateTables.h"
@@ -35,14 +36,14 @@ void ProjectionHint::ShowLine(String* output, bool row) {
         CellState& cell = CellStateAt(x, y);
         const bool inBox = i >= m_other && i < m_other + 3;
         const int position = 3 * (y % 3) + x % 3;
-        if (inBox && !((m_positions >> position) & 1) &&
-            cell.m_displayState != CellState::kSubset) {
+        const bool formation = inBox && !((m_positions >> position) & 1);
+        if (formation && output != nullptr) {
+            EmitCell(*output, x, y);
+        }
+        if (formation && cell.m_displayState != CellState::kSubset) {
             cell.m_displayState = CellState::kFormation;
             cell.m_drawFlags |= band | CellState::kMarked;
             cell.m_highlighted |= 1 << m_number;
-            if (output != nullptr) {
-                EmitCell(*output, x, y);
-            }
             continue;
         }
         // Outside the box an answer cell keeps its mark too; inside it does not.
@@ -71,6 +72,9 @@ void ProjectionHint::ShowBox(String* output) {
         }
         const int x = x0 + p % 3;
         const int y = y0 + p / 3;
+        if (output != nullptr) {
+            EmitCell(*output, x, y);
+        }
         CellState& cell = CellStateAt(x, y);
         if (cell.m_displayState == CellState::kSubset) {
             continue;
@@ -78,9 +82,6 @@ void ProjectionHint::ShowBox(String* output) {
         cell.m_displayState = CellState::kFormation;
         cell.m_drawFlags |= CellState::kMarked;
         cell.m_highlighted |= 1 << m_number;
-        if (output != nullptr) {
-            EmitCell(*output, x, y);
-        }
     }
     if (output == nullptr) {
         return;

@@ -305,11 +305,19 @@ std::unique_ptr<Surface> ImageCodec::DecodeFile(const std::string& path) {
         return nullptr;
     }
     struct stat info {};
-    if (::fstat(file, &info) != 0 || info.st_size <= 0 || info.st_size > kMaxFileBytes) {
-        ::close(file);
+    std::unique_ptr<Surface> surface;
+    if (::fstat(file, &info) == 0) {
+        surface = DecodeOpenFile(file, info.st_size);
+    }
+    ::close(file);
+    return surface;
+}
+
+std::unique_ptr<Surface> ImageCodec::DecodeOpenFile(int file, std::int64_t size) {
+    if (size <= 0 || size > kMaxFileBytes) {
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ssize_t got = ::read(file, bytes.data() + filled, bytes.size() - filled);
@@ -320,12 +328,10 @@ std::unique_ptr<Surface> ImageCodec::DecodeFile(const std::string& path) {
             if (errno == EINTR) {
                 continue;
             }
-            ::close(file);
             return nullptr;
         }
         filled += static_cast<std::size_t>(got);
     }
-    ::close(file);
     bytes.resize(filled);
     return Decode(bytes);
 }

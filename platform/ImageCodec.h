@@ -29,6 +29,10 @@ public:
     // A host path; null as for Decode, for anything but a regular file, and for a file larger
     // than kMaxFileBytes. Only as many bytes as the file held when opened are read.
     static std::unique_ptr<Surface> DecodeFile(const std::string& path);
+    // What DecodeFile does once the file is open and its size taken: reads from the file's
+    // offset no more than size bytes, and decodes only those it got when the file ends sooner.
+    // Null as for Decode, for a failed read, and for a size of 0 or more than kMaxFileBytes.
+    static std::unique_ptr<Surface> DecodeOpenFile(int file, std::int64_t size);
 
     // The area is cut to the surface; an area with nothing left gives no bytes.
     static std::vector<std::uint8_t> EncodeBmp565(const Surface& surface, const Rect& area);

@@ -363,6 +363,40 @@ TEST(HintText, EveryKindWritesItsExplanation) {
     }
 }
 
+// Marks left by hints shown before this one (earlier in the list, or older steps in the step
+// browser) decide which cells take this hint's marks, never which cells its text names.
+TEST(HintText, EarlierMarksLeaveTheTextWhole) {
+    const CandidateGrid grid = Grid(kBoard);
+    for (const int16_t state : {CellState::kAnswer, CellState::kCovered, CellState::kKey,
+                                CellState::kFewest, CellState::kSubset, CellState::kFormation}) {
+        for (const TextCase& c : kCases) {
+            ResetCells();
+            for (CellState& cell : g_cellStates) {
+                cell.m_displayState = state;
+            }
+            std::unique_ptr<Hint> hint(c.make(grid));
+            EXPECT_EQ(Ascii(TextOf(*hint)), Ascii(c.text)) << c.name << ", over state " << state;
+        }
+    }
+    ResetCells();
+}
+
+// The formation of a projection over an earlier subset's cells: the text names both cells while
+// the subset's marks stay.
+TEST(HintText, ProjectionOverASubsetNamesTheCellsItLeavesMarked) {
+    const CandidateGrid grid = Grid(kBoard);
+    ResetCells();
+    NRuleHint subset(kBlank, grid.m_values, grid.m_masks, 3, 3, 0x28, 3, 0x11);
+    subset.Show(nullptr);
+    ProjectionHint projection(kBlank, grid.m_values, grid.m_masks, true, 4, 3, 2,
+                              511 - (1 << 3) - (1 << 5));
+    EXPECT_EQ(Ascii(TextOf(projection)),
+              "PROJECTION:|The number 3 is only possible in cells (4,5)(6,5) within the 3x3 grid "
+              "in a row formation, eliminating it from all other cells along the row.");
+    EXPECT_EQ(States()[4], "333737333") << "the subset keeps its cells";
+    ResetCells();
+}
+
 TEST(HintText, ShowAppendsToWhatTheOutputHolds) {
     const CandidateGrid grid = Grid(kBoard);
     IncorrectHint hint(grid.m_values, grid.m_masks, 0, 0);

@@ -653,8 +653,8 @@ TEST_F(PuzzleFileOnDisk, FilesThatCannotBeReadLoadNothing) {
     }
 }
 
-// A file larger than the bound is refused unread, whatever it starts with, and one at the bound
-// loads; a file that keeps growing while it is read ends the load all the same.
+// A file larger than the bound is refused unread as invalid, whatever it starts with, and one at
+// the bound loads; a file that keeps growing while it is read ends the load all the same.
 TEST_F(PuzzleFileOnDisk, LargeAndGrowingFilesAreRefusedAfterABoundedRead) {
     const std::filesystem::path puzzles = m_folders.Data() / "Puzzles";
     const PuzzleDescriptor saved = Descriptor(42, 4, 'S', true);
@@ -678,7 +678,11 @@ TEST_F(PuzzleFileOnDisk, LargeAndGrowingFilesAreRefusedAfterABoundedRead) {
         FilePath path;
         Point(path, c.file);
         Watchdog watchdog(c.name);
-        EXPECT_EQ(PuzzleFile::Load(board, descriptor, false, path), c.loads) << c.name;
+        auto refusal = PuzzleFile::Refusal::kTooHardToCheck;
+        EXPECT_EQ(PuzzleFile::Load(board, descriptor, false, path, &refusal), c.loads) << c.name;
+        EXPECT_EQ(refusal,
+                  c.loads ? PuzzleFile::Refusal::kTooHardToCheck : PuzzleFile::Refusal::kInvalid)
+            << c.name;
         EXPECT_FALSE(path.IsOpen()) << c.name;
         EXPECT_EQ(SameDescriptor(descriptor, saved), c.loads) << c.name;
         EXPECT_EQ(SameBoard(board, Untouched()), !c.loads) << c.name;

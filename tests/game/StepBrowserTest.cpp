@@ -11,6 +11,9 @@
 #include "engine/HintList.h"
 #include "engine/HintSolver.h"
 #include "engine/IncorrectHint.h"
+#include "engine/NRuleHint.h"
+#include "engine/ProjectionHint.h"
+#include "engine/StepNode.h"
 #include "foundation/String.h"
 #include "framework/CVxFrameButton.h"
 #include "framework/CVxFrameSlider.h"
@@ -225,6 +228,26 @@ TEST_F(StepBrowserTest, OneHintOrNoneShowsNoArrowsAndDrawsSafely) {
         EXPECT_EQ(c.hints - 1, browser->Index());
         browser->SetVisible(false);
         Settle();
+    }
+}
+
+// An older subset keeps its marks on the cells that a later projection's formation shares with
+// it, and the projection's text names those cells all the same.
+TEST_F(StepBrowserTest, AStepNamesTheCellsThatAnOlderStepMarked) {
+    const Board& grid = flow->board.Grid();
+    const StepNode none{};
+    HintList& hints = HintList::Instance();
+    hints.Add(new ProjectionHint(none, grid.m_values, grid.m_masks, true, 4, 3, 2,
+                                 511 - (1 << 3) - (1 << 5)));
+    hints.Add(new NRuleHint(none, grid.m_values, grid.m_masks, 3, 3, 0x28, 3, 0x11));
+    browser->SetSteps(2);
+    browser->SetVisible(true);
+    TapOn(browser->NextButton());
+    ASSERT_EQ(0, browser->Index());
+    EXPECT_NE(Source(browser->TextFrame()).find(u" cells (4,5)(6,5) within "), std::u16string::npos)
+        << Narrow(browser->TextFrame()->GetSourceText());
+    for (const int x : {3, 5}) {
+        EXPECT_EQ(CellState::kSubset, g_cellStates[x * 9 + 4].m_displayState) << x;
     }
 }
 

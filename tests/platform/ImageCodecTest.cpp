@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
@@ -201,7 +203,9 @@ TEST(ImageCodecTest, OnlyRegularFilesAreReadAndNoneIsWaitedOn) {
 }
 
 // A file is read only as far as its size when opened: one larger than any image is refused
-// unread, whatever it starts with, and one that grows meanwhile is not followed.
+// unread, whatever it starts with, and one that keeps growing ends the read with the image it
+// started with. How far the other thread got is left to chance here; the next test gives the
+// reader a size the file no longer has.
 TEST(ImageCodecTest, FilesAreReadNoFurtherThanTheirSizeAtOpening) {
     ScratchFolders folders;
     const std::filesystem::path dir = folders.Data();
@@ -223,6 +227,41 @@ TEST(ImageCodecTest, FilesAreReadNoFurtherThanTheirSizeAtOpening) {
     ASSERT_NE(nullptr, decoded);
     EXPECT_EQ(3, decoded->Width());
     EXPECT_EQ(kExpected565[0], decoded->Pixel(0, 0));
+}
+
+// The reader is given the size the file had when it was opened: a file that has grown since is
+// read no further, and one that has shrunk is decoded from what it still holds, not padded out.
+// The short file lacks the last of its two pixel rows, so only a reader that strays decodes it.
+TEST(ImageCodecTest, AFileIsDecodedAsItStoodWhenItsSizeWasTaken) {
+    ScratchFolders folders;
+    const Bytes good = MakeBmp(3, 2, 24, kColours, false);
+    const std::string whole(good.begin(), good.end());
+    const std::string cut = whole.substr(0, whole.size() - 12);
+    const struct {
+        const char* name;
+        const std::string& holds;
+        std::size_t sizeWhenOpened;
+        bool decodes;
+    } cases[] = {
+        {"whole, as measured", whole, whole.size(), true},
+        {"grown past its missing row since", whole, cut.size(), false},
+        {"shrunk by its last row since", cut, whole.size(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = folders.Data() / "image.bmp";
+        ScratchFolders::Write(path, c.holds);
+        const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(file, 0);
+        const auto decoded =
+            ImageCodec::DecodeOpenFile(file, static_cast<std::int64_t>(c.sizeWhenOpened));
+        ::close(file);
+        ASSERT_EQ(c.decodes, decoded != nullptr);
+        if (decoded) {
+            EXPECT_EQ(kExpected565[0], decoded->Pixel(0, 0));
+            EXPECT_EQ(kExpected565[5], decoded->Pixel(2, 1));
+        }
+    }
 }
 
 TEST(ImageCodecTest, DamagedBmpsNeverReadOutsideTheirBytes) {
