@@ -2,6 +2,7 @@
 #include "platform/RegistryKey.h"
 
 #include "platform/HostNames.h"
+#include "platform/StepHook.h"
 #include "platform/UserDataFolder.h"
 
 #include <fcntl.h>
@@ -28,23 +29,8 @@ constexpr std::size_t kTemporaryLetters = 6;
 // Kept-aside names tried before giving up.
 constexpr int kAsideNames = 999;
 
-std::function<int(RegistryKey::Step)>& StepHook() {
-    static std::function<int(RegistryKey::Step)> hook;
-    return hook;
-}
-
-// Runs one step of a write (a host call answering 0 or -1 with errno): -1 with errno set by
-// the test's hook when it stops the step.
-template <typename Call>
-int RunStep(RegistryKey::Step step, Call call) {
-    if (const auto& hook = StepHook()) {
-        if (const int error = hook(step); error != 0) {
-            errno = error;
-            return -1;
-        }
-    }
-    return call();
-}
+// The test's seam into each step that reaches the disk.
+using Seam = StepHook<RegistryKey::Step>;
 
 RegistryKey::Stamp StampOf(const struct stat& status) {
     RegistryKey::Stamp stamp;
@@ -231,7 +217,7 @@ bool WriteAll(int file, const std::uint8_t* bytes, std::size_t count) {
 
 // Flushes an open file to the disk as one step of a write; 0, or -1 with errno.
 int Flush(RegistryKey::Step step, int file) {
-    return RunStep(step, [file] { return ::fsync(file); });
+    return Seam::Run(step, [file] { return ::fsync(file); });
 }
 
 // Makes a rename or link itself durable; a failure here leaves a complete value either way.
@@ -303,7 +289,8 @@ int CopyWithoutReplacing(const std::filesystem::path& from, const std::filesyste
 int KeepUnder(const std::filesystem::path& file, const struct stat& original,
               const std::filesystem::path& kept, bool& moved) {
     moved = false;
-    if (RunStep(RegistryKey::Step::Link, [&] { return ::link(file.c_str(), kept.c_str()); }) == 0) {
+    const auto link = [&] { return ::link(file.c_str(), kept.c_str()); };
+    if (Seam::Run(RegistryKey::Step::Link, link) == 0) {
         return 0;
     }
     if (errno == EEXIST) {
@@ -521,7 +508,7 @@ RegistryKey::Result RegistryKey::Put(const std::filesystem::path& target,
         ::unlink(temporary.c_str());
         return Result::Changed;
     }
-    if (RunStep(Step::Replace, [&] {
+    if (Seam::Run(Step::Replace, [&] {
             if (replace) {
                 return std::rename(temporary.c_str(), target.c_str());
             }
@@ -555,7 +542,7 @@ bool RegistryKey::WriteTemporary(const std::vector<std::uint8_t>& bytes, std::st
                                  Stamp* stamp) {
     temporary = TemporaryTemplate(m_folder);
     int file = -1;
-    if (RunStep(Step::Create, [&] {
+    if (Seam::Run(Step::Create, [&] {
             file = ::mkostemp(temporary.data(), O_CLOEXEC);
             return file < 0 ? -1 : 0;
         }) != 0) {
@@ -564,14 +551,14 @@ bool RegistryKey::WriteTemporary(const std::vector<std::uint8_t>& bytes, std::st
     }
     struct stat status {};
     bool written =
-        RunStep(Step::Write, [&] { return WriteAll(file, bytes.data(), bytes.size()) ? 0 : -1; }) ==
-            0 &&
+        Seam::Run(Step::Write,
+                  [&] { return WriteAll(file, bytes.data(), bytes.size()) ? 0 : -1; }) == 0 &&
         Flush(Step::Flush, file) == 0 && ::fstat(file, &status) == 0;
     if (!written) {
         m_error = errno != 0 ? errno : EIO;
     }
     // The file is closed whatever the hook answers.
-    const int closed = RunStep(Step::Close, [] { return 0; });
+    const int closed = Seam::Run(Step::Close, [] { return 0; });
     const int closeError = errno;
     if ((::close(file) != 0 || closed != 0) && written) {
         m_error = closed != 0 ? closeError : errno;
@@ -699,7 +686,8 @@ RegistryKey::Result RegistryKey::KeepCopy(const std::filesystem::path& file,
             return Result::Failed;
         }
         kept = m_folder / (*encoded + std::string(kValueSuffix));
-        if (RunStep(Step::KeepAside, [&] { return KeepUnder(file, original, kept, moved); }) == 0) {
+        if (Seam::Run(Step::KeepAside, [&] { return KeepUnder(file, original, kept, moved); }) ==
+            0) {
             FlushFolder(m_folder);
             keptAs = candidate;
             return Result::Ok;
@@ -776,7 +764,7 @@ bool RegistryKey::IsTemporaryName(std::string_view name) {
 }
 
 void RegistryKey::SetStepHook(std::function<int(Step)> hook) {
-    StepHook() = std::move(hook);
+    Seam::Set(std::move(hook));
 }
 
 int RegistryKey::RemoveStaleTemporaries() {

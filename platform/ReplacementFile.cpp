@@ -2,6 +2,7 @@
 #include "platform/ReplacementFile.h"
 
 #include "platform/DeviceFiles.h"
+#include "platform/StepHook.h"
 #include "platform/UserDataFolder.h"
 
 #include <fcntl.h>
@@ -48,23 +49,8 @@ bool IsTemporaryName(std::string_view name) {
            IsNumber(name.substr(dash + 1), UINT_MAX);
 }
 
-std::function<int(ReplacementFile::Step)>& StepHook() {
-    static std::function<int(ReplacementFile::Step)> hook;
-    return hook;
-}
-
-// Runs one step of a save (a host call answering 0 or -1 with errno): -1 with errno set by the
-// test's hook when it stops the step.
-template <typename Call>
-int RunStep(ReplacementFile::Step step, Call call) {
-    if (const auto& hook = StepHook()) {
-        if (const int error = hook(step); error != 0) {
-            errno = error;
-            return -1;
-        }
-    }
-    return call();
-}
+// The test's seam into each step that reaches the disk.
+using Seam = StepHook<ReplacementFile::Step>;
 
 // Opens a file of a fresh name beside the target, hidden, short whatever the target's name and
 // matching no puzzle-file pattern: its descriptor, or -1 when no free name could be made or the
@@ -76,7 +62,7 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
                                  std::to_string(++counter) + std::string(kTemporarySuffix);
         temporary = target.parent_path() / name;
         int fd = -1;
-        RunStep(ReplacementFile::Step::Create, [&] {
+        Seam::Run(ReplacementFile::Step::Create, [&] {
             fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             return fd < 0 ? -1 : 0;
         });
@@ -115,7 +101,7 @@ bool ReplacementFile::Open(std::u16string_view devicePath) {
     // A file that may not be written keeps its contents, as opening it for writing would.
     struct stat existing;
     const bool exists = ::stat(host->c_str(), &existing) == 0;
-    if (exists && RunStep(Step::Check, [&] { return ::access(host->c_str(), W_OK); }) != 0) {
+    if (exists && Seam::Run(Step::Check, [&] { return ::access(host->c_str(), W_OK); }) != 0) {
         // A read-only file system refuses every name; the file's own permission only its own.
         m_error = errno == EROFS ? EROFS : 0;
         return false;
@@ -146,7 +132,7 @@ bool ReplacementFile::Commit() {
     m_error = 0;
     errno = 0;
     bool written = std::fflush(m_stream) == 0 && !std::ferror(m_stream) &&
-                   RunStep(Step::Sync, [&] { return ::fsync(::fileno(m_stream)); }) == 0;
+                   Seam::Run(Step::Sync, [&] { return ::fsync(::fileno(m_stream)); }) == 0;
     if (!written) {
         m_error = errno != 0 ? errno : EIO;
     }
@@ -155,8 +141,9 @@ bool ReplacementFile::Commit() {
         written = false;
     }
     m_stream = nullptr;
-    if (written && RunStep(Step::Replace,
-                           [&] { return ::rename(m_temporary.c_str(), m_target.c_str()); }) != 0) {
+    if (written && Seam::Run(Step::Replace, [&] {
+                       return ::rename(m_temporary.c_str(), m_target.c_str());
+                   }) != 0) {
         m_error = errno;
         written = false;
     }
@@ -177,7 +164,7 @@ void ReplacementFile::Discard() {
 }
 
 void ReplacementFile::SetStepHook(std::function<int(Step)> hook) {
-    StepHook() = std::move(hook);
+    Seam::Set(std::move(hook));
 }
 
 int ReplacementFile::RemoveStaleTemporaries(std::u16string_view deviceFolder) {

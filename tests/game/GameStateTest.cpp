@@ -16,6 +16,7 @@
 #include "tests/game/GameBoardTestSupport.h"
 #include "tests/game/GameFlowTestSupport.h"
 #include "tests/game/StateBlob.h"
+#include "tests/support/FailingStep.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PermissionsHonoured.h"
 #include "tests/support/ScratchFolders.h"
@@ -642,19 +643,6 @@ TEST_F(GameStateTest, AFailedWriteIsReportedAndKeepsNothingHalfWritten) {
     EXPECT_FALSE(WriteStateBlob(nullptr, 0));
 }
 
-// Fails every write's step of that kind with an error number for as long as it lives.
-struct FailingStep {
-    FailingStep(RegistryKey::Step failing, int error) {
-        if (error != 0) {
-            RegistryKey::SetStepHook(
-                [=](RegistryKey::Step step) { return step == failing ? error : 0; });
-        }
-    }
-    FailingStep(const FailingStep&) = delete;
-    FailingStep& operator=(const FailingStep&) = delete;
-    ~FailingStep() { RegistryKey::SetStepHook(nullptr); }
-};
-
 // Where the state cannot be written, the start-up's message says so and why, and nothing that
 // is there is written over; a damaged state whose kept part cannot be written stays where it
 // is.
@@ -744,7 +732,7 @@ TEST_F(GameStateTest, TheStartTellsWhenTheStateCannotBeWrittenThere) {
         {
             PermissionsHonoured honoured;
             FileSizeLimit limit(c.largestFile);
-            const FailingStep failing(RegistryKey::Step::Write, c.writeFails);
+            const FailingStep<RegistryKey> failing(RegistryKey::Step::Write, c.writeFails);
             EXPECT_EQ(m_state.Load().m_result, c.result);
             ASSERT_EQ(m_game.screen.m_messages.size(), 1u);
             EXPECT_EQ(m_game.screen.m_messages[0].text, c.told);

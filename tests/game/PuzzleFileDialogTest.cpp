@@ -24,6 +24,7 @@
 #include "platform/HardwareKeys.h"
 #include "platform/RegistryKey.h"
 #include "platform/ReplacementFile.h"
+#include "tests/support/FailingStep.h"
 #include "tests/support/FifoGuard.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/GrowingFile.h"
@@ -294,19 +295,6 @@ TEST_F(PuzzleFileDialogTest, ARefusedNameShowsTheErrorAndWritesNothing) {
         << "something was written outside the data folder";
 }
 
-// Sets the file saves' step hook for as long as it lives: the step named fails with error.
-struct FailingSaveStep {
-    FailingSaveStep(ReplacementFile::Step failing, int error) {
-        if (error != 0) {
-            ReplacementFile::SetStepHook(
-                [=](ReplacementFile::Step step) { return step == failing ? error : 0; });
-        }
-    }
-    FailingSaveStep(const FailingSaveStep&) = delete;
-    FailingSaveStep& operator=(const FailingSaveStep&) = delete;
-    ~FailingSaveStep() { ReplacementFile::SetStepHook(nullptr); }
-};
-
 // A save the host refuses for a reason that is not the name says that reason in place of the
 // name's line; the file of that name stays whole and nothing else is left in its folder.
 TEST_F(PuzzleFileDialogTest, ASaveTheHostRefusesSaysWhyAndKeepsTheOldFile) {
@@ -358,7 +346,7 @@ TEST_F(PuzzleFileDialogTest, ASaveTheHostRefusesSaysWhyAndKeepsTheOldFile) {
         {
             PermissionsHonoured honoured;
             FileSizeLimit limit(c.largestFile);
-            const FailingSaveStep failing(c.step, c.error);
+            const FailingStep<ReplacementFile> failing(c.step, c.error);
             TapOn(dialog->OkButton());
         }
         ASSERT_EQ(0, ::chmod(Puzzles().c_str(), 0755));
