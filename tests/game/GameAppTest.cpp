@@ -357,35 +357,34 @@ TEST_F(GameAppTest, AGameLeftAsideIsWrittenAsItWillGoOn) {
 // A game stored with its clock running comes back with the clock held by the splash: a save
 // made before the splash ends, left aside or closed, stores it running as it will go on.
 TEST_F(GameAppTest, AClockHeldByTheSplashIsStoredRunning) {
-    {
-        GameApp app;
-        ASSERT_TRUE(app.Start());
-        app.Step();
-        GameClock::Instance().SetRunning(true);
-        app.Shutdown();
-    }
     for (const bool close : {false, true}) {
         SCOPED_TRACE(close ? "closed" : "left aside");
+        {
+            GameApp app;
+            ASSERT_TRUE(app.Start());
+            app.Step();
+            GameClock::Instance().SetRunning(true);
+            app.Shutdown();
+        }
         ResetPlay();
         GameApp app;
         ASSERT_TRUE(app.Start());
         app.Step();
-        auto* root = dynamic_cast<AppFrame*>(app.Root());
-        ASSERT_NE(nullptr, root->Splash());
-        ASSERT_FALSE(GameClock::Instance().IsRunning());
-        ASSERT_TRUE(GameClock::Instance().ResumeAfterSplash());
+        EXPECT_NE(nullptr, dynamic_cast<AppFrame*>(app.Root())->Splash());
+        EXPECT_FALSE(GameClock::Instance().IsRunning());
+        EXPECT_TRUE(GameClock::Instance().ResumeAfterSplash());
         if (close) {
             app.Shutdown();
         } else {
             backend.Deactivate();
             app.Step();
-            ASSERT_TRUE(app.IsSuspended());
+            EXPECT_TRUE(app.IsSuspended());
             EXPECT_FALSE(GameClock::Instance().IsRunning()) << "the splash still holds it";
         }
         EXPECT_TRUE(ReadStoredPlay().running);
         app.Shutdown();
+        ResetPlay();
     }
-    ResetPlay();
 }
 
 // Another program destroys the window: the game ends as a close does, and one line on standard

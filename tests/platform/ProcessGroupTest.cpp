@@ -41,8 +41,10 @@ TEST(ProcessGroup, GivingUpEndsTheWholeGroup) {
     EXPECT_FALSE(ProcessGroup::Run(
         [&] {
             ::close(pipeEnds[0]);
+            // A helper left behind ends by itself, so that a failure cannot hang the run.
             if (::fork() == 0) {
-                ::pause();
+                ::sleep(10);
+                ::_exit(0);
             }
             ::pause();
         },
