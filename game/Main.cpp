@@ -1,7 +1,8 @@
 // The program's entry. The globals are already built (StaticObjects) when it runs. It checks the
 // command line before anything else, keeps the game to one running instance (a later start
 // raises the running game's window and ends), then runs the game until it ends. It returns 0 in
-// every case but a command-line error or a broken headless input script, which return 2.
+// every case but a command-line error or a broken headless input script, which return 2, and a
+// start that could not make its window or display, which returns 1 (Game::Run).
 #include "engine/LogicSolver.h"
 #include "game/CommandLine.h"
 #include "game/GameApp.h"
@@ -76,6 +77,5 @@ int main(int argc, char** argv) {
     StaticObjects::Solver().SetGreaterLessOption(&Options::Instance().m_greaterLess);
     GameApp app;
     app.SetInstanceLock(&instance);
-    app.Run();
-    return 0;
+    return app.Run();
 }

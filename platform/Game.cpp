@@ -6,6 +6,7 @@
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformEvent.h"
 #include "platform/ProgramResources.h"
+#include "platform/StopSignal.h"
 
 #include <algorithm>
 #include <csignal>
@@ -19,8 +20,6 @@ constexpr std::uint32_t kSuspendedSleepMs = 200;
 // The longest a close request waits on a sleep of the loop's.
 constexpr std::uint32_t kCloseCheckMs = 10;
 
-volatile std::sig_atomic_t g_stopRequested = 0;
-
 // The signals that end the game, and those ignored while it runs; the actions they had before
 // the first start are put back when that game goes.
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -32,7 +31,7 @@ struct sigaction g_previousIgnored[std::size(kIgnoredSignals)];
 Game* g_displayOwner = nullptr;
 
 void NoteStopSignal(int) {
-    g_stopRequested = 1;
+    StopSignal::Raise();
 }
 
 void EndForLostDisplay(std::string_view why) {
@@ -110,7 +109,7 @@ void Game::SetTitle(std::u16string_view utf16) {
 
 int Game::Run() {
     if (!Start()) {
-        return 1;
+        return kStartFailedExitCode;
     }
     while (Step()) {
     }
@@ -123,7 +122,7 @@ bool Game::Start() {
     }
     // Before the window exists, so that a signal during the start still ends the game on the
     // loop's first turn rather than killing it.
-    g_stopRequested = 0;
+    StopSignal::Clear();
     if (!m_signalsInstalled) {
         struct sigaction action {};
         action.sa_handler = NoteStopSignal;
@@ -172,8 +171,8 @@ bool Game::Step() {
     if (!m_running) {
         return false;
     }
-    if (g_stopRequested) {
-        g_stopRequested = 0;
+    if (StopSignal::Raised()) {
+        StopSignal::Clear();
         OnStopSignal();
         if (!m_running) {
             return false;
@@ -202,7 +201,7 @@ bool Game::PollEvent(PlatformEvent& event) {
 
 void Game::Pace(std::uint32_t milliseconds) {
     PlatformBackend& backend = PlatformBackend::Active();
-    while (milliseconds > 0 && !g_stopRequested && !backend.CloseRequested()) {
+    while (milliseconds > 0 && !StopSignal::Raised() && !backend.CloseRequested()) {
         const std::uint32_t slice = std::min(milliseconds, kCloseCheckMs);
         backend.Sleep(slice);
         milliseconds -= slice;

@@ -48,7 +48,11 @@ public:
     void SetTitle(std::string_view utf8) { m_config.title = utf8; }
     void SetTitle(std::u16string_view utf16);
 
-    // Start, then steps until shutdown. 0 after a normal end, 1 when the game could not start.
+    // The status Run returns when the game could not start.
+    static constexpr int kStartFailedExitCode = 1;
+
+    // Start, then steps until shutdown. 0 after a normal end, kStartFailedExitCode when the game
+    // could not start.
     int Run();
     // Opens the window and the display and calls OnInit; false (after a fatal-error box when
     // the window or display failed) when the game is not running afterwards.

@@ -46,6 +46,8 @@ public:
     // Restores the window when minimised and brings it to the front.
     virtual void RaiseWindow() {}
     virtual void SetWindowIcon(std::span<const std::uint8_t> imageBytes) = 0;
+    // Why the program cannot go on: one line on standard error and, where the display can draw
+    // it, a box, which a stop signal (StopSignal) takes away as its button does.
     virtual void ShowFatalError(std::string_view title, std::string_view text) = 0;
     // A message the player must read before the program goes on: a box over the window, closed
     // by its button.

@@ -5,12 +5,16 @@
 // On X11 the X library's own handlers would end the process with exit() from inside whatever
 // call met the fault, under live frames. Ours make a window destroyed by another program a
 // WindowLost message that the loop ends the game on, and a cut connection the platform's
-// display-lost report, which writes the game and ends without unwinding.
+// display-lost report, which writes the game and ends without unwinding. Only the window's
+// DestroyNotify, or a look that finds it no longer there, is its end: a refused request (which
+// a flood of input can bring about) is told in one line and play goes on.
 #include "platform/SdlBackend.h"
 
 #include "platform/HardwareKeys.h"
 #include "platform/PowerSupply.h"
+#include "platform/ProcessGroup.h"
 #include "platform/ScreenVariant.h"
+#include "platform/StopSignal.h"
 #include "platform/TickCount.h"
 
 #include <SDL.h>
@@ -37,15 +41,82 @@ constexpr int kCloseScanBatch = 64;
 // its handlers from inside the calls that SDL makes there.
 Window g_xWindow = 0;
 ::Display* g_xDisplay = nullptr;
+// Told as a WindowLost message on the next poll.
 bool g_windowLost = false;
+// The window's end was seen: its DestroyNotify, or a look that found no such window.
+bool g_windowGone = false;
+// Errors that may mean the window is gone wait for a look at it, outside the handler, which may
+// make no requests; their lines are told if the window is still there.
+bool g_lookWanted = false;
+bool g_looking = false;
+// Of fixed size and trivially destroyed, as the backend's own end may come after the globals'
+// at exit; lines past its end are dropped.
+char g_heldErrors[2048];
+std::size_t g_heldLength = 0;
 
-// A request on the window, or on what draws into it, that fails means the window is gone; any
-// other error is let pass.
-int NoteXError(::Display*, XErrorEvent* error) {
-    if (g_xWindow != 0 && (error->resourceid == g_xWindow || error->error_code == BadDrawable)) {
-        g_windowLost = true;
+void HoldErrorLine(const std::string& line) {
+    if (line.size() <= sizeof g_heldErrors - g_heldLength) {
+        std::memcpy(g_heldErrors + g_heldLength, line.data(), line.size());
+        g_heldLength += line.size();
+    }
+}
+
+std::string XErrorLine(::Display* display, const XErrorEvent& error) {
+    char text[128] = "";
+    XGetErrorText(display, error.error_code, text, sizeof text);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "orvilane: the display refused a request (%s; request %d.%d, resource 0x%lx); "
+                  "the game goes on.\n",
+                  text, error.request_code, error.minor_code, error.resourceid);
+    return line;
+}
+
+int NoteXError(::Display* display, XErrorEvent* error) {
+    // The look's own refusal is its answer.
+    if (g_looking && error->resourceid == g_xWindow) {
+        return 0;
+    }
+    switch (SdlBackend::MeaningOfXError(error->error_code, error->resourceid, g_xWindow,
+                                        g_windowGone)) {
+    case SdlBackend::XErrorMeaning::Told:
+        std::fputs(XErrorLine(display, *error).c_str(), stderr);
+        break;
+    case SdlBackend::XErrorMeaning::AskWhetherWindowExists:
+        HoldErrorLine(XErrorLine(display, *error));
+        g_lookWanted = true;
+        break;
+    case SdlBackend::XErrorMeaning::Silent:
+        break;
     }
     return 0;
+}
+
+// What was noted of a window that is no longer watched.
+void ForgetWindow() {
+    g_windowLost = false;
+    g_windowGone = false;
+    g_lookWanted = false;
+    g_heldLength = 0;
+}
+
+// One round trip: the window's attributes, which a destroyed window has none of.
+void LookAtWindowIfAsked() {
+    if (!g_lookWanted || g_xDisplay == nullptr || g_xWindow == 0) {
+        return;
+    }
+    g_lookWanted = false;
+    g_looking = true;
+    XWindowAttributes attributes;
+    const bool exists = XGetWindowAttributes(g_xDisplay, g_xWindow, &attributes) != 0;
+    g_looking = false;
+    if (exists) {
+        std::fwrite(g_heldErrors, 1, g_heldLength, stderr);
+    } else if (!g_windowGone) {
+        g_windowGone = true;
+        g_windowLost = true;
+    }
+    g_heldLength = 0;
 }
 
 // The X library ends the process if this returns.
@@ -60,9 +131,10 @@ int WatchRawEvents(void*, SDL_Event* e) {
         return 1;
     }
     const SDL_SysWMmsg* msg = e->syswm.msg;
-    if (msg != nullptr && msg->subsystem == SDL_SYSWM_X11 &&
-        msg->msg.x11.event.type == DestroyNotify && g_xWindow != 0 &&
-        msg->msg.x11.event.xdestroywindow.window == g_xWindow) {
+    if (msg != nullptr && msg->subsystem == SDL_SYSWM_X11 && !g_windowGone &&
+        SdlBackend::IsDestroyOf(msg->msg.x11.event.type, msg->msg.x11.event.xdestroywindow.window,
+                                g_xWindow)) {
+        g_windowGone = true;
         g_windowLost = true;
     }
     return 0;
@@ -76,7 +148,7 @@ void TakeX11Faults() {
         return;
     }
     g_xWindow = 0;
-    g_windowLost = false;
+    ForgetWindow();
     XSetErrorHandler(NoteXError);
     XSetIOErrorHandler(EndForLostConnection);
 }
@@ -89,9 +161,22 @@ void WatchX11Window(SDL_Window* window) {
     }
     g_xWindow = info.info.x11.window;
     g_xDisplay = info.info.x11.display;
-    g_windowLost = false;
+    ForgetWindow();
     SDL_SetEventFilter(WatchRawEvents, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+// The system's box takes its colours as pixel values: where the display's pixels index a colour
+// map (8 bits and fewer, or colour maps per channel), its button and label come out black.
+// Without an X display the box is left to try its other ways.
+bool BoxColoursShow() {
+    ::Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return true;
+    }
+    const int visualClass = DefaultVisual(display, DefaultScreen(display))->c_class;
+    XCloseDisplay(display);
+    return visualClass == TrueColor;
 }
 
 int PunctuationKey(int keycode) {
@@ -216,6 +301,20 @@ int SdlBackend::WindowScaleFor(int width, int height, int chosenScale, int deskt
     return width <= 240 ? 2 : 1;
 }
 
+SdlBackend::XErrorMeaning SdlBackend::MeaningOfXError(int errorCode, unsigned long resource,
+                                                      unsigned long window, bool windowGone) {
+    const bool mayBeTheWindow =
+        window != 0 && (resource == window || errorCode == BadWindow || errorCode == BadDrawable);
+    if (!mayBeTheWindow) {
+        return XErrorMeaning::Told;
+    }
+    return windowGone ? XErrorMeaning::Silent : XErrorMeaning::AskWhetherWindowExists;
+}
+
+bool SdlBackend::IsDestroyOf(int eventType, unsigned long eventWindow, unsigned long window) {
+    return window != 0 && eventType == DestroyNotify && eventWindow == window;
+}
+
 int SdlBackend::ScreenWidth() {
     return ScreenVariant::Chosen().Width();
 }
@@ -301,7 +400,7 @@ void SdlBackend::CloseWindow() {
         g_xDisplay = nullptr;
     }
     g_xWindow = 0;
-    g_windowLost = false;
+    ForgetWindow();
     if (hadWindow || SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -312,6 +411,7 @@ bool SdlBackend::PollEvent(PlatformEvent& event) {
         return false;
     }
     SDL_PumpEvents();
+    LookAtWindowIfAsked();
     if (g_windowLost) {
         g_windowLost = false;
         event = PlatformEvent{};
@@ -332,6 +432,7 @@ bool SdlBackend::CloseRequested() {
         return false;
     }
     SDL_PumpEvents();
+    LookAtWindowIfAsked();
     if (g_windowLost || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
         return true;
     }
@@ -461,10 +562,21 @@ void SdlBackend::SetWindowIcon(std::span<const std::uint8_t> imageBytes) {
     }
 }
 
+// The window is closed by now; the box is a program of its own, on a connection of its own, in a
+// child whose group a stop signal ends, so that a failed start ends on one too.
 void SdlBackend::ShowFatalError(std::string_view title, std::string_view text) {
     const std::string t(title), m(text);
     std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), m_window);
+    ProcessGroup::Run(
+        [&] {
+            XSetErrorHandler(nullptr);
+            XSetIOErrorHandler(nullptr);
+            PlatformBackend::SetDisplayLostHandler(nullptr);
+            if (BoxColoursShow()) {
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr);
+            }
+        },
+        &StopSignal::Raised);
 }
 
 void SdlBackend::ShowMessage(std::string_view title, std::string_view text) {

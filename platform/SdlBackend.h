@@ -27,6 +27,17 @@ public:
                               int desktopHeight);
     int WindowScale() const { return m_scale; }
 
+    // What an X error tells of the window watched (0: none). One that names the window, or a
+    // failed request on a window or drawable, may mean another program destroyed it: a look at
+    // the window decides, and the error is told only if the window is still there. Once the
+    // window is known to be gone those are silent. Any other error is told on standard error
+    // in one line, and play goes on.
+    enum class XErrorMeaning { Told, AskWhetherWindowExists, Silent };
+    static XErrorMeaning MeaningOfXError(int errorCode, unsigned long resource,
+                                         unsigned long window, bool windowGone);
+    // Whether an X event of that type, naming that window, is the watched window's end.
+    static bool IsDestroyOf(int eventType, unsigned long eventWindow, unsigned long window);
+
     // Feed the window's event queue as the desktop would, for tests under SDL's dummy driver.
     // Keys are named as SDL names them ("A", "Left", "Return", "Keypad 5", ";").
     void PushDesktopKey(const char* keyName, bool down, bool repeat);

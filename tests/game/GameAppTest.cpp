@@ -1,6 +1,7 @@
 // GameApp on the headless backend: what building it clears away and keeps, the title, frame
 // rate and orientation, the daily-boards value, a start and orderly end, the writes of a game
-// left aside, and the ends of a window destroyed elsewhere and of a lost display.
+// left aside or under the splash, and the ends of a window destroyed elsewhere and of a lost
+// display.
 #include "game/GameApp.h"
 
 #include "foundation/GameClock.h"
@@ -18,6 +19,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/NamedMutex.h"
 #include "platform/RegistryKey.h"
+#include "tests/game/StateBlob.h"
 #include "tests/support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
@@ -267,21 +269,6 @@ TEST_F(GameAppTest, TheClosingBoxOfAnUnsavedGameComesInLinesThatFitIt) {
                       "another copy of the game may be running.");
 }
 
-// The stored state's bytes, empty when there is none.
-Bytes StoredBytes() {
-    RegistryKey key;
-    Bytes bytes(GameState::kMaxLength);
-    std::uint32_t type = 0;
-    std::size_t size = 0;
-    if (key.Open(kMachine, GameState::kKeyPath, RegistryKey::Access::Read) !=
-            RegistryKey::Result::Ok ||
-        key.Query(GameState::kValueName, type, bytes, size) != RegistryKey::Result::Ok) {
-        return {};
-    }
-    bytes.resize(size);
-    return bytes;
-}
-
 // The score, the clock's elapsed time and its running byte, where version 11 stores them.
 struct StoredPlay {
     std::int32_t score = -1;
@@ -290,7 +277,7 @@ struct StoredPlay {
 };
 
 StoredPlay ReadStoredPlay() {
-    const Bytes bytes = StoredBytes();
+    const Bytes bytes = ReadStateBlob();
     StoredPlay play;
     if (bytes.size() < 108) {
         return play;
@@ -310,6 +297,7 @@ void ResetPlay() {
     PlayState::Instance().m_score = 0;
     GameClock::Instance().SetRunning(false);
     GameClock::Instance().SetElapsed(0);
+    GameClock::Instance().SetResumeAfterSplash(false);
     GameState::BlockWriting(GameState::WriteBlock::kNone);
 }
 
@@ -333,7 +321,7 @@ TEST_F(GameAppTest, AGameLeftAsideIsWrittenAsItWillGoOn) {
             GameApp app;
             ASSERT_TRUE(app.Start());
             app.Step();
-            const Bytes before = StoredBytes();
+            const Bytes before = ReadStateBlob();
             ASSERT_FALSE(before.empty()) << "the first start writes the defaults";
             PlayState::Instance().m_score = c.score;
             GameClock::Instance().SetElapsed(42000);
@@ -349,7 +337,7 @@ TEST_F(GameAppTest, AGameLeftAsideIsWrittenAsItWillGoOn) {
             }
             ASSERT_TRUE(app.IsSuspended());
             if (c.blocked) {
-                EXPECT_EQ(before, StoredBytes());
+                EXPECT_EQ(before, ReadStateBlob());
             } else {
                 const StoredPlay stored = ReadStoredPlay();
                 EXPECT_EQ(c.score, stored.score);
@@ -358,7 +346,43 @@ TEST_F(GameAppTest, AGameLeftAsideIsWrittenAsItWillGoOn) {
                 EXPECT_EQ(!c.minimise, GameClock::Instance().IsRunning());
             }
             app.Shutdown();
+            if (!c.blocked) {
+                EXPECT_TRUE(ReadStoredPlay().running) << "the closing save, too";
+            }
         }
+        ResetPlay();
+    }
+}
+
+// A game stored with its clock running comes back with the clock held by the splash: a save
+// made before the splash ends, left aside or closed, stores it running as it will go on.
+TEST_F(GameAppTest, AClockHeldByTheSplashIsStoredRunning) {
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closed" : "left aside");
+        {
+            GameApp app;
+            ASSERT_TRUE(app.Start());
+            app.Step();
+            GameClock::Instance().SetRunning(true);
+            app.Shutdown();
+        }
+        ResetPlay();
+        GameApp app;
+        ASSERT_TRUE(app.Start());
+        app.Step();
+        EXPECT_NE(nullptr, dynamic_cast<AppFrame*>(app.Root())->Splash());
+        EXPECT_FALSE(GameClock::Instance().IsRunning());
+        EXPECT_TRUE(GameClock::Instance().ResumeAfterSplash());
+        if (close) {
+            app.Shutdown();
+        } else {
+            backend.Deactivate();
+            app.Step();
+            EXPECT_TRUE(app.IsSuspended());
+            EXPECT_FALSE(GameClock::Instance().IsRunning()) << "the splash still holds it";
+        }
+        EXPECT_TRUE(ReadStoredPlay().running);
+        app.Shutdown();
         ResetPlay();
     }
 }
@@ -382,7 +406,7 @@ TEST_F(GameAppTest, AWindowDestroyedElsewhereEndsTheGameAsACloseDoes) {
             GameApp app;
             ASSERT_TRUE(app.Start());
             app.Step();
-            const Bytes before = StoredBytes();
+            const Bytes before = ReadStateBlob();
             PlayState::Instance().m_score = 321;
             if (c.blocked) {
                 GameState::BlockWriting(GameState::WriteBlock::kNoLock);
@@ -396,7 +420,7 @@ TEST_F(GameAppTest, AWindowDestroyedElsewhereEndsTheGameAsACloseDoes) {
             EXPECT_FALSE(backend.WindowOpen());
             EXPECT_TRUE(backend.Messages().empty());
             if (c.blocked) {
-                EXPECT_EQ(before, StoredBytes());
+                EXPECT_EQ(before, ReadStateBlob());
             } else {
                 EXPECT_EQ(321, ReadStoredPlay().score);
             }
@@ -409,26 +433,35 @@ using GameAppDeathTest = GameAppTest;
 
 // The display connection is cut from inside a call, with the frames live: the process ends
 // there with status 0, the game as it stands written and one line saying so, and nothing is
-// destroyed, not even the globals, whose destructors would run under the live frames.
+// destroyed, not even the globals, whose destructors would run under the live frames. Cut after
+// the end (as the window goes), the line says the closing save stands.
 TEST_F(GameAppDeathTest, ALostDisplayWritesTheGameAndEndsWithoutUnwinding) {
     struct Global {
         ~Global() { std::fputs("a global was destroyed\n", stderr); }
     };
-    EXPECT_EXIT(
-        {
-            static Global global;
-            GameApp app;
-            if (!app.Start()) {
-                std::_Exit(3);
-            }
-            app.Step();
-            PlayState::Instance().m_score = 4321;
-            backend.LoseDisplay();
-        },
-        ::testing::ExitedWithCode(0),
-        "^orvilane: the connection to the display was cut, so the game ended; it is saved\\.\n$");
-    const StoredPlay stored = ReadStoredPlay();
-    EXPECT_EQ(4321, stored.score);
+    for (const bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "after the end" : "while it runs");
+        const std::int32_t score = ended ? 5432 : 4321;
+        EXPECT_EXIT(
+            {
+                static Global global;
+                GameApp app;
+                if (!app.Start()) {
+                    std::_Exit(3);
+                }
+                app.Step();
+                PlayState::Instance().m_score = score;
+                if (ended) {
+                    app.Shutdown();
+                }
+                backend.LoseDisplay();
+            },
+            ::testing::ExitedWithCode(0),
+            "^orvilane: the connection to the display was cut, so the game ended; it is "
+            "saved\\.\n$");
+        const StoredPlay stored = ReadStoredPlay();
+        EXPECT_EQ(score, stored.score);
+    }
 }
 
 } // namespace

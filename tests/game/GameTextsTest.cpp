@@ -102,23 +102,6 @@ protected:
         EXPECT_FALSE(box->IsVisible());
     }
 
-    // The saved state as the last run left it.
-    static std::vector<uint8_t> StoredState() {
-        RegistryKey key;
-        if (key.Open(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::Read) !=
-            RegistryKey::Result::Ok) {
-            return {};
-        }
-        std::vector<uint8_t> bytes(GameState::kMaxLength, 0);
-        uint32_t type = 0;
-        size_t size = 0;
-        if (key.Query(GameState::kValueName, type, bytes, size) != RegistryKey::Result::Ok) {
-            return {};
-        }
-        bytes.resize(size);
-        return bytes;
-    }
-
     static CVxFrameMessage* BoxOf(CVxFrame* owner) {
         return dynamic_cast<CVxFrameMessage*>(owner->MessageChild());
     }
@@ -280,7 +263,7 @@ TEST_F(GameTextsTest, TheDamagedStateMessageIsCentredWithItsMargins) {
         SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
         Start(size[0], size[1]);
         End();
-        std::vector<uint8_t> bytes = StoredState();
+        std::vector<uint8_t> bytes = ReadStateBlob();
         ASSERT_GT(bytes.size(), 2u);
         bytes.resize(bytes.size() / 2);
         ASSERT_TRUE(WriteStateBlob(bytes.data(), bytes.size()));

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -132,12 +133,14 @@ TEST(GameLoop, AFramesSleepEndsOnceTheWindowIsAskedToClose) {
         const char* name;
         int closeAfter; // ms slept before the close arrives; -1 for none
         bool signal;
+        bool windowLost;
         std::uint64_t slept;
     } cases[] = {
-        {"nothing asked", -1, false, 333},
-        {"a close already waiting", 0, false, 0},
-        {"a close arriving during the sleep", 45, false, 50},
-        {"a stop signal", -1, true, 0},
+        {"nothing asked", -1, false, false, 333},
+        {"a close already waiting", 0, false, false, 0},
+        {"a close arriving during the sleep", 45, false, false, 50},
+        {"a stop signal", -1, true, false, 0},
+        {"the window destroyed elsewhere", -1, false, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,11 +157,14 @@ TEST(GameLoop, AFramesSleepEndsOnceTheWindowIsAskedToClose) {
             if (c.signal) {
                 std::raise(SIGTERM);
             }
+            if (c.windowLost) {
+                backend.LoseWindow();
+            }
             game.Pace(333);
             EXPECT_EQ(backend.TotalSlept(), c.slept);
             EXPECT_EQ(game.ends, 0) << "the loop's next turn ends the game";
             game.Step();
-            EXPECT_EQ(game.IsRunning(), c.closeAfter < 0 && !c.signal);
+            EXPECT_EQ(game.IsRunning(), c.slept == 333);
         }
         PlatformBackend::SetActive(nullptr);
     }
@@ -286,6 +292,20 @@ TEST_F(GameLoopTest, AGameStartedWithSighupIgnoredOutlivesItsTerminal) {
         game.Shutdown();
     }
     ::sigaction(SIGHUP, &before, nullptr);
+}
+
+// The report comes from inside whatever call met the loss; a handler that meets it again while
+// it writes must not come round again, but end the process there.
+TEST(GameLoopDeathTest, ADisplayLostAgainInItsHandlerEndsAtOnce) {
+    EXPECT_EXIT(
+        {
+            PlatformBackend::SetDisplayLostHandler([](std::string_view why) {
+                std::fprintf(stderr, "%s\n", std::string(why).c_str());
+                PlatformBackend::ReportDisplayLost("lost again");
+            });
+            PlatformBackend::ReportDisplayLost("lost");
+        },
+        ::testing::ExitedWithCode(0), "^lost\n$");
 }
 
 TEST_F(GameLoopTest, RunReturnsZeroAfterAnOrdinaryEnd) {

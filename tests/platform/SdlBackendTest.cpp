@@ -1,5 +1,6 @@
 // The SDL backend under SDL's dummy video driver: the window, the translation of desktop input
-// into device key codes and screen pixels, and a whole game started and closed through it.
+// into device key codes and screen pixels, the rule for X errors, and a whole game started and
+// closed through it.
 #include "platform/SdlBackend.h"
 #include "platform/Game.h"
 #include "platform/HardwareKeys.h"
@@ -9,6 +10,9 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+// Last: its macros (None among them) would break the test library's names.
+#include <X11/X.h>
 
 namespace {
 
@@ -132,6 +136,49 @@ TEST(SdlWindowScaleTest, WholeFactorsThatFitTheDesktop) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.scale, SdlBackend::WindowScaleFor(c.w, c.h, c.chosen, c.desktopW, c.desktopH))
             << c.name;
+    }
+}
+
+// Only the window's destruction, or a look that finds it gone, ends the game: a refused request
+// that names the window (as a focus change on a window being unmapped is) only asks for a look,
+// and every other error is told and play goes on.
+TEST(SdlXErrorTest, OnlyTheWindowsEndEndsTheGame) {
+    using Meaning = SdlBackend::XErrorMeaning;
+    constexpr unsigned long kWindow = 0x1a00005, kOther = 0x1a00009;
+    const struct {
+        const char* name;
+        int code;
+        unsigned long resource, window;
+        bool gone;
+        Meaning meaning;
+    } errors[] = {
+        {"a refused focus on the window", BadMatch, kWindow, kWindow, false,
+         Meaning::AskWhetherWindowExists},
+        {"a bad window", BadWindow, kOther, kWindow, false, Meaning::AskWhetherWindowExists},
+        {"a bad drawable", BadDrawable, kOther, kWindow, false, Meaning::AskWhetherWindowExists},
+        {"a bad atom", BadAtom, 0x15e, kWindow, false, Meaning::Told},
+        {"a refused request on another resource", BadMatch, kOther, kWindow, false, Meaning::Told},
+        {"the gone window's last errors", BadWindow, kWindow, kWindow, true, Meaning::Silent},
+        {"another error after the window went", BadAtom, 0x15e, kWindow, true, Meaning::Told},
+        {"no window watched", BadWindow, kWindow, 0, false, Meaning::Told},
+    };
+    for (const auto& e : errors) {
+        EXPECT_EQ(e.meaning, SdlBackend::MeaningOfXError(e.code, e.resource, e.window, e.gone))
+            << e.name;
+    }
+    const struct {
+        const char* name;
+        int type;
+        unsigned long destroyed, window;
+        bool ends;
+    } events[] = {
+        {"the window destroyed", DestroyNotify, kWindow, kWindow, true},
+        {"another window destroyed", DestroyNotify, kOther, kWindow, false},
+        {"the window unmapped", UnmapNotify, kWindow, kWindow, false},
+        {"no window watched", DestroyNotify, 0, 0, false},
+    };
+    for (const auto& e : events) {
+        EXPECT_EQ(e.ends, SdlBackend::IsDestroyOf(e.type, e.destroyed, e.window)) << e.name;
     }
 }
 

@@ -5,7 +5,8 @@
 // (never written over), two starts where no lock can be made (both run, neither writes), a
 // game whose lock file was deleted under it (it never writes beside the next start), one whose
 // lock file was moved away and back while another start wrote (it never writes over that), and
-// kills at any moment of a damaged start (the statistics are never lost).
+// kills at any moment of a damaged start (the statistics are never lost); and a start that
+// cannot make its window (told, with the status of a failure).
 //
 // Each run is the built program, headless at 240x320; its screen after the splash is compared
 // with that of a run which has nothing to tell.
@@ -482,6 +483,29 @@ TEST(ProgramFileSizeLimit, AWriteThatPassesTheLimitIsToldAndTheGameGoesOn) {
     EXPECT_EQ(0, program.Wait()) << program.Errors();
     EXPECT_NE(output.find(ClosingMessage("the file would pass its size limit")), std::string::npos)
         << output;
+    EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State.val"), before);
+}
+
+// A start without a display to show its window on says why on standard error and ends with the
+// status of a failed start, so that a script can tell; the saved game stays as it was.
+TEST(ProgramFailedStart, AStartThatCannotMakeItsWindowSaysWhyAndFails) {
+    ScratchFolders folders;
+    const std::filesystem::path data = folders.Data();
+    WriteState();
+    const std::string before = FileBytes(KeyFolder(data) / "V108_State.val");
+    ChildProcess program(Program(Args()), {{HeadlessRun::kVariable, ""},
+                                           {UserDataFolder::kVariable, data.string()},
+                                           {"DISPLAY", ""},
+                                           {"WAYLAND_DISPLAY", ""},
+                                           {"SDL_VIDEODRIVER", ""}});
+    program.RestOfOutput();
+    EXPECT_EQ(1, program.Wait());
+    // The display libraries may say more of their own.
+    const std::string errors = program.Errors();
+    EXPECT_NE(errors.find("Fatal Error: The window could not be created: there is no display to "
+                          "show the window on (is DISPLAY or WAYLAND_DISPLAY set?)\n"),
+              std::string::npos)
+        << errors;
     EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State.val"), before);
 }
 
