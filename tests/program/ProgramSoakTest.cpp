@@ -28,6 +28,8 @@ constexpr int kFramesPerSecond = 15;
 // Growth allowed over the second half, in kB: allocator caches settle well inside it, a leak
 // of every frame or every tap does not.
 constexpr long kGrowthBoundKb = 12 * 1024;
+// What the program prints as its run reaches the frame limit.
+constexpr const char* kFrameLimitLine = "headless: frame limit reached";
 
 struct Screen {
     int width;
@@ -180,7 +182,9 @@ TEST(ProgramSoak, RandomPlayEndsByTheFrameLimitWithMemoryLevel) {
             program.Signal(SIGKILL);
             FAIL() << "the run did not end within " << watchdog.count() << " s";
         }
-        if (now >= nextSample) {
+        // Play ends at the frame limit; what the closing takes is not play's growth.
+        const bool playing = std::find(lines.begin(), lines.end(), kFrameLimitLine) == lines.end();
+        if (playing && now >= nextSample) {
             const long kb = ResidentKb(program.Pid());
             if (kb > 0) {
                 samples.emplace_back(std::chrono::duration<double>(now - start).count(), kb);
@@ -204,7 +208,7 @@ TEST(ProgramSoak, RandomPlayEndsByTheFrameLimitWithMemoryLevel) {
     for (std::string line; std::getline(restLines, line);) {
         lines.push_back(line);
     }
-    ASSERT_NE(lines.end(), std::find(lines.begin(), lines.end(), "headless: frame limit reached"))
+    ASSERT_NE(lines.end(), std::find(lines.begin(), lines.end(), kFrameLimitLine))
         << "the run ended before its frame limit, seed " << seed;
 
     ASSERT_GE(samples.size(), 4u) << "too short a run to judge its memory";
