@@ -160,6 +160,8 @@ public:
 private:
     // Plays the effect unless sound is off.
     void Play(GameSound sound);
+    // After a request that found no worker thread to run it: the error sound and kNoWorkerText.
+    void TellNoWorker();
     // The clock stopped and cleared, timing and scoring off, the board view not ticking.
     void StopTiming();
     // One solve-a-step request, taken for the player; false when logic found no step.

@@ -48,10 +48,14 @@ bool GameFlow::GenerateBoard(int32_t seed, int32_t level, bool greaterLess) {
     const bool started = m_board.StartGeneration(request, false, greaterLess);
     ApplySoundOption();
     if (!started && m_board.Job().ThreadFailed()) {
-        Play(GameSound::kError);
-        m_screen.ShowMessage(kErrorColour, WidenAscii(kNoWorkerText));
+        TellNoWorker();
     }
     return started;
+}
+
+void GameFlow::TellNoWorker() {
+    Play(GameSound::kError);
+    m_screen.ShowMessage(kErrorColour, WidenAscii(kNoWorkerText));
 }
 
 void GameFlow::StartDeferredPlay() {

@@ -296,8 +296,7 @@ void GameFlow::ContinueDailyBatch() {
         m_daily.m_running = false;
         m_screen.HideMarkers();
         if (m_board.Job().ThreadFailed()) {
-            Play(GameSound::kError);
-            m_screen.ShowMessage(kErrorColour, WidenAscii(kNoWorkerText));
+            TellNoWorker();
         }
     }
 }

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-std::optional<std::string> KnownWriteFailure(int error) {
+std::string WriteFailure(int error) {
     switch (error) {
     case ENOSPC:
         return "the disk is full";
@@ -21,13 +21,6 @@ std::optional<std::string> KnownWriteFailure(int error) {
     case ENOENT:
         return "its folder is missing";
     default:
-        return std::nullopt;
+        return std::string("its folder cannot be written (") + std::strerror(error) + ")";
     }
-}
-
-std::string WriteFailure(int error) {
-    if (std::optional<std::string> known = KnownWriteFailure(error)) {
-        return *known;
-    }
-    return std::string("its folder cannot be written (") + std::strerror(error) + ")";
 }

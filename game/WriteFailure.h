@@ -3,11 +3,8 @@
 // reason is lower-case without a full stop, to follow "This game may not be saved: ".
 #pragma once
 
-#include <optional>
 #include <string>
 
-// The reason for an error that names it: no room, a size limit, a quota, a folder that may not
-// be written, is not a folder or is missing; nullopt for any other.
-std::optional<std::string> KnownWriteFailure(int error);
-// KnownWriteFailure, else "its folder cannot be written" with the host's text of the error.
+// No room, a size limit, a quota, a folder that may not be written, is not a folder or is
+// missing; for any other error "its folder cannot be written" with the host's text of it.
 std::string WriteFailure(int error);

@@ -686,8 +686,8 @@ RegistryKey::Result RegistryKey::KeepCopy(const std::filesystem::path& file,
             return Result::Failed;
         }
         kept = m_folder / (*encoded + std::string(kValueSuffix));
-        if (Seam::Run(Step::KeepAside, [&] { return KeepUnder(file, original, kept, moved); }) ==
-            0) {
+        const auto keep = [&] { return KeepUnder(file, original, kept, moved); };
+        if (Seam::Run(Step::KeepAside, keep) == 0) {
             FlushFolder(m_folder);
             keptAs = candidate;
             return Result::Ok;
