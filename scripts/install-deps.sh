@@ -12,6 +12,8 @@ packages=(
     clang libclang-rt-14-dev
     # the platform layer: window, input, images and sound
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev
+    # the real window's tests: a private X server and the tools that drive its windows
+    xvfb xdotool x11-utils
     # build-time tools that make the fonts and sound effects
     libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
     libcairo2-dev libjpeg-dev fonts-crosextra-carlito fonts-lato
