@@ -1,8 +1,11 @@
 // The program's entry. The globals are already built (StaticObjects) when it runs. It checks the
 // command line before anything else, keeps the game to one running instance (a later start
 // raises the running game's window and ends), then runs the game until it ends. It returns 0 in
-// every case but a command-line error or a broken headless input script, which return 2, and a
-// start that could not make its window or display, which returns 1 (Game::Run).
+// every case but a command-line error or a broken headless input script, which return 2, a
+// start that could not make its window or display, which returns 1 (Game::Run), and a later
+// start whose raise request the lock's holder does not answer (a stopped or hung game, or
+// another process that has the lock), which says so on standard error and returns 3; it leaves
+// the data folder as it is.
 #include "engine/LogicSolver.h"
 #include "game/CommandLine.h"
 #include "game/GameApp.h"
@@ -13,6 +16,7 @@
 #include "game/screens/PuzzleFileDialog.h"
 #include "platform/HeadlessRun.h"
 #include "platform/InstanceLock.h"
+#include "platform/NamedMutex.h"
 #include "platform/ProgramResources.h"
 #include "platform/RegistryKey.h"
 #include "resources/EmbeddedResources.h"
@@ -20,8 +24,27 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace {
+
+void TellNoAnswer() {
+    const std::optional<NamedMutex::Holder> holder = NamedMutex::FindHolder(GameApp::kTitle);
+    const std::string who =
+        holder ? "process " + std::to_string(holder->pid) + " (\"" + holder->command + "\")"
+               : "a process that cannot be named";
+    const std::string lock = NamedMutex::LockPath(GameApp::kTitle).value_or("").string();
+    std::fprintf(stderr,
+                 "orvilane: %s holds the game's lock \"%s\" but does not answer; this start "
+                 "ends and leaves the game's data alone. Start the game again once that process "
+                 "has ended.\n",
+                 who.c_str(), lock.c_str());
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     StaticObjects::TraceEntry();
@@ -54,8 +77,11 @@ int main(int argc, char** argv) {
     InstanceLock instance;
     switch (instance.Acquire(GameApp::kTitle)) {
     case InstanceLock::Result::HeldElsewhere:
-        InstanceLock::AskToRaise(GameApp::kTitle);
-        return 0;
+        if (InstanceLock::AskToRaise(GameApp::kTitle)) {
+            return 0;
+        }
+        TellNoAnswer();
+        return InstanceLock::kNoAnswerExitCode;
     case InstanceLock::Result::Failed:
         GameState::BlockWriting(GameState::WriteBlock::kNoLock);
         break;

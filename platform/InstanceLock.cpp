@@ -6,6 +6,7 @@
 #include "platform/InstanceLock.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -18,7 +19,32 @@
 
 namespace {
 
-constexpr char kRequest[] = "raise\n";
+// Connecting is the request; the holder's loop answers it with these bytes.
+constexpr char kAnswer[] = "raising\n";
+constexpr std::size_t kAnswerSize = sizeof kAnswer - 1;
+
+// Whether the holder's answer comes on the connection before the deadline.
+bool Answered(int connection, std::chrono::steady_clock::time_point deadline) {
+    std::string received;
+    while (received.size() < kAnswerSize) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{connection, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+            return false;
+        }
+        char chunk[kAnswerSize];
+        const ssize_t n = ::recv(connection, chunk, kAnswerSize - received.size(), 0);
+        if (n < 0 && errno == EAGAIN) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        received.append(chunk, static_cast<std::size_t>(n));
+    }
+    return received == kAnswer;
+}
 
 // The socket's folder, open for naming paths through it.
 class FolderHandle {
@@ -127,21 +153,25 @@ bool InstanceLock::AskToRaise(std::u16string_view name, std::chrono::millisecond
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
-        const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // Not blocking: a connect blocks while the holder's queue is full, and a stopped
+        // holder never empties it.
+        const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (connection < 0) {
             return false;
         }
         if (::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
             0) {
-            const bool sent = ::send(connection, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) ==
-                              static_cast<ssize_t>(sizeof kRequest - 1);
+            // The kernel queues a connection without the holder: only its answer shows that it
+            // runs its loop.
+            const bool answered = Answered(connection, deadline);
             ::close(connection);
-            return sent;
+            return answered;
         }
         const int error = errno;
         ::close(connection);
-        // A holder that has not begun to listen yet: no socket file, or no listener behind it.
-        if ((error != ENOENT && error != ECONNREFUSED) ||
+        // A holder that has not begun to listen yet (no socket file, or no listener behind it),
+        // or whose queue is full.
+        if ((error != ENOENT && error != ECONNREFUSED && error != EAGAIN) ||
             std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
@@ -159,8 +189,10 @@ bool InstanceLock::TakeRaiseRequest() {
         if (connection < 0) {
             break;
         }
-        // What the caller sent does not matter: connecting is the request.
-        requested = requested || FromThisUser(connection);
+        if (FromThisUser(connection)) {
+            requested = true;
+            ::send(connection, kAnswer, kAnswerSize, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
         ::close(connection);
     }
     return requested;

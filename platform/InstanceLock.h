@@ -1,7 +1,9 @@
 // InstanceLock: the program's single running instance on the desktop. The first process to
 // acquire a name holds its named mutex (a lock file in the user's data folder) for as long as it
 // runs, and listens on a local socket beside the lock file; a later process finds the name held,
-// asks the holder over that socket to raise its window, and ends.
+// asks the holder over that socket to raise its window, and ends. The holder answers from its
+// message loop, so one that is stopped or hung, or a process that got the lock without being
+// the game, gives no answer.
 //
 // A process that ends in any way, a crash included, drops the lock, so a lock file left behind
 // never blocks the next start; the holder replaces any socket file it finds. Requests are taken
@@ -43,11 +45,15 @@ public:
     // The same told in full: Unknown with the host's error number when it cannot be told.
     NamedMutex::Standing CheckStillHeld(int& error) const { return m_mutex.CheckItsPath(error); }
 
-    // Asks the holder of the name to raise its window, trying for up to patience while the
-    // holder is still starting; false when no holder answered.
+    // The exit status of a start that found the name held and got no answer.
+    static constexpr int kNoAnswerExitCode = 3;
+
+    // Asks the holder of the name to raise its window and waits for its answer, for up to
+    // patience in all (the holder may still be starting); false when no answer came.
     static bool AskToRaise(std::u16string_view name,
                            std::chrono::milliseconds patience = std::chrono::seconds(1));
-    // True when at least one raise request has arrived since the last call. Never blocks.
+    // True when at least one raise request has arrived since the last call; each is answered.
+    // Never blocks.
     bool TakeRaiseRequest();
 
 private:

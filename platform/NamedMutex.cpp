@@ -7,10 +7,68 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <system_error>
+
+namespace {
+
+// A whole decimal number above 0; 0 for anything else.
+pid_t PidFrom(std::string_view text) {
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
+    return error == std::errc{} && end == text.data() + text.size() && pid > 0 ? pid : 0;
+}
+
+// Whether the process has the file of that device and inode open.
+bool HasOpen(pid_t pid, dev_t device, ino_t inode) {
+    std::error_code error;
+    const std::filesystem::path folder = "/proc/" + std::to_string(pid) + "/fd";
+    for (std::filesystem::directory_iterator fd(folder, error), end; !error && fd != end;
+         fd.increment(error)) {
+        struct stat file {};
+        if (::stat(fd->path().c_str(), &file) == 0 && file.st_dev == device &&
+            file.st_ino == inode) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first process but this one that has the file open; 0 for none.
+pid_t AnyOtherWithOpen(dev_t device, ino_t inode) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry("/proc", error), end; !error && entry != end;
+         entry.increment(error)) {
+        const pid_t pid = PidFrom(entry->path().filename().native());
+        if (pid != 0 && pid != ::getpid() && HasOpen(pid, device, inode)) {
+            return pid;
+        }
+    }
+    return 0;
+}
+
+// Set by the process itself, so any bytes at all.
+std::string CommandOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string command;
+    std::getline(in, command);
+    for (char& c : command) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    return command;
+}
+
+} // namespace
 
 std::optional<std::filesystem::path> NamedMutex::LockPath(std::u16string_view name) {
     const std::optional<std::string> escaped = HostNames::Escape(name);
@@ -82,4 +140,45 @@ NamedMutex::Standing NamedMutex::CheckItsPath(int& error) const {
 bool NamedMutex::IsStillAtItsPath() const {
     int error = 0;
     return CheckItsPath(error) == Standing::Held;
+}
+
+pid_t NamedMutex::FlockHolderIn(std::string_view table, dev_t device, ino_t inode) {
+    // "<id>: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF", the numbers of the
+    // device in hex; a process waiting for the lock has "->" before the kind.
+    char file[64];
+    std::snprintf(file, sizeof file, "%02x:%02x:%llu", ::major(device), ::minor(device),
+                  static_cast<unsigned long long>(inode));
+    std::istringstream lines{std::string(table)};
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string id, kind, mode, type, pid, locked;
+        fields >> id >> kind >> mode >> type >> pid >> locked;
+        if (kind == "FLOCK" && locked == file) {
+            return PidFrom(pid);
+        }
+    }
+    return 0;
+}
+
+std::optional<NamedMutex::Holder> NamedMutex::FindHolder(std::u16string_view name) {
+    const std::optional<std::filesystem::path> lock = LockPath(name);
+    struct stat file {};
+    if (!lock || ::lstat(lock->c_str(), &file) != 0 || !S_ISREG(file.st_mode)) {
+        return std::nullopt;
+    }
+    std::ifstream in("/proc/locks");
+    const std::string table(std::istreambuf_iterator<char>(in), {});
+    pid_t pid = FlockHolderIn(table, file.st_dev, file.st_ino);
+    // The locker listed may have ended, its number even gone to another process, while a
+    // process forked from it keeps the lock.
+    if (pid == ::getpid() || (pid != 0 && !HasOpen(pid, file.st_dev, file.st_ino))) {
+        pid = 0;
+    }
+    if (pid == 0) {
+        pid = AnyOtherWithOpen(file.st_dev, file.st_ino);
+    }
+    if (pid == 0) {
+        return std::nullopt;
+    }
+    return Holder{pid, CommandOf(pid)};
 }

@@ -6,10 +6,16 @@
 // It is an exclusive lock on a file named after the mutex in the user's data folder ("locks"),
 // so it follows ORVILANE_DATA_DIR like everything else the program keeps. A symbolic link or
 // anything but a regular file at the lock file's path is never followed or used: Create fails.
+//
+// Who holds a name is told from the host's table of locks (/proc/locks) and the processes'
+// open files (/proc/<pid>/fd).
 #pragma once
+
+#include <sys/types.h>
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 class NamedMutex {
@@ -20,6 +26,12 @@ public:
         Held,    // the file held
         Lost,    // nothing, or another file: a later Create may hold the name anew
         Unknown, // the path could not be looked at (a folder that may not be searched, say)
+    };
+
+    // A process that holds a name.
+    struct Holder {
+        pid_t pid = 0;
+        std::string command; // its command name as the host keeps it, control bytes as '?'
     };
 
     NamedMutex() = default;
@@ -41,6 +53,15 @@ public:
     // error number; Lost also when nothing is held.
     Standing CheckItsPath(int& error) const;
     bool IsStillAtItsPath() const;
+
+    // The process holding the name, where it can be told: the one the host lists as having
+    // locked the lock file while it still has the file open, else another process that has it
+    // open (the lock stays with processes forked from the locker, which may have ended). Never
+    // this process.
+    static std::optional<Holder> FindHolder(std::u16string_view name);
+    // The process that a table of locks, as /proc/locks reads, gives as holding a flock on the
+    // file of that device and inode; 0 for none listed or one it cannot name.
+    static pid_t FlockHolderIn(std::string_view table, dev_t device, ino_t inode);
 
 private:
     int m_file = -1;

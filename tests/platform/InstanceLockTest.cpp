@@ -1,22 +1,62 @@
 // InstanceLock: one holder of a name at a time; a later start's raise request reaches the
-// holder's message loop as a Raise message; leftovers of a holder that died block nothing; a
-// holder whose lock file was deleted leaves the newer holder's socket alone.
+// holder's message loop as a Raise message and is answered from there, so a holder that takes
+// no requests answers none, however many wait; leftovers of a holder that died block nothing; a
+// holder whose lock file was deleted leaves the newer holder's socket alone; a program the
+// holder starts holds none of the lock's files.
 #include "platform/InstanceLock.h"
 
 #include "platform/Game.h"
 #include "platform/HeadlessBackend.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolders.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <future>
+#include <set>
+#include <thread>
 
 namespace {
 
 constexpr std::u16string_view kTitle = u"Orvilane! V2.00";
 constexpr std::chrono::milliseconds kNoWait{0};
+
+// Asks on another thread, as a later start would, while the holder's loop takes requests until
+// the asking ends; whether the asker had its answer.
+bool AskWhileTaking(InstanceLock& holder, int askers = 1) {
+    std::vector<std::future<bool>> asked;
+    for (int i = 0; i < askers; ++i) {
+        asked.push_back(
+            std::async(std::launch::async, [] { return InstanceLock::AskToRaise(kTitle); }));
+    }
+    bool answered = true;
+    for (std::future<bool>& a : asked) {
+        while (a.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            holder.TakeRaiseRequest();
+        }
+        answered = a.get() && answered;
+    }
+    return answered;
+}
+
+// The files a process has open, by device and inode.
+std::set<std::pair<dev_t, ino_t>> OpenFiles(pid_t pid) {
+    std::set<std::pair<dev_t, ino_t>> files;
+    for (const auto& fd :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        struct stat file {};
+        if (::stat(fd.path().c_str(), &file) == 0) {
+            files.emplace(file.st_dev, file.st_ino);
+        }
+    }
+    return files;
+}
 
 TEST(InstanceLock, TheHolderHearsEachLaterStartOnce) {
     ScratchFolders folders;
@@ -27,9 +67,7 @@ TEST(InstanceLock, TheHolderHearsEachLaterStartOnce) {
     InstanceLock second;
     EXPECT_EQ(InstanceLock::Result::HeldElsewhere, second.Acquire(kTitle));
     EXPECT_FALSE(second.IsHeld());
-    EXPECT_TRUE(InstanceLock::AskToRaise(kTitle));
-    EXPECT_TRUE(InstanceLock::AskToRaise(kTitle));
-    EXPECT_TRUE(first.TakeRaiseRequest()) << "two requests answered by one raise";
+    EXPECT_TRUE(AskWhileTaking(first, 2)) << "both asking answered";
     EXPECT_FALSE(first.TakeRaiseRequest()) << "taken already";
 
     first.Release();
@@ -50,8 +88,58 @@ TEST(InstanceLock, AHolderWhoseLockFileWasDeletedLeavesTheNewerHoldersSocket) {
     InstanceLock second;
     ASSERT_EQ(InstanceLock::Result::Acquired, second.Acquire(kTitle));
     first.Release();
-    EXPECT_TRUE(InstanceLock::AskToRaise(kTitle, kNoWait));
-    EXPECT_TRUE(second.TakeRaiseRequest()) << "the second still hears later starts";
+    EXPECT_TRUE(AskWhileTaking(second)) << "the second still hears later starts";
+}
+
+// A stopped or hung holder: the kernel still queues the connections, but nobody answers them.
+// Once the queue is full a start must not wait on it for ever either.
+TEST(InstanceLock, AHolderThatTakesNoRequestsAnswersNone) {
+    ScratchFolders folders;
+    InstanceLock holder;
+    ASSERT_EQ(InstanceLock::Result::Acquired, holder.Acquire(kTitle));
+    EXPECT_FALSE(InstanceLock::AskToRaise(kTitle, std::chrono::milliseconds(100)));
+    {
+        const Watchdog watchdog("asking a holder whose queue is full");
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_FALSE(InstanceLock::AskToRaise(kTitle, kNoWait)) << "start " << i;
+        }
+    }
+    EXPECT_TRUE(holder.TakeRaiseRequest()) << "the queue taken at last";
+    EXPECT_TRUE(AskWhileTaking(holder)) << "and later starts answered again";
+}
+
+// Neither the lock file nor the socket may outlive the holder in a program it starts: that
+// program would keep the lock, and every later start would find it held.
+TEST(InstanceLock, AProgramTheHolderStartsHoldsNoneOfItsFiles) {
+    ScratchFolders folders;
+    const std::set<std::pair<dev_t, ino_t>> before = OpenFiles(::getpid());
+    InstanceLock lock;
+    ASSERT_EQ(InstanceLock::Result::Acquired, lock.Acquire(kTitle));
+    std::set<std::pair<dev_t, ino_t>> held;
+    for (const auto& file : OpenFiles(::getpid())) {
+        if (before.count(file) == 0) {
+            held.insert(file);
+        }
+    }
+    ASSERT_EQ(2u, held.size()) << "the lock file and the socket";
+
+    ChildProcess sleeper({"/bin/sleep", "30"});
+    {
+        // Until the exec, the child is a copy of this process with every file of it.
+        const Watchdog watchdog("waiting for the child's exec");
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+        const std::filesystem::path child = "/proc/" + std::to_string(sleeper.Pid()) + "/exe";
+        std::error_code error;
+        while (std::filesystem::read_symlink(child, error) == self) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    for (const auto& file : OpenFiles(sleeper.Pid())) {
+        EXPECT_EQ(0u, held.count(file)) << "inode " << file.second << " open in the child";
+    }
+    lock.Release();
+    NamedMutex next;
+    EXPECT_EQ(NamedMutex::Result::Created, next.Create(kTitle)) << "the lock went with its holder";
 }
 
 // A holder killed outright leaves its lock file and its socket file behind.
@@ -71,8 +159,7 @@ TEST(InstanceLock, WhatAKilledHolderLeftIsTakenOver) {
 
     InstanceLock next;
     ASSERT_EQ(InstanceLock::Result::Acquired, next.Acquire(kTitle));
-    EXPECT_TRUE(InstanceLock::AskToRaise(kTitle));
-    EXPECT_TRUE(next.TakeRaiseRequest());
+    EXPECT_TRUE(AskWhileTaking(next));
 }
 
 // Socket addresses hold about a hundred bytes of path; the data folder may lie much deeper.
@@ -86,8 +173,7 @@ TEST(InstanceLock, WorksInADataFolderOfAnyDepth) {
     InstanceLock lock;
     ASSERT_EQ(InstanceLock::Result::Acquired, lock.Acquire(kTitle));
     EXPECT_GT(InstanceLock::SocketPath(kTitle)->string().size(), 300u);
-    EXPECT_TRUE(InstanceLock::AskToRaise(kTitle));
-    EXPECT_TRUE(lock.TakeRaiseRequest());
+    EXPECT_TRUE(AskWhileTaking(lock));
 }
 
 TEST(InstanceLock, ARequestRaisesTheWindowOnTheLoopsTurn) {
@@ -104,9 +190,12 @@ TEST(InstanceLock, ARequestRaisesTheWindowOnTheLoopsTurn) {
         EXPECT_TRUE(game.Step());
         EXPECT_EQ(0, backend.Raised());
 
-        ASSERT_TRUE(InstanceLock::AskToRaise(kTitle));
-        EXPECT_EQ(0, backend.Raised()) << "not before the loop's turn";
-        EXPECT_TRUE(game.Step());
+        auto asked =
+            std::async(std::launch::async, [] { return InstanceLock::AskToRaise(kTitle); });
+        while (asked.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            EXPECT_TRUE(game.Step());
+        }
+        EXPECT_TRUE(asked.get()) << "answered from the loop";
         EXPECT_EQ(1, backend.Raised());
         EXPECT_FALSE(backend.Minimised());
         game.Shutdown();

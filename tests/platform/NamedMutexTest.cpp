@@ -1,6 +1,7 @@
 // NamedMutex: the first holder of a name keeps it; others, in this process or another, learn
 // that it exists until the holder lets go; the lock file is never a link or a FIFO; a holder
-// whose lock file was removed or replaced knows it.
+// whose lock file was removed or replaced knows it; the holder is named from the host's table
+// of locks, or from its open files once the process that locked has ended.
 #include "platform/NamedMutex.h"
 
 #include "tests/support/PermissionsHonoured.h"
@@ -8,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
 
 namespace {
 
@@ -129,6 +134,119 @@ TEST(NamedMutex, WhereItsPathCannotBeLookedAtTheHolderIsToldWhy) {
     int error = -1;
     EXPECT_EQ(holder.CheckItsPath(error), NamedMutex::Standing::Lost);
     EXPECT_EQ(error, 0);
+}
+
+TEST(NamedMutex, TheFlockHolderIsReadFromTheTableOfLocks) {
+    const dev_t disk = ::makedev(0xfe, 0x00);
+    const struct {
+        const char* name;
+        dev_t device;
+        const char* table;
+        pid_t holder;
+    } cases[] = {
+        {"the holder", disk, "1: FLOCK  ADVISORY  WRITE 4242 fe:00:408224 0 EOF\n", 4242},
+        {"a shared lock", disk, "1: FLOCK  ADVISORY  READ  4242 fe:00:408224 0 EOF\n", 4242},
+        {"among other locks", disk,
+         "1: POSIX  ADVISORY  WRITE 5180 fe:00:408224 0 EOF\n"
+         "2: FLOCK  ADVISORY  WRITE 77 fe:00:11 0 EOF\n"
+         "3: FLOCK  ADVISORY  WRITE 4242 fe:00:408224 0 EOF\n",
+         4242},
+        {"a waiter is no holder", disk,
+         "1: -> FLOCK  ADVISORY  WRITE 99 fe:00:408224 0 EOF\n"
+         "1: FLOCK  ADVISORY  WRITE 4242 fe:00:408224 0 EOF\n",
+         4242},
+        {"a device numbered past ff", ::makedev(0x103, 0x1a),
+         "1: FLOCK  ADVISORY  WRITE 4242 103:1a:408224 0 EOF\n", 4242},
+        {"another device", disk, "1: FLOCK  ADVISORY  WRITE 4242 08:01:408224 0 EOF\n", 0},
+        {"an inode that only begins alike", disk,
+         "1: FLOCK  ADVISORY  WRITE 4242 fe:00:4082241 0 EOF\n", 0},
+        {"a locker outside this pid namespace", disk,
+         "1: FLOCK  ADVISORY  WRITE 0 fe:00:408224 0 EOF\n", 0},
+        {"a lock of an open file, no process's", disk,
+         "1: OFDLCK ADVISORY  WRITE -1 fe:00:408224 0 EOF\n", 0},
+        {"a line cut short", disk, "1: FLOCK  ADVISORY  WRITE 4242", 0},
+        {"a number that is no pid", disk, "1: FLOCK  ADVISORY  WRITE 42x fe:00:408224 0 EOF\n", 0},
+        {"no locks", disk, "", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NamedMutex::FlockHolderIn(c.table, c.device, 408224), c.holder) << c.name;
+    }
+}
+
+// A process that holds the name until the object goes. With lockerEnds, the process that
+// locks forks the holder and ends, leaving the lock with the fork alone.
+class HolderProcess {
+public:
+    explicit HolderProcess(bool lockerEnds) {
+        int ready[2], hold[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(hold, O_CLOEXEC) != 0) {
+            throw std::runtime_error("pipe");
+        }
+        m_locker = ::fork();
+        if (m_locker == 0) {
+            ::close(hold[1]);
+            NamedMutex mutex;
+            if (mutex.Create(kTitle) != NamedMutex::Result::Created ||
+                (lockerEnds && ::fork() != 0)) {
+                ::_exit(0);
+            }
+            const pid_t self = ::getpid();
+            char end = 0;
+            if (::write(ready[1], &self, sizeof self) == sizeof self) {
+                [[maybe_unused]] const ssize_t ended = ::read(hold[0], &end, 1);
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(hold[0]);
+        m_hold = hold[1];
+        if (::read(ready[0], &m_holder, sizeof m_holder) != sizeof m_holder) {
+            m_holder = 0;
+        }
+        ::close(ready[0]);
+        if (lockerEnds) {
+            ::waitpid(m_locker, nullptr, 0);
+        }
+    }
+    HolderProcess(const HolderProcess&) = delete;
+    HolderProcess& operator=(const HolderProcess&) = delete;
+    ~HolderProcess() {
+        ::close(m_hold);
+        if (m_holder == m_locker) {
+            ::waitpid(m_locker, nullptr, 0);
+        }
+    }
+
+    pid_t Locker() const { return m_locker; }
+    pid_t Holder() const { return m_holder; }
+
+private:
+    pid_t m_locker = 0;
+    pid_t m_holder = 0;
+    int m_hold = -1;
+};
+
+TEST(NamedMutex, TheHolderIsNamedEvenWhenItsLockerHasEnded) {
+    ScratchFolders folders;
+    std::string command;
+    std::getline(std::ifstream("/proc/self/comm"), command);
+    EXPECT_FALSE(NamedMutex::FindHolder(kTitle)) << "no lock file";
+    {
+        NamedMutex mine;
+        ASSERT_EQ(mine.Create(kTitle), NamedMutex::Result::Created);
+        EXPECT_FALSE(NamedMutex::FindHolder(kTitle)) << "never this process";
+    }
+    EXPECT_FALSE(NamedMutex::FindHolder(kTitle)) << "nobody holds it";
+    for (const bool lockerEnds : {false, true}) {
+        SCOPED_TRACE(lockerEnds ? "held by a fork of the locker, which ended" : "the locker");
+        const HolderProcess holder(lockerEnds);
+        ASSERT_GT(holder.Holder(), 0);
+        ASSERT_EQ(holder.Holder() == holder.Locker(), !lockerEnds);
+        const std::optional<NamedMutex::Holder> found = NamedMutex::FindHolder(kTitle);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->pid, holder.Holder());
+        EXPECT_EQ(found->command, command);
+    }
 }
 
 } // namespace
