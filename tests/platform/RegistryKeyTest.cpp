@@ -340,6 +340,12 @@ TEST(RegistryKey, AKeyThatCannotBeMadeTellsWhy) {
         EXPECT_EQ(key.LastError(), EACCES) << "a folder that may not be written";
         ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
     }
+    // Nor can the data folder be made where a file stands in its place.
+    ScratchFolders::Write(folders.Data() / "file", "in the way");
+    ::setenv(UserDataFolder::kVariable, (folders.Data() / "file").c_str(), 1);
+    RegistryKey key;
+    EXPECT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Failed);
+    EXPECT_EQ(key.LastError(), ENOTDIR) << "a file where the data folder belongs";
 }
 
 TEST(RegistryKey, TheDataFolderFollowsTheEnvironment) {
