@@ -668,6 +668,23 @@ TEST(RegistryKey, AFileThatCannotBeLookedAtIsNotTakenForNone) {
     EXPECT_FALSE(asideMade);
     EXPECT_EQ(HostBytes(value), stored.bytes);
     EXPECT_EQ(Entries(stored.folder), std::vector<std::string>{"V108_State.val"});
+
+    // Nor when the file can no longer be looked at once the new value is written, just before
+    // its rename.
+    {
+        const StepHook hook([&](RegistryKey::Step step) {
+            if (step == RegistryKey::Step::Close) {
+                ::chmod(stored.folder.c_str(), 0600);
+            }
+            return 0;
+        });
+        PermissionsHonoured honoured;
+        result = stored.key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(40), &expected);
+    }
+    ASSERT_EQ(::chmod(stored.folder.c_str(), 0700), 0);
+    EXPECT_EQ(result, Result::Failed);
+    EXPECT_EQ(stored.key.LastError(), EACCES);
+    EXPECT_EQ(HostBytes(value), stored.bytes);
 }
 
 // What cannot be linked (a folder) is moved aside, and moved back when the new value cannot be
