@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-bool g_failThreadStarts = false;
+GeneratorJob::StartFailure g_failThreadStarts = GeneratorJob::StartFailure::kNone;
 
 } // namespace
 
@@ -53,9 +54,14 @@ bool GeneratorJob::StartGeneration(const PuzzleDescriptor& request, const Genera
     try {
         const int32_t runLimit =
             m_runLimit != 0 ? m_runLimit : RunLimit(options.m_greaterLess != 0);
-        if (g_failThreadStarts) {
+        switch (g_failThreadStarts) {
+        case StartFailure::kNone:
+            break;
+        case StartFailure::kNoThread:
             throw std::system_error(
                 std::make_error_code(std::errc::resource_unavailable_try_again));
+        case StartFailure::kNoMemory:
+            throw std::bad_alloc();
         }
         m_thread = std::thread(&GeneratorJob::GeneratorThreadProc, this, task, runLimit);
     } catch (const std::exception&) {
@@ -128,8 +134,8 @@ void GeneratorJob::WaitWhileBusy() {
     }
 }
 
-void GeneratorJob::FailThreadStarts(bool fail) {
-    g_failThreadStarts = fail;
+void GeneratorJob::FailThreadStarts(StartFailure failure) {
+    g_failThreadStarts = failure;
 }
 
 void GeneratorJob::Cancel() {

@@ -74,8 +74,13 @@ public:
     // The request of the generation running or last started.
     const GeneratorTask& Task() const { return m_task; }
 
-    // For tests: while set, no worker thread can be started, as under a memory limit.
-    static void FailThreadStarts(bool fail);
+    // For tests: how every worker start fails from now on, as under a memory limit.
+    enum class StartFailure {
+        kNone,
+        kNoThread, // the host has no thread to spare (std::system_error)
+        kNoMemory, // nor memory for the thread's start (std::bad_alloc)
+    };
+    static void FailThreadStarts(StartFailure failure);
 
 private:
     // The worker: generates into its own task and posts it unless it was cancelled.

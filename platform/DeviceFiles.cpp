@@ -166,7 +166,6 @@ std::FILE* DeviceFiles::Open(std::u16string_view devicePath, const char* mode) {
         return nullptr;
     }
     if (Writes(mode) && !UserDataFolder::Ensure()) {
-        errno = ENOENT;
         return nullptr;
     }
     int flags = 0;

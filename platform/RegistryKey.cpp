@@ -329,7 +329,7 @@ RegistryKey::Result RegistryKey::Resolve(RegistryRoot root, std::u16string_view 
     const std::optional<std::filesystem::path> data =
         create ? UserDataFolder::Ensure() : UserDataFolder::Path();
     if (!data) {
-        m_error = create ? EACCES : 0;
+        m_error = create ? errno : 0;
         return Result::Failed;
     }
     folder = *data / "registry" / RootName(root);

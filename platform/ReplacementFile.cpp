@@ -91,7 +91,11 @@ bool ReplacementFile::Open(std::u16string_view devicePath) {
     Discard();
     m_error = 0;
     const std::optional<std::filesystem::path> host = DeviceFiles::HostPath(devicePath);
-    if (!host || !UserDataFolder::Ensure()) {
+    if (!host) {
+        return false;
+    }
+    if (!UserDataFolder::Ensure()) {
+        m_error = errno;
         return false;
     }
     std::error_code error;

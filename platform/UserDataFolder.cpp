@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -48,14 +49,18 @@ std::optional<std::filesystem::path> UserDataFolder::Path() {
 std::optional<std::filesystem::path> UserDataFolder::Ensure() {
     std::optional<std::filesystem::path> folder = Path();
     if (!folder) {
+        errno = ENOENT;
         return std::nullopt;
     }
-    std::error_code error;
-    if (std::filesystem::is_directory(*folder, error)) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(*folder, ignored)) {
         return folder;
     }
-    if (!std::filesystem::create_directories(*folder, error) &&
-        !std::filesystem::is_directory(*folder, error)) {
+    std::error_code error;
+    std::filesystem::create_directories(*folder, error);
+    if (!std::filesystem::is_directory(*folder, ignored)) {
+        // What stands in the folder's place, or in a parent's, is no folder.
+        errno = !error || error == std::errc::file_exists ? ENOTDIR : error.value();
         return std::nullopt;
     }
     ::chmod(folder->c_str(), 0700);

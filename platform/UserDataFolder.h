@@ -16,6 +16,8 @@ public:
 
     // Nullopt when no home folder can be found either.
     static std::optional<std::filesystem::path> Path();
-    // Path(), made with its parents when missing (private to the user); nullopt when it cannot be.
+    // Path(), made with its parents when missing (private to the user); nullopt when it cannot
+    // be, with errno saying why (ENOENT: there is no home folder; ENOTDIR: a file stands in the
+    // place of the folder or of one of its parents).
     static std::optional<std::filesystem::path> Ensure();
 };

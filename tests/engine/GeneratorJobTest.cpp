@@ -5,12 +5,12 @@
 
 #include "foundation/GameClock.h"
 #include "tests/engine/GeneratorTestSupport.h"
+#include "tests/support/FailingThreadStarts.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,26 +102,20 @@ TEST(GeneratorJob, BoardsFinishedBeforeADrainAreHandedOverInOrder) {
     EXPECT_EQ(Result(recorder.m_accepted[1]), Result(Generate(second)));
 }
 
-// Sets that no worker thread can be started for as long as it lives.
-struct NoThreads {
-    NoThreads() { GeneratorJob::FailThreadStarts(true); }
-    NoThreads(const NoThreads&) = delete;
-    NoThreads& operator=(const NoThreads&) = delete;
-    ~NoThreads() { GeneratorJob::FailThreadStarts(false); }
-};
-
 TEST(GeneratorJob, DropsRequestsItCannotRun) {
+    using Failure = GeneratorJob::StartFailure;
     struct Case {
         const char* name;
         int level;
         bool whileBusy;
-        bool noThread = false;
+        Failure start = Failure::kNone;
     };
     const Case cases[] = {
         {"a second request while busy", 2, true},
         {"level 0", 0, false},
         {"Custom level", 6, false},
-        {"no thread to be had", 3, false, true},
+        {"no thread to be had", 3, false, Failure::kNoThread},
+        {"no memory for the thread", 3, false, Failure::kNoMemory},
     };
     for (const Case& c : cases) {
         Recorder recorder;
@@ -132,18 +126,16 @@ TEST(GeneratorJob, DropsRequestsItCannotRun) {
         }
         const PuzzleDescriptor before = job.Task().m_request;
         const GeneratorTask dropped = Request(99, c.level, kNone, false);
+        const bool noThread = c.start != Failure::kNone;
         {
-            std::optional<NoThreads> noThreads;
-            if (c.noThread) {
-                noThreads.emplace();
-            }
+            const FailingThreadStarts failing(c.start);
             EXPECT_FALSE(Start(job, dropped)) << c.name;
         }
-        EXPECT_EQ(job.ThreadFailed(), c.noThread) << c.name;
+        EXPECT_EQ(job.ThreadFailed(), noThread) << c.name;
         EXPECT_EQ(job.Task().m_request.m_seed, before.m_seed) << c.name;
         EXPECT_EQ(job.Task().m_request.m_level, before.m_level) << c.name;
         EXPECT_EQ(job.IsBusy(), c.whileBusy) << c.name;
-        if (c.noThread) {
+        if (noThread) {
             // Nothing is left half started: the next request runs.
             ASSERT_TRUE(Start(job, Request(7, 1, kPoint, false))) << c.name;
             EXPECT_FALSE(job.ThreadFailed()) << c.name;

@@ -148,6 +148,13 @@ TEST_F(HintMarks, EachKindMarksItsCells) {
         std::unique_ptr<Hint> hint(c.make(grid));
         ApplyAlone(*hint);
         EXPECT_EQ(States(), c.states) << c.name;
+        for (int i = 0; i < 81; ++i) {
+            const CellState& cell = g_cellStates[i];
+            if (cell.m_displayState == CellState::kKey) {
+                EXPECT_TRUE(cell.m_drawFlags & CellState::kKeyMark)
+                    << c.name << ": a key cell without its mark at " << i / 9 << "," << i % 9;
+            }
+        }
     }
 }
 

@@ -355,15 +355,28 @@ TEST_F(GameAppTest, AGameLeftAsideIsWrittenAsItWillGoOn) {
 }
 
 // A game stored with its clock running comes back with the clock held by the splash: a save
-// made before the splash ends, left aside or closed, stores it running as it will go on.
-TEST_F(GameAppTest, AClockHeldByTheSplashIsStoredRunning) {
-    for (const bool close : {false, true}) {
-        SCOPED_TRACE(close ? "closed" : "left aside");
+// made before the splash ends, left aside or closed, stores it running as it will go on; one
+// stored with its clock stopped is stored stopped, the splash holding nothing.
+TEST_F(GameAppTest, ASaveBeforeTheSplashEndsStoresTheClockAsItWillGoOn) {
+    const struct {
+        const char* name;
+        bool running;
+        bool close;
+    } cases[] = {
+        {"running, closed", true, true},
+        {"running, left aside", true, false},
+        {"stopped, closed", false, true},
+        {"stopped, left aside", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         {
             GameApp app;
             ASSERT_TRUE(app.Start());
             app.Step();
-            GameClock::Instance().SetRunning(true);
+            // The first start's splash holds the clock too.
+            GameClock::Instance().SetRunning(c.running);
+            GameClock::Instance().SetResumeAfterSplash(c.running);
             app.Shutdown();
         }
         ResetPlay();
@@ -372,8 +385,8 @@ TEST_F(GameAppTest, AClockHeldByTheSplashIsStoredRunning) {
         app.Step();
         EXPECT_NE(nullptr, dynamic_cast<AppFrame*>(app.Root())->Splash());
         EXPECT_FALSE(GameClock::Instance().IsRunning());
-        EXPECT_TRUE(GameClock::Instance().ResumeAfterSplash());
-        if (close) {
+        EXPECT_EQ(c.running, GameClock::Instance().ResumeAfterSplash());
+        if (c.close) {
             app.Shutdown();
         } else {
             backend.Deactivate();
@@ -381,7 +394,7 @@ TEST_F(GameAppTest, AClockHeldByTheSplashIsStoredRunning) {
             EXPECT_TRUE(app.IsSuspended());
             EXPECT_FALSE(GameClock::Instance().IsRunning()) << "the splash still holds it";
         }
-        EXPECT_TRUE(ReadStoredPlay().running);
+        EXPECT_EQ(c.running, ReadStoredPlay().running);
         app.Shutdown();
         ResetPlay();
     }

@@ -18,6 +18,8 @@
 #include "platform/ReplacementFile.h"
 #include "tests/game/GameAppBench.h"
 #include "tests/game/StateBlob.h"
+#include "tests/support/FailingStep.h"
+#include "tests/support/FailingThreadStarts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -225,9 +227,8 @@ TEST_F(GameTextsTest, EveryMessageReadsWholeAndOnlyTheLongestScrolls) {
                 dialog->SetVisible(true);
                 Settle();
                 dialog->NameField()->SetText(String(u"saved"));
-                ReplacementFile::SetStepHook([](ReplacementFile::Step) { return EIO; });
+                const FailingStep<ReplacementFile> failing(ReplacementFile::Step::Create, EIO);
                 dialog->OnOk();
-                ReplacementFile::SetStepHook(nullptr);
                 return BoxOf(dialog);
             },
             false);
@@ -235,9 +236,8 @@ TEST_F(GameTextsTest, EveryMessageReadsWholeAndOnlyTheLongestScrolls) {
         Check(
             "no worker for a new game",
             [&] {
-                GeneratorJob::FailThreadStarts(true);
+                const FailingThreadStarts failing;
                 Flow().GenerateBoard(1, PuzzleDescriptor::kEasy);
-                GeneratorJob::FailThreadStarts(false);
                 return Box();
             },
             false);

@@ -6,11 +6,11 @@
 #include "engine/PuzzleGenerator.h"
 #include "framework/CVxApplication.h"
 #include "tests/game/GameFlowTestSupport.h"
+#include "tests/support/FailingThreadStarts.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,29 +145,23 @@ TEST(GeneratorJobFailedRequest, TheGameIsPutBackAsItWasAndThePlayerIsTold) {
     }
 }
 
-// Sets that no worker thread can be started for as long as it lives, as under a memory limit.
-struct NoThreads {
-    NoThreads() { GeneratorJob::FailThreadStarts(true); }
-    NoThreads(const NoThreads&) = delete;
-    NoThreads& operator=(const NoThreads&) = delete;
-    ~NoThreads() { GeneratorJob::FailThreadStarts(false); }
-};
-
 // A request the job refuses changes nothing: no reset board, no markers, the same variant. One
-// whose worker cannot be started is told; a dropped one is not.
+// whose worker cannot be started is told, with the error sound; a dropped one is not.
 TEST(GeneratorJobFailedRequest, ARefusedRequestNeverLeavesAResetBoard) {
+    using Failure = GeneratorJob::StartFailure;
     struct Case {
         const char* name;
         int32_t level;
         bool cancelled;
         bool busy;
-        bool noThread = false;
+        Failure start = Failure::kNone;
     };
     const Case cases[] = {
         {"level out of range", 7, false, false},
         {"job cancelled", 1, true, false},
         {"a generation runs", 1, false, true},
-        {"no worker thread", 1, false, false, true},
+        {"no worker thread", 1, false, false, Failure::kNoThread},
+        {"no memory for the worker", 1, false, false, Failure::kNoMemory},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,23 +181,23 @@ TEST(GeneratorJobFailedRequest, ARefusedRequestNeverLeavesAResetBoard) {
         const int markers = f.screen.m_markers;
         const GameBoard::RestorePoint* restore = f.board.PendingRestore();
         f.screen.m_messages.clear();
+        f.screen.m_sounds.clear();
         {
-            std::optional<NoThreads> noThreads;
-            if (c.noThread) {
-                noThreads.emplace();
-            }
+            const FailingThreadStarts failing(c.start);
             EXPECT_FALSE(f.flow.GenerateBoard(9, c.level, true));
         }
         ExpectSameGame(GameSnapshot::Of(f), before);
         EXPECT_EQ(f.screen.m_markers, markers);
         EXPECT_EQ(f.board.PendingRestore(), restore);
-        if (c.noThread) {
+        if (c.start != Failure::kNone) {
             ASSERT_EQ(f.screen.m_messages.size(), 1u);
             EXPECT_EQ(f.screen.m_messages[0].colour, kErrorColour);
             EXPECT_EQ(f.screen.m_messages[0].text, "\r\r\r\rThe puzzle could not be generated.\r"
                                                    "The system is short of memory.");
+            EXPECT_EQ(f.screen.m_sounds, std::vector<GameSound>{GameSound::kError});
         } else {
             EXPECT_TRUE(f.screen.m_messages.empty());
+            EXPECT_TRUE(f.screen.m_sounds.empty());
         }
         // Closing the game while the search runs keeps the game, not the empty board.
         f.board.StopGeneration();
@@ -215,8 +209,9 @@ TEST(GeneratorJobFailedRequest, ARefusedRequestNeverLeavesAResetBoard) {
 TEST(GeneratorJobDailyBatch, ABatchWithoutAWorkerStopsAndTellsThePlayer) {
     GameFixture f;
     f.play.m_mode = kSetupMode;
+    f.screen.m_sounds.clear();
     {
-        const NoThreads noThreads;
+        const FailingThreadStarts failing;
         EXPECT_FALSE(f.flow.GenerateDailyBoards(612345));
     }
     EXPECT_FALSE(f.flow.DailyBatchRunning());
@@ -224,6 +219,7 @@ TEST(GeneratorJobDailyBatch, ABatchWithoutAWorkerStopsAndTellsThePlayer) {
     ASSERT_EQ(f.screen.m_messages.size(), 1u);
     EXPECT_EQ(f.screen.m_messages[0].text,
               "\r\r\r\rThe puzzle could not be generated.\rThe system is short of memory.");
+    EXPECT_EQ(f.screen.m_sounds, std::vector<GameSound>{GameSound::kError});
 }
 
 // With a bound the harder levels cannot meet, those levels are reported in one message and

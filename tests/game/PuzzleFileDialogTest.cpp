@@ -24,6 +24,8 @@
 #include "platform/HardwareKeys.h"
 #include "platform/RegistryKey.h"
 #include "platform/ReplacementFile.h"
+#include "platform/UserDataFolder.h"
+#include "tests/support/EnvironmentValue.h"
 #include "tests/support/FailingStep.h"
 #include "tests/support/FifoGuard.h"
 #include "tests/support/FileSizeLimit.h"
@@ -302,6 +304,8 @@ TEST_F(PuzzleFileDialogTest, ASaveTheHostRefusesSaysWhyAndKeepsTheOldFile) {
     fs::create_directories(Puzzles());
     ScratchFolders::Write(folders.Data() / "Blocked", "in the way");
     fs::create_directory_symlink(folders.Data() / "nowhere" / "below", folders.Data() / "Gone");
+    fs::create_directory(folders.Data() / "Locked");
+    fs::permissions(folders.Data() / "Locked", fs::perms::owner_read | fs::perms::owner_exec);
     const struct {
         const char* name;
         const char16_t* folder; // the save value
@@ -310,6 +314,7 @@ TEST_F(PuzzleFileDialogTest, ASaveTheHostRefusesSaysWhyAndKeepsTheOldFile) {
         rlim_t largestFile = RLIM_INFINITY;
         mode_t folderMode = 0755;
         const char* told = nullptr;
+        const char* dataFolder = nullptr; // where the data folder is moved, below the scratch one
     } cases[] = {
         {"a full disk while writing", u"\\Puzzles\\", Step::Sync, ENOSPC, RLIM_INFINITY, 0755,
          "The disk is full."},
@@ -323,6 +328,8 @@ TEST_F(PuzzleFileDialogTest, ASaveTheHostRefusesSaysWhyAndKeepsTheOldFile) {
          "Its folder may not be written."},
         {"a read-only file system", u"\\Puzzles\\", Step::Create, EROFS, RLIM_INFINITY, 0755,
          "Its folder may not be written."},
+        {"a folder the host forbids", u"\\Puzzles\\", Step::Create, EPERM, RLIM_INFINITY, 0755,
+         "Its folder may not be written."},
         {"a read-only file system under the file", u"\\Puzzles\\", Step::Check, EROFS,
          RLIM_INFINITY, 0755, "Its folder may not be written."},
         {"a file that may not be written", u"\\Puzzles\\", Step::Check, EACCES, RLIM_INFINITY, 0755,
@@ -335,6 +342,18 @@ TEST_F(PuzzleFileDialogTest, ASaveTheHostRefusesSaysWhyAndKeepsTheOldFile) {
          "Its folder cannot be written (Input/output error)."},
         {"a name the host refuses", u"\\Puzzles\\", Step::Create, ENAMETOOLONG, RLIM_INFINITY, 0755,
          "The filename may be invalid."},
+        {"a name the file system cannot take", u"\\Puzzles\\", Step::Create, EINVAL, RLIM_INFINITY,
+         0755, "The filename may be invalid."},
+        {"a name that is a folder's", u"\\Puzzles\\", Step::Create, EISDIR, RLIM_INFINITY, 0755,
+         "The filename may be invalid."},
+        {"a name in no encoding of the host", u"\\Puzzles\\", Step::Create, EILSEQ, RLIM_INFINITY,
+         0755, "The filename may be invalid."},
+        {"a file where the data folder belongs", u"\\Puzzles\\", Step::Create, 0, RLIM_INFINITY,
+         0755, "A file stands where its folder belongs.", "Blocked"},
+        {"a data folder below a file", u"\\Puzzles\\", Step::Create, 0, RLIM_INFINITY, 0755,
+         "A file stands where its folder belongs.", "Blocked/data"},
+        {"a data folder that may not be made", u"\\Puzzles\\", Step::Create, 0, RLIM_INFINITY, 0755,
+         "Its folder may not be written.", "Locked/data"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,6 +363,8 @@ TEST_F(PuzzleFileDialogTest, ASaveTheHostRefusesSaysWhyAndKeepsTheOldFile) {
         Name(u"kept");
         ASSERT_EQ(0, ::chmod(Puzzles().c_str(), c.folderMode));
         {
+            const fs::path moved = c.dataFolder ? folders.Data() / c.dataFolder : folders.Data();
+            const EnvironmentValue dataFolder(UserDataFolder::kVariable, moved.c_str());
             PermissionsHonoured honoured;
             FileSizeLimit limit(c.largestFile);
             const FailingStep<ReplacementFile> failing(c.step, c.error);
@@ -358,6 +379,7 @@ TEST_F(PuzzleFileDialogTest, ASaveTheHostRefusesSaysWhyAndKeepsTheOldFile) {
         EXPECT_EQ(std::vector<std::string>{"kept.sdk"}, Files(Puzzles()));
         EXPECT_EQ("in the way", ReadFile(folders.Data() / "Blocked"));
         EXPECT_FALSE(fs::exists(folders.Data() / "nowhere"));
+        EXPECT_TRUE(fs::is_empty(folders.Data() / "Locked"));
         TapOn(Box()->OkButton());
         TapOn(dialog->CancelButton());
         done->count = 0;

@@ -256,6 +256,8 @@ TEST_F(BuiltSkinTest, TheTextFontsWordSpacePartsWordsAsClearlyOnEveryScreen) {
     for (const Screen& screen : kScreens) {
         const Spacing s = measure(screen.variant);
         const int scale = screen.variant.hiRes ? 1 : 2;
+        // In the screen's own pixels: the face's 6 on hi-res, 4 where the face would give 3.
+        EXPECT_EQ(s.space, screen.variant.hiRes ? 6 : 4) << screen.name;
         EXPECT_GE(s.space * scale, hiRes.space) << screen.name << ": less than its share of the em";
         EXPECT_GE((s.space + s.letterGap) / s.letterGap, hiResContrast)
             << screen.name << ": a space of " << s.space << " beside letter gaps of "

@@ -340,6 +340,12 @@ TEST(RegistryKey, AKeyThatCannotBeMadeTellsWhy) {
         EXPECT_EQ(key.LastError(), EACCES) << "a folder that may not be written";
         ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
     }
+    // Nor can the data folder be made where a file stands in its place.
+    ScratchFolders::Write(folders.Data() / "file", "in the way");
+    ::setenv(UserDataFolder::kVariable, (folders.Data() / "file").c_str(), 1);
+    RegistryKey key;
+    EXPECT_EQ(key.Create(kMachine, kGameKey, RegistryKey::Access::ReadWrite), Result::Failed);
+    EXPECT_EQ(key.LastError(), ENOTDIR) << "a file where the data folder belongs";
 }
 
 TEST(RegistryKey, TheDataFolderFollowsTheEnvironment) {
@@ -662,6 +668,23 @@ TEST(RegistryKey, AFileThatCannotBeLookedAtIsNotTakenForNone) {
     EXPECT_FALSE(asideMade);
     EXPECT_EQ(HostBytes(value), stored.bytes);
     EXPECT_EQ(Entries(stored.folder), std::vector<std::string>{"V108_State.val"});
+
+    // Nor when the file can no longer be looked at once the new value is written, just before
+    // its rename.
+    {
+        const StepHook hook([&](RegistryKey::Step step) {
+            if (step == RegistryKey::Step::Close) {
+                ::chmod(stored.folder.c_str(), 0600);
+            }
+            return 0;
+        });
+        PermissionsHonoured honoured;
+        result = stored.key.Set(u"V108_State", RegistryKey::kTypeBinary, Pattern(40), &expected);
+    }
+    ASSERT_EQ(::chmod(stored.folder.c_str(), 0700), 0);
+    EXPECT_EQ(result, Result::Failed);
+    EXPECT_EQ(stored.key.LastError(), EACCES);
+    EXPECT_EQ(HostBytes(value), stored.bytes);
 }
 
 // What cannot be linked (a folder) is moved aside, and moved back when the new value cannot be

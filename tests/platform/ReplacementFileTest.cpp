@@ -1,8 +1,11 @@
 // Replacing a file whole: the file named keeps its old contents until the commit, and every way
-// a save can fail (a refused path, a failed write, a failed rename) leaves it as it was and no
-// temporary file behind; what a killed save left is swept, and nothing else.
+// a save can fail (a refused path, a data folder that cannot be made, a failed write, a failed
+// rename) leaves it as it was and no temporary file behind, and tells the host's reason; what a
+// killed save left is swept, and nothing else.
 #include "platform/ReplacementFile.h"
 
+#include "platform/UserDataFolder.h"
+#include "tests/support/EnvironmentValue.h"
 #include "tests/support/ScratchFolders.h"
 
 #include <fcntl.h>
@@ -106,21 +109,33 @@ TEST_F(ReplacementFileTest, AFailedRenameKeepsWhatIsThere) {
 }
 
 TEST_F(ReplacementFileTest, RefusedPathsOpenNothing) {
+    ScratchFolders::Write(m_folders.Data() / "Blocked", "in the way");
     const struct {
         const char* why;
         std::u16string path;
+        int error = 0;              // the host's, 0 where the name is to blame
+        const char* data = nullptr; // where the data folder is moved, below the scratch one
     } cases[] = {
-        {"the folder itself", u"\\Puzzles\\"},           {"a folder", u"\\Puzzles"},
-        {"a missing folder", u"\\Nowhere\\board.sdk"},   {"a refused name", u"\\Puzzles\\a|b.sdk"},
+        {"the folder itself", u"\\Puzzles\\"},
+        {"a folder", u"\\Puzzles"},
+        {"a missing folder", u"\\Nowhere\\board.sdk", ENOENT},
+        {"a refused name", u"\\Puzzles\\a|b.sdk"},
         {"a climb out of the root", u"\\..\\board.sdk"},
+        {"a file where the data folder belongs", u"\\Puzzles\\old.sdk", ENOTDIR, "Blocked"},
+        {"a data folder below a file", u"\\Puzzles\\old.sdk", ENOTDIR, "Blocked/data"},
     };
     for (const auto& c : cases) {
+        const fs::path data = c.data ? m_folders.Data() / c.data : m_folders.Data();
+        const EnvironmentValue moved(UserDataFolder::kVariable, data.c_str());
         ReplacementFile file;
         EXPECT_FALSE(file.Open(c.path)) << c.why;
         EXPECT_EQ(file.Stream(), nullptr) << c.why;
+        EXPECT_EQ(file.Error(), c.error) << c.why;
     }
     EXPECT_EQ(Entries(), std::vector<std::string>{"old.sdk"});
+    EXPECT_EQ(Contents("old.sdk"), "old");
     EXPECT_FALSE(fs::exists(m_folders.Data() / "Nowhere"));
+    EXPECT_EQ(fs::status(m_folders.Data() / "Blocked").type(), fs::file_type::regular);
 }
 
 TEST_F(ReplacementFileTest, StaleTemporariesAreSweptAndNothingElse) {

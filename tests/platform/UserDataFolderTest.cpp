@@ -1,39 +1,18 @@
-// Where the user's data lives: the one environment variable that moves it, then the XDG rules.
+// Where the user's data lives: the one environment variable that moves it, then the XDG rules;
+// made when missing, or the reason it cannot be.
 #include "platform/UserDataFolder.h"
+
+#include "tests/support/EnvironmentValue.h"
+#include "tests/support/PermissionsHonoured.h"
+#include "tests/support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <filesystem>
 #include <optional>
-#include <string>
 
 namespace {
-
-// Sets or clears one environment variable for a scope.
-class EnvironmentValue {
-public:
-    EnvironmentValue(const char* name, const char* value) : m_name(name) {
-        if (const char* previous = std::getenv(name)) {
-            m_previous = previous;
-        }
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~EnvironmentValue() {
-        if (m_previous) {
-            ::setenv(m_name, m_previous->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_previous;
-};
 
 TEST(UserDataFolder, FollowsTheVariableThenXdgThenHome) {
     const struct {
@@ -59,3 +38,44 @@ TEST(UserDataFolder, FollowsTheVariableThenXdgThenHome) {
 }
 
 } // namespace
+
+// A data folder that cannot be made says why; one that can is made private to the user.
+TEST(UserDataFolder, EnsureMakesTheFolderOrTellsWhyNot) {
+    ScratchFolders folders;
+    const std::filesystem::path scratch = folders.Data();
+    ScratchFolders::Write(scratch / "file", "in the way");
+    std::filesystem::create_directory(scratch / "locked");
+    std::filesystem::permissions(scratch / "locked", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+    const struct {
+        const char* why;
+        const char* folder;
+        int error; // 0: made
+    } cases[] = {
+        {"a file in its place", "file", ENOTDIR},
+        {"a file in a parent's place", "file/data", ENOTDIR},
+        {"a parent that may not be written", "locked/data", EACCES},
+        {"missing with its parents", "new/data", 0},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path folder = scratch / c.folder;
+        EnvironmentValue moved(UserDataFolder::kVariable, folder.c_str());
+        errno = 0;
+        std::optional<std::filesystem::path> made;
+        {
+            PermissionsHonoured honoured;
+            made = UserDataFolder::Ensure();
+        }
+        if (c.error != 0) {
+            EXPECT_EQ(made, std::nullopt) << c.why;
+            EXPECT_EQ(errno, c.error) << c.why;
+            continue;
+        }
+        EXPECT_EQ(made, folder) << c.why;
+        EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << c.why;
+    }
+    EXPECT_EQ(std::filesystem::status(scratch / "file").type(),
+              std::filesystem::file_type::regular);
+}
