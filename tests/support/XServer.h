@@ -83,8 +83,20 @@ public:
 
     // The environment of a program that shows its window here, without sound, and not headless.
     std::vector<std::pair<std::string, std::string>> Env() const {
-        return {{"DISPLAY", m_display},       {"WAYLAND_DISPLAY", ""},   {"SDL_VIDEODRIVER", ""},
-                {"SDL_AUDIODRIVER", "dummy"}, {"ORVILANE_HEADLESS", ""}, {"XAUTHORITY", ""}};
+        return {{"DISPLAY", m_display},    {"WAYLAND_DISPLAY", ""},
+                {"SDL_VIDEODRIVER", ""},   {"SDL_AUDIODRIVER", "dummy"},
+                {"ORVILANE_HEADLESS", ""}, {"XAUTHORITY", ""},
+                SanitizerOptions()};
+    }
+    // Those of the address sanitizer for a program that opens a real display, without its leak
+    // check: the session bus and the drawing libraries that SDL loads for a real window, and
+    // unloads before the check, leave blocks that only they pointed to. (The headless runs check
+    // the program's own.)
+    static std::pair<std::string, std::string> SanitizerOptions() {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        std::string withoutLeakCheck = options != nullptr ? options : "";
+        withoutLeakCheck += withoutLeakCheck.empty() ? "detect_leaks=0" : ":detect_leaks=0";
+        return {"ASAN_OPTIONS", withoutLeakCheck};
     }
 
     // Runs an X tool on this display; its exit code and standard output.
