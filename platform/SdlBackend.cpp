@@ -519,8 +519,8 @@ bool SdlBackend::CloseRequested() {
     if (!m_window) {
         return false;
     }
-    // A window found gone by a look ends the pacing on the next poll, which looks: errors held
-    // meanwhile are told there, once per loop turn, whatever the pacing does.
+    // Only the poll looks at the window: what is held meanwhile is told there, once a loop
+    // turn, and a window that the look finds gone is ended there.
     SDL_PumpEvents();
     if (g_windowLost || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
         return true;

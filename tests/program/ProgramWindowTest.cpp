@@ -137,23 +137,45 @@ private:
     unsigned long m_window = 0;
 };
 
-// What another program can do: send the window's DestroyNotify as the server would, to whoever
-// watches the window's structure.
-bool SendDestroyNotify(const std::string& displayName, unsigned long window) {
-    ::Display* display = XOpenDisplay(displayName.c_str());
-    if (display == nullptr) {
-        return false;
+// Another program on the same display: one that sends the window's DestroyNotify as the server
+// would, to whoever watches the window's structure, or one that holds the server (whose other
+// clients' requests then wait) while it destroys the window.
+class OtherClient {
+public:
+    explicit OtherClient(const std::string& displayName)
+        : m_display(XOpenDisplay(displayName.c_str())) {}
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+    ~OtherClient() {
+        if (m_display != nullptr) {
+            XCloseDisplay(m_display);
+        }
     }
-    XEvent event{};
-    event.xdestroywindow.type = DestroyNotify;
-    event.xdestroywindow.event = window;
-    event.xdestroywindow.window = window;
-    const bool sent = XSendEvent(display, window, False,
-                                 StructureNotifyMask | SubstructureNotifyMask, &event) != 0;
-    XSync(display, False);
-    XCloseDisplay(display);
-    return sent;
-}
+
+    bool Ok() const { return m_display != nullptr; }
+    bool SendDestroyNotify(unsigned long window) {
+        XEvent event{};
+        event.xdestroywindow.type = DestroyNotify;
+        event.xdestroywindow.event = window;
+        event.xdestroywindow.window = window;
+        const bool sent = XSendEvent(m_display, window, False,
+                                     StructureNotifyMask | SubstructureNotifyMask, &event) != 0;
+        XSync(m_display, False);
+        return sent;
+    }
+    void Hold() {
+        XGrabServer(m_display);
+        XSync(m_display, False);
+    }
+    void DestroyAndLetGo(unsigned long window) {
+        XDestroyWindow(m_display, window);
+        XUngrabServer(m_display);
+        XSync(m_display, False);
+    }
+
+private:
+    ::Display* m_display;
+};
 
 TEST(ProgramWindow, TheGameShowsItsWindowAndEndsAtAStopSignal) {
     XServer server;
@@ -230,8 +252,8 @@ TEST(ProgramWindow, RefusedRequestsAreToldAndPlayGoesOn) {
     }
 }
 
-// The window destroyed while errors about it are held (the game stopped meanwhile): the look
-// finds it gone, and what was held is never told.
+// The window destroyed while errors about it are held, and while the game's look at it, which
+// they asked for, waits on a held server: the look finds it gone, and what was held is never told.
 TEST(ProgramWindow, TheHeldErrorsOfAGoneWindowAreNotTold) {
     XServer server;
     ASSERT_TRUE(server.Ok()) << server.Problem();
@@ -240,12 +262,13 @@ TEST(ProgramWindow, TheHeldErrorsOfAGoneWindowAreNotTold) {
     WindowedGame game(server, folders.Data(), 40);
     ASSERT_TRUE(game.Started()) << game.Process().Errors();
     ASSERT_TRUE(game.Process().ReadErrorLine()) << "refusals are told";
-    game.Process().Signal(SIGSTOP);
-    // What it told before it stopped.
-    while (game.Process().ReadErrorLine(std::chrono::milliseconds(300))) {
+    OtherClient other(server.Display());
+    ASSERT_TRUE(other.Ok());
+    other.Hold();
+    // What it told before its requests had to wait.
+    while (game.Process().ReadErrorLine(std::chrono::milliseconds(500))) {
     }
-    ASSERT_EQ(server.Run({"xdotool", "windowclose", game.Id()}).first, 0);
-    game.Process().Signal(SIGCONT);
+    other.DestroyAndLetGo(game.Window());
     EXPECT_EQ(game.Process().Wait(), 0);
     const std::string errors = game.Process().Errors();
     EXPECT_EQ(CountRefused(errors), 0) << errors;
@@ -261,7 +284,9 @@ TEST(ProgramWindow, ASentDestroyNotifyLeavesPlayGoingOn) {
     ScratchFolders folders;
     WindowedGame game(server, folders.Data());
     ASSERT_TRUE(game.Started()) << game.Process().Errors();
-    ASSERT_TRUE(SendDestroyNotify(server.Display(), game.Window()));
+    OtherClient other(server.Display());
+    ASSERT_TRUE(other.Ok());
+    ASSERT_TRUE(other.SendDestroyNotify(game.Window()));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_FALSE(game.Process().HasEnded());
     EXPECT_TRUE(server.WindowExists(game.Window()));
