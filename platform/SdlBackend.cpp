@@ -6,8 +6,9 @@
 // call met the fault, under live frames. Ours make a window destroyed by another program a
 // WindowLost message that the loop ends the game on, and a cut connection the platform's
 // display-lost report, which writes the game and ends without unwinding. Only the window's
-// DestroyNotify, or a look that finds it no longer there, is its end: a refused request (which
-// a flood of input can bring about) is told in one line and play goes on.
+// DestroyNotify from the server, or a look that finds it no longer there, is its end: a refused
+// request (which a flood of input can bring about) is told in one line and play goes on, and a
+// DestroyNotify that another program sent is only a claim that the look checks.
 #include "platform/SdlBackend.h"
 
 #include "platform/HardwareKeys.h"
@@ -23,6 +24,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,14 +48,19 @@ Window g_xWindow = 0;
 bool g_windowLost = false;
 // The window's end was seen: its DestroyNotify, or a look that found no such window.
 bool g_windowGone = false;
-// Errors that may mean the window is gone wait for a look at it, outside the handler, which may
-// make no requests; their lines are told if the window is still there.
+// Errors that may mean the window is gone, and sent claims of its end, wait for a look at it on
+// the next poll, outside the handler, which may make no requests; the errors' lines are told if
+// the window is still there.
 bool g_lookWanted = false;
 bool g_looking = false;
 // Of fixed size and trivially destroyed, as the backend's own end may come after the globals'
 // at exit; lines past its end are dropped.
 char g_heldErrors[2048];
 std::size_t g_heldLength = 0;
+// The test aid's refusals: how many per poll, and the window they name, made and destroyed by
+// this connection so that no other can have its id.
+int g_refusalsPerPoll = 0;
+Window g_refusedWindow = 0;
 
 void HoldErrorLine(const std::string& line) {
     if (line.size() <= sizeof g_heldErrors - g_heldLength) {
@@ -131,13 +139,68 @@ int WatchRawEvents(void*, SDL_Event* e) {
         return 1;
     }
     const SDL_SysWMmsg* msg = e->syswm.msg;
-    if (msg != nullptr && msg->subsystem == SDL_SYSWM_X11 && !g_windowGone &&
-        SdlBackend::IsDestroyOf(msg->msg.x11.event.type, msg->msg.x11.event.xdestroywindow.window,
-                                g_xWindow)) {
+    if (msg == nullptr || msg->subsystem != SDL_SYSWM_X11 || g_windowGone) {
+        return 0;
+    }
+    const XEvent& x = msg->msg.x11.event;
+    switch (SdlBackend::MeaningOfXEvent(x.type, x.xany.send_event != 0, x.xdestroywindow.window,
+                                        g_xWindow)) {
+    case SdlBackend::XEventMeaning::WindowEnded:
         g_windowGone = true;
         g_windowLost = true;
+        break;
+    case SdlBackend::XEventMeaning::AskWhetherWindowExists:
+        g_lookWanted = true;
+        break;
+    case SdlBackend::XEventMeaning::Nothing:
+        break;
     }
     return 0;
+}
+
+void StartRefusals(::Display* display) {
+    g_refusalsPerPoll = 0;
+    const char* text = std::getenv(SdlBackend::kRefusedRequestsVariable);
+    int count = 0;
+    if (text == nullptr || *text == '\0' ||
+        std::from_chars(text, text + std::strlen(text), count).ec != std::errc() || count <= 0) {
+        return;
+    }
+    constexpr int kMostRefusals = 1000;
+    g_refusalsPerPoll = std::min(count, kMostRefusals);
+    g_refusedWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, g_refusedWindow);
+}
+
+// Each unmap is answered with BadWindow.
+void MakeRefusedRequests() {
+    if (g_refusalsPerPoll == 0 || g_xDisplay == nullptr || g_windowGone) {
+        return;
+    }
+    for (int i = 0; i < g_refusalsPerPoll; ++i) {
+        XUnmapWindow(g_xDisplay, g_refusedWindow);
+    }
+    XFlush(g_xDisplay);
+}
+
+// Why no video driver opened a display: the displays that DISPLAY and WAYLAND_DISPLAY name, and
+// the X library's reason for the first where it gives one. Where the X display opens now, the
+// reason SDL met is not known.
+std::string DisplayProblem() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    x11 = x11 != nullptr ? x11 : "";
+    wayland = wayland != nullptr ? wayland : "";
+    std::string reason;
+    if (*x11 != '\0') {
+        errno = 0;
+        if (::Display* display = XOpenDisplay(x11)) {
+            XCloseDisplay(display);
+        } else if (errno != 0) {
+            reason = std::strerror(errno);
+        }
+    }
+    return SdlBackend::NoDisplayText(x11, wayland, reason);
 }
 
 // Right after SDL's video start, which puts in handlers of its own that end in the default
@@ -162,6 +225,7 @@ void WatchX11Window(SDL_Window* window) {
     g_xWindow = info.info.x11.window;
     g_xDisplay = info.info.x11.display;
     ForgetWindow();
+    StartRefusals(g_xDisplay);
     SDL_SetEventFilter(WatchRawEvents, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
@@ -311,8 +375,30 @@ SdlBackend::XErrorMeaning SdlBackend::MeaningOfXError(int errorCode, unsigned lo
     return windowGone ? XErrorMeaning::Silent : XErrorMeaning::AskWhetherWindowExists;
 }
 
-bool SdlBackend::IsDestroyOf(int eventType, unsigned long eventWindow, unsigned long window) {
-    return window != 0 && eventType == DestroyNotify && eventWindow == window;
+SdlBackend::XEventMeaning SdlBackend::MeaningOfXEvent(int eventType, bool sent,
+                                                      unsigned long eventWindow,
+                                                      unsigned long window) {
+    if (window == 0 || eventType != DestroyNotify || eventWindow != window) {
+        return XEventMeaning::Nothing;
+    }
+    return sent ? XEventMeaning::AskWhetherWindowExists : XEventMeaning::WindowEnded;
+}
+
+std::string SdlBackend::NoDisplayText(std::string_view x11Display, std::string_view waylandDisplay,
+                                      std::string_view x11Reason) {
+    if (x11Display.empty() && waylandDisplay.empty()) {
+        return "there is no display to show the window on (is DISPLAY or WAYLAND_DISPLAY set?)";
+    }
+    const std::string x11 = "the display " + std::string(x11Display);
+    const std::string reason = x11Reason.empty() ? "" : " (" + std::string(x11Reason) + ")";
+    const std::string wayland = "the Wayland display " + std::string(waylandDisplay);
+    if (waylandDisplay.empty()) {
+        return x11 + " could not be opened" + reason;
+    }
+    if (x11Display.empty()) {
+        return wayland + " could not be opened";
+    }
+    return "neither " + x11 + reason + " nor " + wayland + " could be opened";
 }
 
 int SdlBackend::ScreenWidth() {
@@ -328,18 +414,19 @@ bool SdlBackend::OpenWindow(const WindowSettings& settings) {
     // The game class installs its own SIGINT and SIGTERM handling.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool driverAsked = asked != nullptr && *asked != '\0';
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        m_error = SDL_GetError();
+        m_error = driverAsked ? SDL_GetError() : DisplayProblem();
         return false;
     }
     // Without a display SDL falls back to drawing off screen, which would leave the game
     // running where no one can see it; that driver counts only when asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && std::strcmp(driver, "offscreen") == 0 &&
-        !(asked && std::strcmp(asked, "offscreen") == 0)) {
+        !(driverAsked && std::strcmp(asked, "offscreen") == 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        m_error = "there is no display to show the window on (is DISPLAY or WAYLAND_DISPLAY set?)";
+        m_error = DisplayProblem();
         return false;
     }
     TakeX11Faults();
@@ -412,6 +499,7 @@ bool SdlBackend::PollEvent(PlatformEvent& event) {
     }
     SDL_PumpEvents();
     LookAtWindowIfAsked();
+    MakeRefusedRequests();
     if (g_windowLost) {
         g_windowLost = false;
         event = PlatformEvent{};
@@ -431,8 +519,9 @@ bool SdlBackend::CloseRequested() {
     if (!m_window) {
         return false;
     }
+    // Only the poll looks at the window: what is held meanwhile is told there, once a loop
+    // turn, and a window that the look finds gone is ended there.
     SDL_PumpEvents();
-    LookAtWindowIfAsked();
     if (g_windowLost || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
         return true;
     }

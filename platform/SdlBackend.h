@@ -6,6 +6,7 @@
 #include "platform/PlatformBackend.h"
 
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -35,8 +36,20 @@ public:
     enum class XErrorMeaning { Told, AskWhetherWindowExists, Silent };
     static XErrorMeaning MeaningOfXError(int errorCode, unsigned long resource,
                                          unsigned long window, bool windowGone);
-    // Whether an X event of that type, naming that window, is the watched window's end.
-    static bool IsDestroyOf(int eventType, unsigned long eventWindow, unsigned long window);
+    // What an X event tells of the window watched: a DestroyNotify of it that the server made
+    // is its end; one that another program sent (sent set) only claims it, and a look at the
+    // window decides, as for an error that names it.
+    enum class XEventMeaning { Nothing, WindowEnded, AskWhetherWindowExists };
+    static XEventMeaning MeaningOfXEvent(int eventType, bool sent, unsigned long eventWindow,
+                                         unsigned long window);
+    // Why the window cannot be shown, given DISPLAY and WAYLAND_DISPLAY (empty when unset) and
+    // what is known of why the X display would not open (empty when nothing is).
+    static std::string NoDisplayText(std::string_view x11Display, std::string_view waylandDisplay,
+                                     std::string_view x11Reason);
+
+    // A test aid: this many requests per poll that the X server refuses, each naming a window
+    // that no longer exists, so that the refusals are held and looked at as real ones are.
+    static constexpr const char* kRefusedRequestsVariable = "ORVILANE_REFUSED_REQUESTS";
 
     // Feed the window's event queue as the desktop would, for tests under SDL's dummy driver.
     // Keys are named as SDL names them ("A", "Left", "Return", "Keypad 5", ";").

@@ -140,8 +140,8 @@ TEST(SdlWindowScaleTest, WholeFactorsThatFitTheDesktop) {
 }
 
 // Only the window's destruction, or a look that finds it gone, ends the game: a refused request
-// that names the window (as a focus change on a window being unmapped is) only asks for a look,
-// and every other error is told and play goes on.
+// that names the window (as a focus change on a window being unmapped is), or a destruction that
+// another program sent, only asks for a look, and every other error is told and play goes on.
 TEST(SdlXErrorTest, OnlyTheWindowsEndEndsTheGame) {
     using Meaning = SdlBackend::XErrorMeaning;
     constexpr unsigned long kWindow = 0x1a00005, kOther = 0x1a00009;
@@ -166,19 +166,52 @@ TEST(SdlXErrorTest, OnlyTheWindowsEndEndsTheGame) {
         EXPECT_EQ(e.meaning, SdlBackend::MeaningOfXError(e.code, e.resource, e.window, e.gone))
             << e.name;
     }
+    using EventMeaning = SdlBackend::XEventMeaning;
     const struct {
         const char* name;
         int type;
+        bool sent;
         unsigned long destroyed, window;
-        bool ends;
+        EventMeaning meaning;
     } events[] = {
-        {"the window destroyed", DestroyNotify, kWindow, kWindow, true},
-        {"another window destroyed", DestroyNotify, kOther, kWindow, false},
-        {"the window unmapped", UnmapNotify, kWindow, kWindow, false},
-        {"no window watched", DestroyNotify, 0, 0, false},
+        {"the window destroyed", DestroyNotify, false, kWindow, kWindow, EventMeaning::WindowEnded},
+        {"its destruction sent by another program", DestroyNotify, true, kWindow, kWindow,
+         EventMeaning::AskWhetherWindowExists},
+        {"another window destroyed", DestroyNotify, false, kOther, kWindow, EventMeaning::Nothing},
+        {"another window's destruction sent", DestroyNotify, true, kOther, kWindow,
+         EventMeaning::Nothing},
+        {"the window unmapped", UnmapNotify, false, kWindow, kWindow, EventMeaning::Nothing},
+        {"no window watched", DestroyNotify, false, 0, 0, EventMeaning::Nothing},
     };
     for (const auto& e : events) {
-        EXPECT_EQ(e.ends, SdlBackend::IsDestroyOf(e.type, e.destroyed, e.window)) << e.name;
+        EXPECT_EQ(e.meaning, SdlBackend::MeaningOfXEvent(e.type, e.sent, e.destroyed, e.window))
+            << e.name;
+    }
+}
+
+// "No display" only where neither variable names one; otherwise the display named, with the X
+// library's reason where there is one.
+TEST(SdlNoDisplayTest, TheReasonNamesTheDisplayThatWouldNotOpen) {
+    const struct {
+        const char* x11;
+        const char* wayland;
+        const char* reason;
+        const char* text;
+    } cases[] = {
+        {"", "", "",
+         "there is no display to show the window on (is DISPLAY or WAYLAND_DISPLAY set?)"},
+        {"", "", "Connection refused",
+         "there is no display to show the window on (is DISPLAY or WAYLAND_DISPLAY set?)"},
+        {":0", "", "", "the display :0 could not be opened"},
+        {":7", "", "Connection refused", "the display :7 could not be opened (Connection refused)"},
+        {"", "wayland-0", "", "the Wayland display wayland-0 could not be opened"},
+        {":1", "wayland-1", "Cannot allocate memory",
+         "neither the display :1 (Cannot allocate memory) nor the Wayland display wayland-1 could "
+         "be opened"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.text, SdlBackend::NoDisplayText(c.x11, c.wayland, c.reason))
+            << c.x11 << " / " << c.wayland;
     }
 }
 

@@ -1,14 +1,181 @@
 // The built program in a real window on a private X server: the window appears, and a stop
-// signal ends the game as closing it does.
+// signal ends the game as closing it does. Another program that destroys the window, or cuts
+// the game's connection, ends the game with it written and one line that says so; a flood of
+// refused requests, and a destruction that another program only claims, leave play going on.
+// A display that is named but not there is named in the failed start's line.
+#include "foundation/GameClock.h"
+#include "game/GameState.h"
+#include "game/LevelStatsTable.h"
+#include "platform/RegistryKey.h"
+#include "platform/SdlBackend.h"
 #include "platform/UserDataFolder.h"
+#include "tests/game/GameFlowTestSupport.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Last: its macros (None, Status, True among them) would break the names above.
+#include <X11/Xlib.h>
+
 namespace {
 
 using namespace program_run;
+
+const std::string kDestroyedLine =
+    "orvilane: the window was destroyed by another program, so the game ended; it is saved.";
+const std::string kCutLine =
+    "orvilane: the connection to the display was cut, so the game ended; it is saved.";
+const std::string kRefusedStart = "orvilane: the display refused a request (";
+
+bool IsRefusedLine(const std::string& line) {
+    return line.starts_with(kRefusedStart) && line.ends_with("); the game goes on.");
+}
+
+int CountRefused(const std::string& errors) {
+    int count = 0;
+    for (std::size_t at = errors.find(kRefusedStart); at != std::string::npos;
+         at = errors.find(kRefusedStart, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The game's state in a scratch data folder, written before the start (so that the start has
+// nothing to write) and stamped, so that a write since then shows.
+class StoredState {
+public:
+    explicit StoredState(const std::filesystem::path& data) : m_data(data) {
+        const char* previous = std::getenv(UserDataFolder::kVariable);
+        m_previous = previous != nullptr ? previous : "";
+        ::setenv(UserDataFolder::kVariable, m_data.c_str(), 1);
+        gametest::FlowFixture game;
+        LevelStatsTable stats;
+        GameClock clock;
+        EXPECT_TRUE(GameState(game.flow, stats, clock).Save());
+        m_written = Stamp();
+        EXPECT_TRUE(m_written.present);
+    }
+    StoredState(const StoredState&) = delete;
+    StoredState& operator=(const StoredState&) = delete;
+    ~StoredState() { ::setenv(UserDataFolder::kVariable, m_previous.c_str(), 1); }
+
+    // Whether the state was written again since, and reads whole.
+    bool Rewritten() const {
+        gametest::FlowFixture game;
+        LevelStatsTable stats;
+        GameClock clock;
+        return !(Stamp() == m_written) && GameState(game.flow, stats, clock).Load().m_result ==
+                                              GameState::LoadResult::kRestored;
+    }
+    bool Unchanged() const { return Stamp() == m_written; }
+
+private:
+    static RegistryKey::Stamp Stamp() {
+        RegistryKey key;
+        RegistryKey::Stamp stamp;
+        if (key.Open(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::Read) ==
+            RegistryKey::Result::Ok) {
+            std::vector<std::uint8_t> bytes(GameState::kMaxLength);
+            std::uint32_t type = 0;
+            std::size_t size = 0;
+            key.Query(GameState::kValueName, type, bytes, size, stamp);
+        }
+        return stamp;
+    }
+
+    std::filesystem::path m_data;
+    std::string m_previous;
+    RegistryKey::Stamp m_written;
+};
+
+// The game in a window of its own on a private server, once its start is over (the icon is
+// set last).
+class WindowedGame {
+public:
+    explicit WindowedGame(const XServer& server, const std::filesystem::path& data,
+                          int refusalsPerPoll = 0)
+        : m_server(server),
+          m_game(Program({"--screen", "240x320"}), Environment(data, refusalsPerPoll)) {
+        const std::vector<unsigned long> windows =
+            server.WaitForWindows({"--onlyvisible", "--pid", std::to_string(m_game.Pid())});
+        if (windows.size() == 1) {
+            m_window = windows.front();
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (m_window != 0 && !HasIcon() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    bool Started() { return m_window != 0 && HasIcon() && !m_game.HasEnded(); }
+    ChildProcess& Process() { return m_game; }
+    unsigned long Window() const { return m_window; }
+    std::string Id() const { return std::to_string(m_window); }
+
+private:
+    Env Environment(const std::filesystem::path& data, int refusalsPerPoll) const {
+        Env env = m_server.Env();
+        env.emplace_back(UserDataFolder::kVariable, data.string());
+        env.emplace_back(SdlBackend::kRefusedRequestsVariable,
+                         refusalsPerPoll > 0 ? std::to_string(refusalsPerPoll) : "");
+        return env;
+    }
+    bool HasIcon() const {
+        return m_server.Run({"xprop", "-id", Id(), "_NET_WM_ICON"})
+            .second.starts_with("_NET_WM_ICON(CARDINAL)");
+    }
+
+    const XServer& m_server;
+    ChildProcess m_game;
+    unsigned long m_window = 0;
+};
+
+// Another program on the same display: one that sends the window's DestroyNotify as the server
+// would, to whoever watches the window's structure, or one that holds the server (whose other
+// clients' requests then wait) while it destroys the window.
+class OtherClient {
+public:
+    explicit OtherClient(const std::string& displayName)
+        : m_display(XOpenDisplay(displayName.c_str())) {}
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+    ~OtherClient() {
+        if (m_display != nullptr) {
+            XCloseDisplay(m_display);
+        }
+    }
+
+    bool Ok() const { return m_display != nullptr; }
+    bool SendDestroyNotify(unsigned long window) {
+        XEvent event{};
+        event.xdestroywindow.type = DestroyNotify;
+        event.xdestroywindow.event = window;
+        event.xdestroywindow.window = window;
+        const bool sent = XSendEvent(m_display, window, False,
+                                     StructureNotifyMask | SubstructureNotifyMask, &event) != 0;
+        XSync(m_display, False);
+        return sent;
+    }
+    void Hold() {
+        XGrabServer(m_display);
+        XSync(m_display, False);
+    }
+    void DestroyAndLetGo(unsigned long window) {
+        XDestroyWindow(m_display, window);
+        XUngrabServer(m_display);
+        XSync(m_display, False);
+    }
+
+private:
+    ::Display* m_display;
+};
 
 TEST(ProgramWindow, TheGameShowsItsWindowAndEndsAtAStopSignal) {
     XServer server;
@@ -23,6 +190,129 @@ TEST(ProgramWindow, TheGameShowsItsWindowAndEndsAtAStopSignal) {
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(), 0) << game.Errors();
     EXPECT_FALSE(server.WindowExists(windows.front()));
+}
+
+// Destroyed by another program (XDestroyWindow), or its client killed (the connection cut): the
+// game is written and says why it ended, in one line.
+TEST(ProgramWindow, AWindowDestroyedOrAConnectionCutEndsTheGameWritten) {
+    const struct {
+        const char* name;
+        const char* tool;
+        std::vector<std::string> (*command)(const std::string& id);
+        const std::string& line;
+    } cases[] = {
+        {"destroyed", "xdotool",
+         [](const std::string& id) {
+             return std::vector<std::string>{"xdotool", "windowclose", id};
+         },
+         kDestroyedLine},
+        {"connection cut", "xkill",
+         [](const std::string& id) {
+             return std::vector<std::string>{"xkill", "-id", id};
+         },
+         kCutLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XServer server;
+        ASSERT_TRUE(server.Ok()) << server.Problem();
+        ScratchFolders folders;
+        const StoredState state(folders.Data());
+        WindowedGame game(server, folders.Data());
+        ASSERT_TRUE(game.Started()) << game.Process().Errors();
+        ASSERT_TRUE(state.Unchanged()) << "nothing written since the start";
+        ASSERT_EQ(server.Run(c.command(game.Id())).first, 0) << c.tool;
+        EXPECT_EQ(game.Process().Wait(), 0);
+        EXPECT_EQ(game.Process().Errors(), c.line + "\n");
+        EXPECT_TRUE(state.Rewritten());
+    }
+}
+
+// Requests the server refuses, naming a window that does not exist, as SDL's may while the
+// window goes: each look at the window tells what was held since the last, and play goes on.
+TEST(ProgramWindow, RefusedRequestsAreToldAndPlayGoesOn) {
+    XServer server;
+    ASSERT_TRUE(server.Ok()) << server.Problem();
+    ScratchFolders folders;
+    // More than the held lines' room between two looks.
+    WindowedGame game(server, folders.Data(), 40);
+    ASSERT_TRUE(game.Started()) << game.Process().Errors();
+    for (int told = 0; told < 100; ++told) {
+        const std::optional<std::string> line = game.Process().ReadErrorLine();
+        ASSERT_TRUE(line) << "told: " << told;
+        ASSERT_TRUE(IsRefusedLine(*line)) << *line;
+    }
+    EXPECT_FALSE(game.Process().HasEnded());
+    EXPECT_TRUE(server.WindowExists(game.Window()));
+    game.Process().Signal(SIGTERM);
+    EXPECT_EQ(game.Process().Wait(), 0);
+    std::istringstream rest(game.Process().Errors());
+    for (std::string line; std::getline(rest, line);) {
+        ASSERT_TRUE(IsRefusedLine(line)) << line;
+    }
+}
+
+// The window destroyed while errors about it are held, and while the game's look at it, which
+// they asked for, waits on a held server: the look finds it gone, and what was held is never told.
+TEST(ProgramWindow, TheHeldErrorsOfAGoneWindowAreNotTold) {
+    XServer server;
+    ASSERT_TRUE(server.Ok()) << server.Problem();
+    ScratchFolders folders;
+    const StoredState state(folders.Data());
+    WindowedGame game(server, folders.Data(), 40);
+    ASSERT_TRUE(game.Started()) << game.Process().Errors();
+    ASSERT_TRUE(game.Process().ReadErrorLine()) << "refusals are told";
+    OtherClient other(server.Display());
+    ASSERT_TRUE(other.Ok());
+    other.Hold();
+    // What it told before its requests had to wait.
+    while (game.Process().ReadErrorLine(std::chrono::milliseconds(500))) {
+    }
+    other.DestroyAndLetGo(game.Window());
+    EXPECT_EQ(game.Process().Wait(), 0);
+    const std::string errors = game.Process().Errors();
+    EXPECT_EQ(CountRefused(errors), 0) << errors;
+    EXPECT_TRUE(errors.ends_with(kDestroyedLine + "\n")) << errors;
+    EXPECT_TRUE(state.Rewritten());
+}
+
+// A DestroyNotify that another program sent while the window is there is only a claim: the game
+// looks, and plays on.
+TEST(ProgramWindow, ASentDestroyNotifyLeavesPlayGoingOn) {
+    XServer server;
+    ASSERT_TRUE(server.Ok()) << server.Problem();
+    ScratchFolders folders;
+    WindowedGame game(server, folders.Data());
+    ASSERT_TRUE(game.Started()) << game.Process().Errors();
+    OtherClient other(server.Display());
+    ASSERT_TRUE(other.Ok());
+    ASSERT_TRUE(other.SendDestroyNotify(game.Window()));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_FALSE(game.Process().HasEnded());
+    EXPECT_TRUE(server.WindowExists(game.Window()));
+    game.Process().Signal(SIGTERM);
+    EXPECT_EQ(game.Process().Wait(), 0);
+    EXPECT_EQ(game.Process().Errors(), "");
+}
+
+// DISPLAY names a display where no server runs: the start fails, naming it.
+TEST(ProgramWindow, ADisplayThatIsNotThereIsNamed) {
+    ScratchFolders folders;
+    ChildProcess game(Program({"--screen", "240x320"}),
+                      {{"DISPLAY", ":65432"},
+                       {"WAYLAND_DISPLAY", ""},
+                       {"SDL_VIDEODRIVER", ""},
+                       {"SDL_AUDIODRIVER", "dummy"},
+                       {"ORVILANE_HEADLESS", ""},
+                       {UserDataFolder::kVariable, folders.Data().string()},
+                       XServer::SanitizerOptions()});
+    EXPECT_EQ(game.Wait(), 1);
+    const std::string errors = game.Errors();
+    EXPECT_NE(errors.find("The window could not be created: the display :65432 could not be "
+                          "opened"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("no display"), std::string::npos) << errors;
 }
 
 } // namespace

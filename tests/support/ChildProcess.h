@@ -83,20 +83,12 @@ public:
     // time limit.
     std::optional<std::string>
     ReadLine(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            const std::size_t newline = m_outBuffer.find('\n');
-            if (newline != std::string::npos) {
-                std::string line = m_outBuffer.substr(0, newline);
-                m_outBuffer.erase(0, newline + 1);
-                return line;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !Fill(m_out, m_outBuffer, static_cast<int>(left.count()))) {
-                return std::nullopt;
-            }
-        }
+        return NextLine(m_out, m_outBuffer, limit);
+    }
+    // The same for standard error.
+    std::optional<std::string>
+    ReadErrorLine(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        return NextLine(m_err, m_errBuffer, limit);
     }
 
     void Signal(int signal) { ::kill(m_pid, signal); }
@@ -133,6 +125,23 @@ public:
     void CloseErrors() { ::close(std::exchange(m_err, -1)); }
 
 private:
+    static std::optional<std::string> NextLine(int fd, std::string& buffer,
+                                               std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            const std::size_t newline = buffer.find('\n');
+            if (newline != std::string::npos) {
+                std::string line = buffer.substr(0, newline);
+                buffer.erase(0, newline + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (fd < 0 || left.count() <= 0 || !Fill(fd, buffer, static_cast<int>(left.count()))) {
+                return std::nullopt;
+            }
+        }
+    }
     static bool Fill(int fd, std::string& buffer, int timeoutMs) {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, timeoutMs) <= 0) {

@@ -82,15 +82,21 @@ public:
     pid_t Pid() const { return m_pid; }
 
     // The environment of a program that shows its window here, without sound, and not headless.
-    // In a sanitized build its leaks are not checked: SDL's video start leaves blocks of the
-    // message bus library and of libraries it has unloaded, which no suppression can name. The
-    // headless runs check the game's own code for leaks.
     std::vector<std::pair<std::string, std::string>> Env() const {
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string sanitizer = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
-        return {{"DISPLAY", m_display},       {"WAYLAND_DISPLAY", ""},   {"SDL_VIDEODRIVER", ""},
-                {"SDL_AUDIODRIVER", "dummy"}, {"ORVILANE_HEADLESS", ""}, {"XAUTHORITY", ""},
-                {"ASAN_OPTIONS", sanitizer}};
+        return {{"DISPLAY", m_display},    {"WAYLAND_DISPLAY", ""},
+                {"SDL_VIDEODRIVER", ""},   {"SDL_AUDIODRIVER", "dummy"},
+                {"ORVILANE_HEADLESS", ""}, {"XAUTHORITY", ""},
+                SanitizerOptions()};
+    }
+    // Those of the address sanitizer for a program that opens a real display, without its leak
+    // check: the session bus and the drawing libraries that SDL loads for a real window, and
+    // unloads before the check, leave blocks that only they pointed to. (The headless runs check
+    // the program's own.)
+    static std::pair<std::string, std::string> SanitizerOptions() {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        std::string withoutLeakCheck = options != nullptr ? options : "";
+        withoutLeakCheck += withoutLeakCheck.empty() ? "detect_leaks=0" : ":detect_leaks=0";
+        return {"ASAN_OPTIONS", withoutLeakCheck};
     }
 
     // Runs an X tool on this display; its exit code and standard output.
