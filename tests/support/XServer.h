@@ -82,9 +82,16 @@ public:
     pid_t Pid() const { return m_pid; }
 
     // The environment of a program that shows its window here, without sound, and not headless.
+    // Its leaks go unchecked: the display's GL driver and the message bus leave blocks behind
+    // that are none of the program's, in a driver unloaded before the end, where no suppression
+    // can name them. The headless runs check the program's own.
     std::vector<std::pair<std::string, std::string>> Env() const {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string sanitizer =
+            (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
         return {{"DISPLAY", m_display},       {"WAYLAND_DISPLAY", ""},   {"SDL_VIDEODRIVER", ""},
-                {"SDL_AUDIODRIVER", "dummy"}, {"ORVILANE_HEADLESS", ""}, {"XAUTHORITY", ""}};
+                {"SDL_AUDIODRIVER", "dummy"}, {"ORVILANE_HEADLESS", ""}, {"XAUTHORITY", ""},
+                {"ASAN_OPTIONS", sanitizer}};
     }
 
     // Runs an X tool on this display; its exit code and standard output.
