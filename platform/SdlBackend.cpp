@@ -168,12 +168,13 @@ void WatchX11Window(SDL_Window* window) {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
-// The box program beside the running executable.
+// The box program beside the running executable; empty, which runs nothing, where that cannot be
+// told.
 std::string BoxProgramPath() {
     char self[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) {
-        return "orvilane-box";
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self);
+    if (length <= 0 || length == sizeof self) {
+        return "";
     }
     std::string path(self, static_cast<std::size_t>(length));
     return path.substr(0, path.rfind('/') + 1) + "orvilane-box";

@@ -136,6 +136,8 @@ protected:
         }
         const int code = EndWithin(game, seconds(10));
         if (code < 0) {
+            game.Signal(SIGKILL);
+            game.Wait();
             return code;
         }
         EXPECT_TRUE(group <= 0 || GroupGoes(group)) << "a process of the box outlived the game";
