@@ -17,7 +17,7 @@ public:
     // The program's read end of a pipe whose write end only this process holds, until Run
     // returns: it reaches its end when this process ends, however it ends.
     static constexpr int kWatchFd = 3;
-    // What Run returns but an exit code.
+    // Run's answers other than an exit code.
     static constexpr int kAbandoned = -1;
     static constexpr int kNotRun = -2;
 
