@@ -29,10 +29,22 @@ std::filesystem::path KeyFolder(const std::filesystem::path& data) {
     return data / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Tessandrel" / "Orvilane";
 }
 
-// The window manager's close: what SDL takes as the player's request to quit.
-void AskToClose(const XServer& server, unsigned long window) {
+bool g_refused = false;
+
+int NoteRefusal(::Display*, XErrorEvent*) {
+    g_refused = true;
+    return 0;
+}
+
+// The window manager's close: what SDL takes as the player's request to quit. False where the
+// window is gone already.
+bool AskToClose(const XServer& server, unsigned long window) {
     ::Display* display = XOpenDisplay(server.Display().c_str());
-    ASSERT_NE(display, nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    g_refused = false;
+    const XErrorHandler previous = XSetErrorHandler(NoteRefusal);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -41,14 +53,18 @@ void AskToClose(const XServer& server, unsigned long window) {
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(display);
+    return !g_refused;
 }
 
 // A top-level window of that title without a class, as the boxes are; 0 when none shows in
 // time. (xdotool cannot read the boxes' titles.)
-unsigned long WaitForBox(const XServer& server, const std::string& title) {
+unsigned long WaitForBox(const XServer& server, const std::string& title,
+                         milliseconds limit = seconds(20)) {
     const std::string mark = "\"" + title + "\": ()";
-    const auto deadline = std::chrono::steady_clock::now() + seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         std::istringstream tree(server.Run({"xwininfo", "-root", "-children"}).second);
         for (std::string line; std::getline(tree, line);) {
@@ -160,12 +176,20 @@ TEST_P(ProgramBoxEnd, TheClosingSaveBoxEndsAndNeverOutlivesTheGame) {
     std::filesystem::create_directories(key);
     {
         ChildProcess game(Program({"--screen", "240x320"}), GameEnv(), true);
-        const std::vector<unsigned long> windows = m_server.WaitForWindows(
-            {"--onlyvisible", "--pid", std::to_string(game.Pid())}, seconds(20));
-        ASSERT_EQ(windows.size(), 1u) << game.Errors();
+        ASSERT_FALSE(
+            m_server.WaitForWindows({"--onlyvisible", "--pid", std::to_string(game.Pid())}).empty())
+            << game.Errors();
         ASSERT_EQ(0, ::chmod(key.c_str(), 0555));
-        AskToClose(m_server, windows.front());
-        const unsigned long box = WaitForBox(m_server, "Orvilane! V2.00");
+        // SDL may make its window anew as the renderer starts: a request to the first one may be
+        // lost with it.
+        unsigned long box = 0;
+        for (int ask = 0; ask < 4 && box == 0; ++ask) {
+            for (const unsigned long window :
+                 m_server.WaitForWindows({"--onlyvisible", "--pid", std::to_string(game.Pid())})) {
+                AskToClose(m_server, window);
+            }
+            box = WaitForBox(m_server, "Orvilane! V2.00", seconds(5));
+        }
         ASSERT_NE(box, 0u) << game.Errors();
 
         const int code = EndTheBox(row, game, box);
