@@ -200,10 +200,11 @@ void GameApp::TellUnsaved() {
     if (failure.empty()) {
         return;
     }
-    if (m_stopSignalled) {
+    // A stop signal that takes the box away, or one that came first, leaves the reason in one
+    // line, as does a box that could not be shown or was destroyed.
+    if (m_stopSignalled ||
+        !ShowMessage("This game could not be saved:\n" + WrappedForBox(failure + "."))) {
         std::fprintf(stderr, "orvilane: this game could not be saved: %s.\n", failure.c_str());
-    } else {
-        ShowMessage("This game could not be saved:\n" + WrappedForBox(failure + "."));
     }
 }
 

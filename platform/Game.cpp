@@ -238,8 +238,8 @@ void Game::ShowFatalError(std::string_view text) {
     PlatformBackend::Active().ShowFatalError("Fatal Error", text);
 }
 
-void Game::ShowMessage(std::string_view text) {
-    PlatformBackend::Active().ShowMessage(m_config.title, text);
+bool Game::ShowMessage(std::string_view text) {
+    return PlatformBackend::Active().ShowMessage(m_config.title, text);
 }
 
 void Game::SetWindowIcon(int resourceId) {

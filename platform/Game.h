@@ -71,8 +71,9 @@ public:
     void Shutdown();
     void Minimise();
     void ShowFatalError(std::string_view text);
-    // A box over the window with the window's title; returns when the player has closed it.
-    void ShowMessage(std::string_view text);
+    // A box over the window with the window's title; returns when it is gone. False unless the
+    // player saw it to its end (PlatformBackend::ShowMessage).
+    bool ShowMessage(std::string_view text);
     // Sets the window's icon from the program resource of that id (any image format).
     void SetWindowIcon(int resourceId);
     // Null before Start.

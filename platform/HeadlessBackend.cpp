@@ -82,8 +82,9 @@ void HeadlessBackend::ShowFatalError(std::string_view title, std::string_view te
     m_fatalErrors.push_back(std::string(title) + ": " + std::string(text));
 }
 
-void HeadlessBackend::ShowMessage(std::string_view title, std::string_view text) {
+bool HeadlessBackend::ShowMessage(std::string_view title, std::string_view text) {
     m_messages.push_back(std::string(title) + ": " + std::string(text));
+    return true;
 }
 
 void HeadlessBackend::Sleep(std::uint32_t milliseconds) {

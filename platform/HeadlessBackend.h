@@ -74,7 +74,7 @@ public:
         m_iconBytes = imageBytes.size();
     }
     void ShowFatalError(std::string_view title, std::string_view text) override;
-    void ShowMessage(std::string_view title, std::string_view text) override;
+    bool ShowMessage(std::string_view title, std::string_view text) override;
     std::uint32_t TickCount() override { return m_ticks; }
     void Sleep(std::uint32_t milliseconds) override;
     SystemTime LocalTime() override { return m_time; }

@@ -126,11 +126,12 @@ void HeadlessRun::RaiseWindow() {
     Log("window raised");
 }
 
-void HeadlessRun::ShowMessage(std::string_view title, std::string_view text) {
+bool HeadlessRun::ShowMessage(std::string_view title, std::string_view text) {
     HeadlessBackend::ShowMessage(title, text);
     std::string line = "message " + std::string(title) + ": " + std::string(text);
     std::replace(line.begin(), line.end(), '\n', ' ');
     Log(line);
+    return true;
 }
 
 bool HeadlessRun::PollEvent(PlatformEvent& event) {

@@ -44,7 +44,7 @@ public:
     void CloseWindow() override;
     void MinimiseWindow() override;
     void RaiseWindow() override;
-    void ShowMessage(std::string_view title, std::string_view text) override;
+    bool ShowMessage(std::string_view title, std::string_view text) override;
     // Each turn with no message waiting is a frame step (or a suspended sleep).
     bool PollEvent(PlatformEvent& event) override;
     void Present(const Surface& backBuffer) override;

@@ -47,11 +47,13 @@ public:
     virtual void RaiseWindow() {}
     virtual void SetWindowIcon(std::span<const std::uint8_t> imageBytes) = 0;
     // Why the program cannot go on: one line on standard error and, where the display can draw
-    // it, a box, which a stop signal (StopSignal) takes away as its button does.
+    // it, a box. Each box ends with its button, when another program destroys it, or at a stop
+    // signal (StopSignal), which takes it away at once; it never outlives the program.
     virtual void ShowFatalError(std::string_view title, std::string_view text) = 0;
-    // A message the player must read before the program goes on: a box over the window, closed
-    // by its button.
-    virtual void ShowMessage(std::string_view title, std::string_view text) = 0;
+    // A message the player must read before the program goes on: a box over the window, which
+    // ends as the fatal one does. False unless it was shown and closed by its button: where no
+    // box could be shown, or it went another way, the caller tells the text itself.
+    virtual bool ShowMessage(std::string_view title, std::string_view text) = 0;
 
     virtual std::uint32_t TickCount() = 0;
     virtual void Sleep(std::uint32_t milliseconds) = 0;

@@ -1,17 +1,30 @@
-// ProcessGroup: a piece of work run in a child process that leads a process group of its own,
-// for the system's message boxes. The box's own helpers join that group, so one kill ends them
-// all; the program can then stop waiting for a box that no one may be there to close.
+// ProcessGroup: another program run in a child process that leads a process group of its own,
+// for the system's message boxes. The program starts as a fresh image, with nothing of this
+// process's but its standard descriptors and the environment: no handlers, no statics, no locks
+// or files. Its own helpers join its group, so one kill ends them all; the caller can then stop
+// waiting for a box that no one may be there to close. Should this process end without giving
+// up (a kill -9 included), the program learns it from the watch descriptor and ends its group.
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class ProcessGroup {
 public:
     // How often a wait asks whether to give up.
     static constexpr int kPollMs = 20;
+    // The program's read end of a pipe whose write end only this process holds, until Run
+    // returns: it reaches its end when this process ends, however it ends.
+    static constexpr int kWatchFd = 3;
+    // Run's answers other than an exit code.
+    static constexpr int kAbandoned = -1;
+    static constexpr int kNotRun = -2;
 
-    // Runs work in the child, with the stop signals back at their default actions, and waits
-    // until it returns or until abandon() says to give up, when the whole group is killed.
-    // False when abandoned; where no child can be made, work runs here and true is returned.
-    static bool Run(const std::function<void()>& work, const std::function<bool()>& abandon);
+    // Runs the program (argv[0] its path) with every signal at its default action and none
+    // blocked, and waits until it ends or until abandon() says to give up, when the whole group
+    // is killed and reaped. The program's exit code (128 + the signal that ended it; 0 when its
+    // end was seen but not its status); kAbandoned; or kNotRun with errno saying why, when no
+    // child could be made or the program could not be started, this process left as it was.
+    static int Run(const std::vector<std::string>& argv, const std::function<bool()>& abandon);
 };

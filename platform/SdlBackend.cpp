@@ -22,6 +22,7 @@
 #include <SDL_image.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -230,17 +231,26 @@ void WatchX11Window(SDL_Window* window) {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
-// The system's box takes its colours as pixel values: where the display's pixels index a colour
-// map (8 bits and fewer, or colour maps per channel), its button and label come out black.
-// Without an X display the box is left to try its other ways.
-bool BoxColoursShow() {
-    ::Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return true;
+// The box program beside the running executable; empty, which runs nothing, where that cannot be
+// told.
+std::string BoxProgramPath() {
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self);
+    if (length <= 0 || length == sizeof self) {
+        return "";
     }
-    const int visualClass = DefaultVisual(display, DefaultScreen(display))->c_class;
-    XCloseDisplay(display);
-    return visualClass == TrueColor;
+    std::string path(self, static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/') + 1) + "orvilane-box";
+}
+
+// A box shown by the box program, whose group a stop signal ends; whether it was dismissed.
+bool ShowBox(const char* kind, std::string_view title, std::string_view text) {
+    const int code = ProcessGroup::Run(
+        {BoxProgramPath(), kind, std::string(title), std::string(text)}, &StopSignal::Raised);
+    if (code == ProcessGroup::kNotRun) {
+        std::fprintf(stderr, "orvilane: no box could be shown: %s.\n", std::strerror(errno));
+    }
+    return code == 0;
 }
 
 int PunctuationKey(int keycode) {
@@ -651,26 +661,16 @@ void SdlBackend::SetWindowIcon(std::span<const std::uint8_t> imageBytes) {
     }
 }
 
-// The window is closed by now; the box is a program of its own, on a connection of its own, in a
-// child whose group a stop signal ends, so that a failed start ends on one too.
+// The window is closed by now; the box is another program, so that a failed start ends on a stop
+// signal, or on the box's end, however it comes.
 void SdlBackend::ShowFatalError(std::string_view title, std::string_view text) {
     const std::string t(title), m(text);
     std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
-    ProcessGroup::Run(
-        [&] {
-            XSetErrorHandler(nullptr);
-            XSetIOErrorHandler(nullptr);
-            PlatformBackend::SetDisplayLostHandler(nullptr);
-            if (BoxColoursShow()) {
-                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr);
-            }
-        },
-        &StopSignal::Raised);
+    ShowBox("error", title, text);
 }
 
-void SdlBackend::ShowMessage(std::string_view title, std::string_view text) {
-    const std::string t(title), m(text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, t.c_str(), m.c_str(), m_window);
+bool SdlBackend::ShowMessage(std::string_view title, std::string_view text) {
+    return ShowBox("warning", title, text);
 }
 
 std::uint32_t SdlBackend::TickCount() {

@@ -70,7 +70,7 @@ public:
     void RaiseWindow() override;
     void SetWindowIcon(std::span<const std::uint8_t> imageBytes) override;
     void ShowFatalError(std::string_view title, std::string_view text) override;
-    void ShowMessage(std::string_view title, std::string_view text) override;
+    bool ShowMessage(std::string_view title, std::string_view text) override;
     std::uint32_t TickCount() override;
     void Sleep(std::uint32_t milliseconds) override;
     SystemTime LocalTime() override;

@@ -14,6 +14,8 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev
     # the real window's tests: a private X server and the tools that drive its windows
     xvfb xdotool x11-utils
+    # the fonts of the system's message boxes, which the private X server lacks without them
+    xfonts-base
     # build-time tools that make the fonts and sound effects
     libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
     libcairo2-dev libjpeg-dev fonts-crosextra-carlito fonts-lato

@@ -1,61 +1,114 @@
-// ProcessGroup: work run apart, waited for until it ends or until the caller gives up, when
-// every process of the group goes with it.
+// ProcessGroup: another program run apart, in a group of its own, with nothing of the caller's
+// but the standard descriptors and the watch, waited for until it ends or until the caller gives
+// up, when every process of the group goes with it.
 #include "platform/ProcessGroup.h"
+#include "tests/support/ProcessScan.h"
+#include "tests/support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <thread>
 
 namespace {
 
-TEST(ProcessGroup, WorkRunsApartAndIsWaitedFor) {
-    int pipeEnds[2];
-    ASSERT_EQ(0, ::pipe(pipeEnds));
-    const pid_t self = ::getpid();
+int RunScript(const std::string& script, int patience = 500) {
     int asked = 0;
-    EXPECT_TRUE(ProcessGroup::Run(
-        [&] {
-            const pid_t pid = ::getpid(), group = ::getpgrp();
-            const bool apart = pid != self && group == pid;
-            (void)!::write(pipeEnds[1], apart ? "y" : "n", 1);
-        },
-        [&] { return ++asked > 500; }));
-    ::close(pipeEnds[1]);
-    char answer = 0;
-    EXPECT_EQ(1, ::read(pipeEnds[0], &answer, 1));
-    EXPECT_EQ('y', answer) << "another process, leading its own group";
-    ::close(pipeEnds[0]);
+    return ProcessGroup::Run({"/bin/sh", "-c", script}, [&] { return ++asked > patience; });
+}
+
+// The stop signals are ignored or blocked here, as a game's may be (started under nohup, say),
+// and a descriptor is left open across exec, as a lock file's may be.
+TEST(ProcessGroup, TheProgramStartsAfreshInAGroupOfItsOwn) {
+    struct sigaction ignore {
+    }, previous[2];
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGINT, &ignore, &previous[0]);
+    sigaction(SIGTERM, &ignore, &previous[1]);
+    sigset_t hangUp, previousMask;
+    sigemptyset(&hangUp);
+    sigaddset(&hangUp, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &hangUp, &previousMask);
+    const int inherited = ::open("/dev/null", O_RDONLY);
+    const int high = ::fcntl(inherited, F_DUPFD, 40);
+
+    const struct {
+        const char* name;
+        const char* script;
+        int code;
+    } cases[] = {
+        {"its exit code is told", "exit 7", 7},
+        {"it leads its own group", "[ \"$(cut -d' ' -f5 /proc/$$/stat)\" = $$ ]", 0},
+        {"it holds only the standard descriptors and the watch's read end",
+         "find /proc/$$/fd -mindepth 1 ! -name '[0-3]' -exec false {} + && [ -p /proc/$$/fd/3 ] "
+         "&& grep -q '^flags:[[:space:]]*0*$' /proc/$$/fdinfo/3",
+         0},
+        {"SIGINT ends it", "kill -INT $$; exit 1", 128 + SIGINT},
+        {"SIGTERM ends it", "kill -TERM $$; exit 1", 128 + SIGTERM},
+        {"SIGHUP ends it", "kill -HUP $$; exit 1", 128 + SIGHUP},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.code, RunScript(c.script)) << c.name;
+    }
+
+    ::close(inherited);
+    ::close(high);
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    sigaction(SIGINT, &previous[0], nullptr);
+    sigaction(SIGTERM, &previous[1], nullptr);
 }
 
 // A box that no one closes, with a helper of its own as the system's box has: giving up ends
-// both at once. The pipe's write end is left with the two alone, so it reads its end once both
-// are gone.
+// both at once, and the program is reaped.
 TEST(ProcessGroup, GivingUpEndsTheWholeGroup) {
-    int pipeEnds[2];
-    ASSERT_EQ(0, ::pipe(pipeEnds));
-    int asked = 0;
+    ScratchFolders folders;
+    const std::filesystem::path told = folders.Data() / "group";
+    const std::string script = "sleep 10 & echo $$ > " + told.string() + ".part && mv " +
+                               told.string() + ".part " + told.string() + "; wait";
+    pid_t group = 0;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(ProcessGroup::Run(
-        [&] {
-            ::close(pipeEnds[0]);
-            // A helper left behind ends by itself, so that a failure cannot hang the run.
-            if (::fork() == 0) {
-                ::sleep(10);
-                ::_exit(0);
-            }
-            ::pause();
-        },
-        [&] { return ++asked == 5; }));
+    EXPECT_EQ(ProcessGroup::kAbandoned, ProcessGroup::Run({"/bin/sh", "-c", script}, [&] {
+                  std::ifstream in(told);
+                  return static_cast<bool>(in >> group);
+              }));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    ::close(pipeEnds[1]);
-    pollfd end{pipeEnds[0], POLLIN, 0};
-    ASSERT_EQ(1, ::poll(&end, 1, 2000)) << "a process of the group outlived it";
-    char byte = 0;
-    EXPECT_EQ(0, ::read(pipeEnds[0], &byte, 1));
-    ::close(pipeEnds[0]);
+    ASSERT_GT(group, 0);
+    int status = 0;
+    EXPECT_EQ(-1, ::waitpid(group, &status, WNOHANG)) << "the killed program was left unreaped";
+    EXPECT_EQ(ECHILD, errno);
+    // The helper, now another's child, may take a moment to be reaped.
+    for (int turn = 0; turn < 250 && process_scan::LiveInGroup(group) > 0; ++turn) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(0, process_scan::LiveInGroup(group)) << "a process of the group outlived it";
+}
+
+// With SIGCHLD ignored the program is reaped as it ends, and the wait can no longer see it.
+TEST(ProcessGroup, AProgramReapedElsewhereHasEnded) {
+    struct sigaction ignore {
+    }, previous;
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGCHLD, &ignore, &previous);
+    EXPECT_EQ(0, RunScript("exit 5", 250)) << "the wait gave up instead";
+    sigaction(SIGCHLD, &previous, nullptr);
+}
+
+TEST(ProcessGroup, AMissingProgramIsNotRunAndTheCallerKeepsItsHandlers) {
+    struct sigaction note {
+    }, previous, after;
+    note.sa_handler = [](int) {};
+    sigaction(SIGTERM, &note, &previous);
+    EXPECT_EQ(ProcessGroup::kNotRun,
+              ProcessGroup::Run({"/nonexistent/orvilane-box"}, [] { return false; }));
+    EXPECT_EQ(ENOENT, errno);
+    sigaction(SIGTERM, &previous, &after);
+    EXPECT_EQ(after.sa_handler, note.sa_handler);
 }
 
 } // namespace

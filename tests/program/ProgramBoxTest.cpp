@@ -1,0 +1,253 @@
+// The system's message boxes of the built program, in a real window on a private X server: the
+// box of a closing save that failed and the box of a start that could not make its window. Each
+// ends as if dismissed when another program destroys it, at once with the game at a stop
+// signal, and with the game when that is killed; none outlives the game, nor holds its lock.
+#include "platform/UserDataFolder.h"
+#include "tests/program/ProgramRun.h"
+#include "tests/support/ProcessScan.h"
+#include "tests/support/XServer.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <sys/stat.h>
+
+#include <set>
+#include <sstream>
+
+namespace {
+
+using namespace program_run;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr const char* kSaveFailedLine =
+    "orvilane: this game could not be saved: its folder may not be written.\n";
+constexpr const char* kFatalLine = "Fatal Error: The window could not be created: ";
+
+std::filesystem::path KeyFolder(const std::filesystem::path& data) {
+    return data / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Tessandrel" / "Orvilane";
+}
+
+bool g_refused = false;
+
+int NoteRefusal(::Display*, XErrorEvent*) {
+    g_refused = true;
+    return 0;
+}
+
+// The window manager's close: what SDL takes as the player's request to quit. False where the
+// window is gone already.
+bool AskToClose(const XServer& server, unsigned long window) {
+    ::Display* display = XOpenDisplay(server.Display().c_str());
+    if (display == nullptr) {
+        return false;
+    }
+    g_refused = false;
+    const XErrorHandler previous = XSetErrorHandler(NoteRefusal);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return !g_refused;
+}
+
+// A top-level window of that title without a class, as the boxes are; 0 when none shows in
+// time. (xdotool cannot read the boxes' titles.)
+unsigned long WaitForBox(const XServer& server, const std::string& title,
+                         milliseconds limit = seconds(20)) {
+    const std::string mark = "\"" + title + "\": ()";
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::istringstream tree(server.Run({"xwininfo", "-root", "-children"}).second);
+        for (std::string line; std::getline(tree, line);) {
+            if (line.find(mark) != std::string::npos) {
+                return std::stoul(line, nullptr, 16);
+            }
+        }
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    return 0;
+}
+
+// The game's end within the limit: its exit code, or -1 if it still runs.
+int EndWithin(ChildProcess& game, milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!game.HasEnded()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return -1;
+        }
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return game.Wait();
+}
+
+// Whether every process of the group is gone within a few seconds (the ones a killed game left
+// are reaped by another).
+bool GroupGoes(pid_t group) {
+    for (int turn = 0; turn < 250; ++turn) {
+        if (process_scan::LiveInGroup(group) == 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return false;
+}
+
+enum class Ending { Destroyed, Killed, StopSignal };
+
+struct Row {
+    const char* name;
+    Ending ending;
+    int signal; // for StopSignal
+};
+
+constexpr Row kRows[] = {
+    {"Destroyed", Ending::Destroyed, 0},     {"Sigterm", Ending::StopSignal, SIGTERM},
+    {"Sigint", Ending::StopSignal, SIGINT},  {"Sighup", Ending::StopSignal, SIGHUP},
+    {"GameKilled", Ending::Killed, SIGKILL},
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ProgramBox : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_server.Ok()) << m_server.Problem(); }
+
+    Env GameEnv() const {
+        Env env = m_server.Env();
+        env.emplace_back(UserDataFolder::kVariable, m_folders.Data().string());
+        env.emplace_back("ORVILANE_SCALE", "1");
+        return env;
+    }
+
+    // The box program, the game's one child, which leads the box's group.
+    static pid_t BoxGroup(pid_t game) {
+        const std::vector<pid_t> children = process_scan::ChildrenOf(game);
+        return children.size() == 1 ? children.front() : 0;
+    }
+
+    // Ends the box of the game as the row says, and checks that the box and all its processes
+    // go; the game's exit code, or -1 where the game still runs.
+    int EndTheBox(const Row& row, ChildProcess& game, unsigned long box) {
+        const pid_t group = BoxGroup(game.Pid());
+        EXPECT_GT(group, 0) << "the box is a process of its own";
+        switch (row.ending) {
+        case Ending::Destroyed:
+            EXPECT_EQ(0, m_server.Run({"xdotool", "windowclose", std::to_string(box)}).first);
+            break;
+        case Ending::StopSignal:
+        case Ending::Killed:
+            game.Signal(row.signal);
+            break;
+        }
+        const int code = EndWithin(game, seconds(10));
+        if (code < 0) {
+            game.Signal(SIGKILL);
+            game.Wait();
+            return code;
+        }
+        EXPECT_TRUE(group <= 0 || GroupGoes(group)) << "a process of the box outlived the game";
+        EXPECT_FALSE(m_server.WindowExists(box));
+        return code;
+    }
+
+    XServer m_server;
+    ScratchFolders m_folders;
+};
+
+// Each row of ends is a test of its own, so that the rows run side by side.
+class ProgramBoxEnd : public ProgramBox, public testing::WithParamInterface<Row> {};
+
+// The folder of the game's saved state becomes read-only during play; the window is then
+// closed, and the box that says the game could not be saved stands.
+TEST_P(ProgramBoxEnd, TheClosingSaveBoxEndsAndNeverOutlivesTheGame) {
+    const Row& row = GetParam();
+    const std::filesystem::path key = KeyFolder(m_folders.Data());
+    std::filesystem::create_directories(key);
+    {
+        ChildProcess game(Program({"--screen", "240x320"}), GameEnv(), true);
+        ASSERT_FALSE(
+            m_server.WaitForWindows({"--onlyvisible", "--pid", std::to_string(game.Pid())}).empty())
+            << game.Errors();
+        ASSERT_EQ(0, ::chmod(key.c_str(), 0555));
+        // SDL may make its window anew as the renderer starts: a request to the first one may be
+        // lost with it.
+        unsigned long box = 0;
+        for (int ask = 0; ask < 4 && box == 0; ++ask) {
+            for (const unsigned long window :
+                 m_server.WaitForWindows({"--onlyvisible", "--pid", std::to_string(game.Pid())})) {
+                AskToClose(m_server, window);
+            }
+            box = WaitForBox(m_server, "Orvilane! V2.00", seconds(5));
+        }
+        ASSERT_NE(box, 0u) << game.Errors();
+
+        const int code = EndTheBox(row, game, box);
+        if (row.ending == Ending::Killed) {
+            EXPECT_EQ(code, 128 + SIGKILL);
+            // The next start takes the lock, and runs.
+            ChildProcess next(Program({"--screen", "240x320"}), Headless(3, m_folders.Data()));
+            std::vector<std::string> seen;
+            EXPECT_TRUE(ReadUntil(next, "headless: first frame presented", seen, seconds(20)))
+                << "the next start was held off: " << next.Errors();
+            EXPECT_EQ(0, next.Wait());
+        } else {
+            ASSERT_EQ(code, 0) << "the game did not end with its box: " << game.Errors();
+            EXPECT_EQ(game.Errors(), kSaveFailedLine) << "the reason is never lost";
+        }
+    }
+    ::chmod(key.c_str(), 0755);
+}
+
+// SDL's Wayland driver finds no compositor on the X display, so the start fails; its box is
+// drawn on the X display.
+TEST_P(ProgramBoxEnd, TheFatalBoxOfAFailedStartEndsAndNeverOutlivesTheGame) {
+    const Row& row = GetParam();
+    Env env = GameEnv();
+    env.emplace_back("SDL_VIDEODRIVER", "wayland");
+    ChildProcess game(Program({"--screen", "240x320"}), env);
+    const unsigned long box = WaitForBox(m_server, "Fatal Error");
+    ASSERT_NE(box, 0u) << game.Errors();
+    const int code = EndTheBox(row, game, box);
+    ASSERT_EQ(code, row.ending == Ending::Killed ? 128 + SIGKILL : 1)
+        << "the game did not end with its box: " << game.Errors();
+    if (row.ending != Ending::Killed) {
+        EXPECT_NE(game.Errors().find(kFatalLine), std::string::npos);
+    }
+}
+
+// The box is a program of its own: where its display connection is cut (xkill), it ends without
+// running any of the game's exit-time code, which the game then runs once.
+TEST_F(ProgramBox, TheFatalBoxRunsNoneOfTheGamesExitTimeCode) {
+    Env env = GameEnv();
+    env.emplace_back("SDL_VIDEODRIVER", "wayland");
+    env.emplace_back("ORVILANE_TRACE_STATICS", "1");
+    ChildProcess game(Program({"--screen", "240x320"}), env);
+    const unsigned long box = WaitForBox(m_server, "Fatal Error");
+    ASSERT_NE(box, 0u) << game.Errors();
+    EXPECT_EQ(0, m_server.Run({"xkill", "-id", std::to_string(box)}).first);
+    ASSERT_EQ(1, EndWithin(game, seconds(10)));
+    std::istringstream errors(game.Errors());
+    std::set<std::string> destroyed;
+    for (std::string line; std::getline(errors, line);) {
+        if (line.rfind("destroy ", 0) == 0) {
+            EXPECT_TRUE(destroyed.insert(line).second) << "run twice: " << line;
+        }
+    }
+    EXPECT_FALSE(destroyed.empty()) << "the game's own end is traced";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, ProgramBoxEnd, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+} // namespace
