@@ -26,10 +26,10 @@
 // that tells whether it is unique (_count2).
 //
 // Measured in the default build (RelWithDebInfo) on one core of a 2.1 GHz 8-core desktop busy
-// with other builds, against the budget of 6,000,000 units: a unit costs 52 to 83 ns on the
-// crafted boards that run out of it or come near (WorstCount; 41 to 75 ns for the searches
+// with other builds, against the budget of 6,000,000 units: a unit costs 51 to 83 ns on the
+// crafted boards that run out of it or come near (WorstCount; 41 to 82 ns for the searches
 // before the probes and the checks of a copy, measured back to back), which stop after 0.34 to
-// 0.46 s. The most a real board was measured to need is 19,120 to settle a generated board
+// 0.49 s. The most a real board was measured to need is 19,120 to settle a generated board
 // (GreaterLessNeeds), 118,055 to count one and 637,579 to count the test files and known
 // counts (CountNeeds); 183,242, 75,466 and 87,710 to count the three named boards (before:
 // 2,249,097, more than the budget and 2,574,563), the other 984 17-given boards less three at

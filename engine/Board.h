@@ -25,9 +25,9 @@ public:
     // The work of a search of a board from outside (settling its solution, or the player's
     // count), in the fast counter's units: every step weighted by its cost (BacktrackSolver),
     // so that a unit costs about the same on any board. Measured in the default build on one
-    // core of a 2.1 GHz desktop busy with other builds (BoundedSearchBench): 52 to 83 ns a
+    // core of a 2.1 GHz desktop busy with other builds (BoundedSearchBench): 51 to 83 ns a
     // unit, the more the busier the machine, so that the worst crafted board stops after 0.34
-    // to 0.46 s, inside the half second the window may wait. The most real boards were
+    // to 0.49 s, inside the half second the window may wait. The most real boards were
     // measured to need: 19,120 to settle a generated board, 118,055 to count one, 637,579 to
     // count the known counts and the tests' real boards to 1000, 183,242 to count a 17-given
     // puzzle less three givens, and to count generated greater/less boards less seven givens
