@@ -19,18 +19,23 @@
 // real boards that took it the most work of those measured: for argument 0 the 17-given boards of
 // 17-clue.txt (every 50th of the set) less three givens, and for argument 1 the generated
 // greater/less boards (as GreaterLessNeeds) less seven givens, counted under their relations; the
-// givens emptied are drawn from a fixed seed. Also the two named boards of 17-clue.txt that need
-// the most of those measured: line 245 less r7c2, r7c3 and r8c5, and line 24728 less r4c3, r8c4 and
-// r8c6 (both more than 1000 solutions).
+// givens emptied are drawn from a fixed seed. Also three named boards of 17-clue.txt with more
+// than 1000 solutions: line 245 less r7c2, r7c3 and r8c5, line 11721 less r2c2, r3c2 and r5c4,
+// and line 24728 less r4c3, r8c4 and r8c6; for each the count's work and time, the work of
+// settling its first solution as a file read does (_load), and the time of the count of two
+// that tells whether it is unique (_count2).
 //
 // Measured in the default build (RelWithDebInfo) on one core of a 2.1 GHz 8-core desktop busy
-// with other builds, against the budget of 6,000,000 units: a unit costs 42 to 77 ns on the
-// crafted boards that run out of it (WorstCount), which stop after 0.25 to 0.46 s. The most
-// a real board was measured to need is 74,402 to settle a generated board (GreaterLessNeeds),
-// 205,733 to count one and 633,148 to count the test files and known counts (CountNeeds);
-// 2,249,097 and 2,574,563 to count the two named boards, the other 984 17-given boards less
-// three at most 261,762; and for the generated greater/less boards less seven, 4,497,031 for
-// 84 of 100, while 16 need more than the budget, up to over 40 million (SparseCountNeeds).
+// with other builds, against the budget of 6,000,000 units: a unit costs 51 to 83 ns on the
+// crafted boards that run out of it or come near (WorstCount; 41 to 82 ns for the searches
+// before the probes and the checks of a copy, measured back to back), which stop after 0.34 to
+// 0.49 s. The most a real board was measured to need is 19,120 to settle a generated board
+// (GreaterLessNeeds), 118,055 to count one and 637,579 to count the test files and known
+// counts (CountNeeds); 183,242, 75,466 and 87,710 to count the three named boards (before:
+// 2,249,097, more than the budget and 2,574,563), the other 984 17-given boards less three at
+// most 115,936 (before 261,762); settling line 11721 less three takes 18,223 (before more than
+// 24 million) and its count of two 0.3 ms (before 0.17 s); and for the generated greater/less
+// boards less seven, 4,685,386 for 98 of 100, while 2 need more than the budget (before 16).
 #include "bench/BenchSupport.h"
 #include "engine/BacktrackSolver.h"
 #include "engine/Board.h"
@@ -311,9 +316,14 @@ void WorstCount(benchmark::State& state) {
     state.counters["cheapest_ns_per_work"] = cheapest;
 }
 
-// The 17-given board of a line of the set (from 1) less the givens at (row, column), from 1.
+// The 17-given board of a line of the set (from 1) less the givens at (row, column), from 1;
+// empty when the set is missing or shorter.
 std::vector<int16_t> LessGivens(int line, std::initializer_list<std::pair<int, int>> cells) {
-    const PuzzleValues& board = LoadPuzzleSet("17-clue.txt")[static_cast<size_t>(line - 1)];
+    const std::vector<PuzzleValues>& set = LoadPuzzleSet("17-clue.txt");
+    if (line < 1 || static_cast<size_t>(line) > set.size()) {
+        return {};
+    }
+    const PuzzleValues& board = set[static_cast<size_t>(line - 1)];
     std::vector<int16_t> values(board.begin(), board.end());
     for (const auto& [row, column] : cells) {
         values[static_cast<size_t>((column - 1) * 9 + row - 1)] = 0;
@@ -351,6 +361,21 @@ void SparseCountNeeds(benchmark::State& state) {
     };
     const int16_t noKeys[81] = {};
     const uint8_t noGroups[81] = {};
+    const struct {
+        const char* name;
+        std::vector<int16_t> values;
+    } named[] = {
+        {"line245", LessGivens(245, {{7, 2}, {7, 3}, {8, 5}})},
+        {"line11721", LessGivens(11721, {{2, 2}, {3, 2}, {5, 4}})},
+        {"line24728", LessGivens(24728, {{4, 3}, {8, 4}, {8, 6}})},
+    };
+    for (const auto& board : named) {
+        if (!greaterLess && board.values.empty()) {
+            state.SkipWithError(
+                (std::string("17-clue.txt lacks the board of ") + board.name).c_str());
+            return;
+        }
+    }
     for (auto _ : state) {
         if (greaterLess) {
             for (int level = 1; level <= 5; ++level) {
@@ -373,21 +398,25 @@ void SparseCountNeeds(benchmark::State& state) {
             empty(values.data(), 3);
             count(values.data(), noKeys, noGroups);
         }
-        const struct {
-            const char* name;
-            std::vector<int16_t> values;
-        } named[] = {
-            {"line245", LessGivens(245, {{7, 2}, {7, 3}, {8, 5}})},
-            {"line24728", LessGivens(24728, {{4, 3}, {8, 4}, {8, 6}})},
-        };
         for (const auto& board : named) {
+            const std::string name = board.name;
             bool settled = false;
             double seconds = 0;
             const int64_t need =
                 CountNeed(board.values.data(), noKeys, noGroups, false, settled, seconds);
-            state.counters[std::string(board.name) + "_work"] = static_cast<double>(need);
-            state.counters[std::string(board.name) + "_s"] = seconds;
-            state.counters[std::string(board.name) + "_settled"] = settled ? 1 : 0;
+            state.counters[name + "_work"] = static_cast<double>(need);
+            state.counters[name + "_s"] = seconds;
+            state.counters[name + "_settled"] = settled ? 1 : 0;
+            // What loading it takes: the first solution within the budget, and the count of
+            // two that tells whether it is unique.
+            bool loaded = false;
+            state.counters[name + "_load_work"] =
+                static_cast<double>(Need(board.values.data(), noKeys, noGroups, false, loaded));
+            state.counters[name + "_loaded"] = loaded ? 1 : 0;
+            int16_t sole[81];
+            const double start = ThreadSeconds();
+            BacktrackSolver::CountUpToTwo(sole, board.values.data());
+            state.counters[name + "_count2_s"] = ThreadSeconds() - start;
         }
     }
     state.counters["boards"] = static_cast<double>(needs.size());

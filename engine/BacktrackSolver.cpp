@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/CandidateTables.h"
+#include "engine/DigitPatterns.h"
 #include "engine/SolutionCounter.h"
 
 bool BacktrackSolver::SolveGrid(int16_t out[81], const int16_t values[81], const int16_t glKeys[81],
@@ -85,7 +86,12 @@ bool BacktrackSolver::PrepareBacktrack(int16_t out[81], const CandidateGrid& gri
     m_work = 0;
     m_outOfWork = false;
     m_relationCount = 0;
+    m_equalKeys = false;
     m_checkPlain = false;
+    m_countLevels = false;
+    m_descending = false;
+    m_hasWitness = false;
+    std::fill_n(m_phase, 81, 0);
     bool result = false;
     if (CountFast(out, grid, result)) {
         return result;
@@ -103,7 +109,21 @@ bool BacktrackSolver::PrepareBacktrack(int16_t out[81], const CandidateGrid& gri
             }
         }
     }
-    const bool stopped = BacktrackSearch();
+    m_countLevels = m_checkPlain && m_countAll && m_relationCount > 0 && !m_equalKeys;
+    m_hasPending = false;
+    m_descending = false;
+    bool stopped = BacktrackSearch();
+    if (!stopped && m_hasPending && m_out != nullptr) {
+        // The last solution of the last level counted whole, in the same order: the first
+        // one with the numbers tried in descending order.
+        m_countAll = false;
+        m_countLevels = false;
+        m_descending = true;
+        m_depth = 0;
+        m_levels[0] = m_pending;
+        BacktrackSearch();
+        stopped = m_outOfWork;
+    }
     // The budget is checked before each step, and a last step may pass it: such a search is
     // not taken as settled either, so that one that is did no more than its budget.
     m_outOfWork = m_outOfWork || m_work > m_budget;
@@ -184,6 +204,7 @@ bool BacktrackSolver::BacktrackSearch() {
             if (m_out != nullptr) {
                 std::memcpy(m_out, grid.m_values, sizeof grid.m_values);
             }
+            m_hasPending = false;
             if (!m_countAll) {
                 return true;
             }
@@ -199,12 +220,31 @@ bool BacktrackSolver::BacktrackSearch() {
             Place(grid, x, y, g_candidateTables.LowestRemaining(grid.m_masks[cell]));
             continue;
         }
-        if ((m_relationCount > 0 || m_checkPlain) && Hopeless(grid)) {
+        if (m_countLevels && *m_counter < m_limit) {
+            // A level with fewer solutions than the count still wants is counted whole, and
+            // left for its last solution to be found should no later level have one.
+            const int wanted = m_limit - *m_counter;
+            const int found = CountLevel(grid, wanted);
+            if (found < 0) {
+                m_outOfWork = true;
+                return true;
+            }
+            if (found < wanted) {
+                *m_counter += found;
+                if (found > 0) {
+                    m_pending = grid;
+                    m_hasPending = true;
+                }
+                return false;
+            }
+        } else if ((m_relationCount > 0 || m_checkPlain) && Hopeless(grid)) {
             return false;
         }
         unsigned tried = grid.m_masks[cell];
         while (tried != 511) {
-            const int n = g_candidateTables.LowestRemaining(tried);
+            // Ascending; descending only where the last solution of a level is wanted.
+            const int n = m_descending ? std::bit_width(~tried & 511u)
+                                       : g_candidateTables.LowestRemaining(tried);
             tried |= 1u << (n - 1);
             m_levels[m_depth + 1] = grid;
             ++m_depth;
@@ -227,17 +267,158 @@ bool BacktrackSolver::Hopeless(const CandidateGrid& grid) {
     if (!m_checkPlain) {
         return false;
     }
-    // The relations only narrow the plain board, so a level without a plain solution has
-    // none under them either. A sparse level without one can take the counter long to prove
-    // so; its work counts, and a count that runs out proves nothing.
-    SolutionCounter counter;
-    if (!counter.Load(narrowed)) {
+    // A solution found for an earlier level that this one still allows shows it has one.
+    if (m_hasWitness && Allows(narrowed, m_witness)) {
         return false;
     }
-    counter.SetWorkLimit(m_budget - m_work);
-    const int found = counter.Count(1, nullptr);
-    m_work += counter.WorkDone();
-    return found == 0 && !counter.OutOfWork();
+    if (PlainCount(narrowed, 1) == 0) {
+        return true;
+    }
+    if (m_relationCount == 0) {
+        return false;
+    }
+    // A level with a plain solution may still have none under the relations: a search of
+    // its own on a copy, which narrows at every branch, tells.
+    return SearchCopy(narrowed, 1) == 0;
+}
+
+int BacktrackSolver::CountLevel(const CandidateGrid& grid, int cap) {
+    CandidateGrid narrowed = grid;
+    if (!NarrowByRelations(narrowed)) {
+        return 0;
+    }
+    if (!(m_hasWitness && Allows(narrowed, m_witness)) && PlainCount(narrowed, 1) == 0) {
+        return 0;
+    }
+    return SearchCopy(narrowed, cap);
+}
+
+int BacktrackSolver::PlainCount(const CandidateGrid& grid, int cap) {
+    // The relations only narrow the plain board, so a level without a plain solution has
+    // none under them either. A sparse level without one can take the counter long to prove
+    // so, but often falls to the numbers' patterns: a short count first, as most levels have
+    // a solution, then the patterns, then the count with the rest of the budget. The work
+    // counts, and a count that runs out proves nothing.
+    SolutionCounter counter;
+    if (!counter.Load(grid)) {
+        return -1;
+    }
+    for (const bool first : {true, false}) {
+        if (!first && DigitPatterns::NoSolution(grid, m_work, m_budget)) {
+            return 0;
+        }
+        counter.SetWorkLimit(first ? std::min(m_budget - m_work, kFirstLookWork)
+                                   : m_budget - m_work);
+        int16_t solution[81];
+        const int found = counter.Count(cap, solution);
+        m_work += counter.WorkDone();
+        // Under relations a plain solution need not be one of the search's.
+        if (found > 0 && m_relationCount == 0) {
+            std::memcpy(m_witness, solution, sizeof solution);
+            m_hasWitness = true;
+        }
+        if (!counter.OutOfWork()) {
+            return found;
+        }
+        if (m_work >= m_budget) {
+            break;
+        }
+    }
+    return -1;
+}
+
+int BacktrackSolver::SearchCopy(const CandidateGrid& grid, int cap) {
+    if (m_hasWitness) {
+        std::memcpy(m_phase, m_witness, sizeof m_phase);
+    }
+    m_hasWitness = false;
+    m_copyFound = 0;
+    m_copyCap = cap;
+    m_copyEnd = m_work + kCountingWork;
+    if (!SearchCopyLevel(grid)) {
+        return m_copyFound;
+    }
+    // Stopped at the cap, or after a solution when counting took longer than the level is
+    // worth: taken as at least cap, so that the level is searched as it stands.
+    return m_copyFound >= cap || (m_copyFound > 0 && m_work < m_budget) ? cap : -1;
+}
+
+bool BacktrackSolver::SearchCopyLevel(CandidateGrid grid) {
+    if (m_work >= m_budget || (m_copyFound > 0 && m_work >= m_copyEnd)) {
+        return true;
+    }
+    m_work += kCopyLevelWork;
+    if (!NarrowByRelations(grid)) {
+        return false;
+    }
+    // Every open cell's candidates. One left with a single candidate is filled: the narrowing
+    // has spread it and kept its relations, so the next narrowing need not do so again.
+    int candidates[81];
+    for (int c = 0; c < 81; ++c) {
+        candidates[c] = grid.m_values[c] != 0 ? 1 : std::popcount(~grid.m_masks[c] & 511u);
+        if (grid.m_values[c] == 0 && candidates[c] == 1) {
+            grid.m_values[c] = static_cast<int16_t>(std::countr_zero(~grid.m_masks[c] & 511u) + 1);
+        }
+    }
+    // The cell to branch on: few candidates and many relations to other unsettled cells,
+    // whose bounds then narrow in turn (the first of the best in x-major order). None left
+    // is a solution, as the narrowing leaves no two singles that break a rule.
+    int related[81] = {};
+    for (int r = 0; r < m_relationCount; ++r) {
+        const int a = m_relations[r].m_smaller;
+        const int b = m_relations[r].m_greater;
+        if (candidates[a] > 1 && candidates[b] > 1) {
+            ++related[a];
+            ++related[b];
+        }
+    }
+    int best = -1;
+    int bestScore = INT_MAX;
+    for (int c = 0; c < 81; ++c) {
+        const int score = 2 * candidates[c] - related[c];
+        if (candidates[c] > 1 && score < bestScore) {
+            bestScore = score;
+            best = c;
+        }
+    }
+    if (best < 0) {
+        if (++m_copyFound == 1) {
+            std::memcpy(m_witness, grid.m_values, sizeof m_witness);
+            m_hasWitness = true;
+        }
+        return m_copyFound >= m_copyCap;
+    }
+    // Two halves of the candidates, which the bounds of the relations carry further than a
+    // single number: the lower first, or the one with the number of the last solution found,
+    // as a solution near it is likely.
+    const unsigned numbers = ~grid.m_masks[best] & 511u;
+    unsigned lower = 0;
+    unsigned rest = numbers;
+    for (int k = candidates[best] / 2; k > 0; --k) {
+        lower |= rest & -rest;
+        rest &= rest - 1;
+    }
+    const unsigned halves[2] = {lower, numbers & ~lower};
+    const bool upperFirst = m_phase[best] > 0 && (halves[1] >> (m_phase[best] - 1) & 1);
+    for (int k = 0; k < 2; ++k) {
+        m_work += kPlacementWork;
+        CandidateGrid branch = grid;
+        branch.m_masks[best] = static_cast<uint16_t>(511u & ~halves[upperFirst ? 1 - k : k]);
+        if (SearchCopyLevel(branch)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BacktrackSolver::Allows(const CandidateGrid& grid, const int16_t solution[81]) {
+    for (int c = 0; c < 81; ++c) {
+        const int v = solution[c];
+        if (grid.m_values[c] != 0 ? grid.m_values[c] != v : (grid.m_masks[c] >> (v - 1) & 1)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Candidates as set bits here (bit n-1 for n), the opposite of the masks. A filled cell keeps
@@ -341,7 +522,11 @@ void BacktrackSolver::CollectRelations() {
             const int below = y % 3 < 2 ? cell + 1 : -1;
             for (const int other : {right, below}) {
                 if (other < 0 || m_glKeys[cell] == 0 || m_glKeys[other] == 0 ||
-                    m_glKeys[cell] == m_glKeys[other] || m_glGroups[cell] != m_glGroups[other]) {
+                    m_glGroups[cell] != m_glGroups[other]) {
+                    continue;
+                }
+                if (m_glKeys[cell] == m_glKeys[other]) {
+                    m_equalKeys = true;
                     continue;
                 }
                 const bool first = m_glKeys[cell] < m_glKeys[other];

@@ -21,10 +21,17 @@
 //
 // Before it branches, the search gives up a level that cannot lead to a solution: under the
 // relations when their bounds, carried between related empty cells together with the singles
-// they leave, empty a cell or a unit; in a bounded search also when the fast counter finds no
-// plain solution of the level so narrowed. Such a check works on a copy and never changes the
-// level, so the cells and numbers tried, the solutions found and their order stay as they
-// were: it only spares branches without a solution.
+// they leave, empty a cell or a unit; in a bounded search also when the level so narrowed has
+// no plain solution (the fast counter, or the numbers' patterns of DigitPatterns where a
+// sparse level takes the counter long), or, under the relations, none that keeps them (a
+// search of its own on a copy, which narrows at every branch). A solution such a check finds
+// is kept: a later level that still allows it needs no check. A bounded count under relations
+// without equal keys (whose order depends on the order the cells are placed in) counts a
+// level whole where it has fewer solutions than the count still wants, and adds them without
+// searching it; should no later level have a solution, the last one of that level is found
+// as the first with the numbers tried in descending order. All of this works on copies and
+// never changes the levels searched, so the cells and numbers tried, the solutions found and
+// their order stay as they were: it only spares branches whose solutions are known.
 #pragma once
 
 #include <cstdint>
@@ -90,6 +97,12 @@ public:
     // the relations (every relation, the spread of the singles and the 27 units).
     static constexpr int64_t kPlacementWork = 2;
     static constexpr int64_t kNarrowingWork = 25;
+    // A level of the search of a copy beside its narrowing: the copy, the choice of a cell.
+    static constexpr int64_t kCopyLevelWork = 4;
+    // The work of the short count that looks for a plain solution of a level first.
+    static constexpr int64_t kFirstLookWork = 2048;
+    // The work a count of a level under the relations may take once it found a solution.
+    static constexpr int64_t kCountingWork = 16384;
 
 private:
     // The grid of values with each number placed; false for a number outside 0..9 or one
@@ -103,6 +116,21 @@ private:
     int CountWithinBudget(SolutionCounter& counter, int cap, int16_t solution[81]);
     // True when the level surely holds no solution (see the file comment).
     bool Hopeless(const CandidateGrid& grid);
+    // The solutions of the level counted up to cap, under the relations in force: -1 when
+    // the budget ran out. Only called where the relations hold no equal keys, whose order
+    // the search leaves to the order it places the cells in.
+    int CountLevel(const CandidateGrid& grid, int cap);
+    // The plain level's solutions (no relations) counted up to cap, or -1 when the count ran
+    // out of the budget or could not be made.
+    int PlainCount(const CandidateGrid& grid, int cap);
+    // The solutions of a copy of the level under the relations, counted up to cap by a
+    // search that narrows at every branch; the first is the witness. A count that takes
+    // long once it found one gives cap; -1 when the budget ran out first.
+    int SearchCopy(const CandidateGrid& grid, int cap);
+    // One level of that search; true when it stopped (the cap reached or the budget out).
+    bool SearchCopyLevel(CandidateGrid grid);
+    // Whether the grid leaves every number of the solution in its place.
+    static bool Allows(const CandidateGrid& grid, const int16_t solution[81]);
     // Narrows the candidates by the relations and the singles until nothing changes; false
     // when a cell or a unit is left without a place for a number. Each pass is work, checked
     // against the budget only between levels: a pass narrows a candidate or ends the
@@ -141,4 +169,25 @@ private:
     int m_relationCount = 0;
     // Whether the fast counter checks the levels of a bounded search.
     bool m_checkPlain = false;
+    // A solution the checks found (under the relations where they are in force), and whether
+    // there is one yet in this search.
+    int16_t m_witness[81] = {};
+    bool m_hasWitness = false;
+    // The last witness before the search of a copy, whose numbers it tries first (0 for none).
+    int16_t m_phase[81] = {};
+    // The solutions that search found so far, and the most it looks for.
+    int m_copyFound = 0;
+    int m_copyCap = 1;
+    // The work after which a count that found a solution gives up counting.
+    int64_t m_copyEnd = 0;
+    // Whether two related cells have equal keys.
+    bool m_equalKeys = false;
+    // Whether levels are counted whole where they have fewer solutions than still wanted
+    // (a bounded count that delivers its last solution), the last level so counted, and
+    // whether it still holds the last solution found.
+    bool m_countLevels = false;
+    CandidateGrid m_pending{};
+    bool m_hasPending = false;
+    // Whether the numbers are tried in descending order, to find a level's last solution.
+    bool m_descending = false;
 };

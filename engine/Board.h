@@ -25,14 +25,14 @@ public:
     // The work of a search of a board from outside (settling its solution, or the player's
     // count), in the fast counter's units: every step weighted by its cost (BacktrackSolver),
     // so that a unit costs about the same on any board. Measured in the default build on one
-    // core of a 2.1 GHz desktop busy with other builds (BoundedSearchBench): 42 to 77 ns a
-    // unit, the more the busier the machine, so that the worst crafted board stops after 0.25
-    // to 0.46 s, inside the half second the window may wait. The most real boards were
-    // measured to need: 74,402 to settle a generated board, 205,733 to count one, 633,148 to
-    // count the known counts and the tests' real boards to 1000, 2,574,563 to count a 17-given
+    // core of a 2.1 GHz desktop busy with other builds (BoundedSearchBench): 51 to 83 ns a
+    // unit, the more the busier the machine, so that the worst crafted board stops after 0.34
+    // to 0.49 s, inside the half second the window may wait. The most real boards were
+    // measured to need: 19,120 to settle a generated board, 118,055 to count one, 637,579 to
+    // count the known counts and the tests' real boards to 1000, 183,242 to count a 17-given
     // puzzle less three givens, and to count generated greater/less boards less seven givens
-    // under their relations 4,497,031 for 84 of 100; the other 16 need more than the budget
-    // (up to over 40 million) and are too hard to count.
+    // under their relations 4,685,386 for 98 of 100; the other 2 need more than the budget and
+    // are too hard to count.
     static constexpr int64_t kOutsideWorkBudget = 6000000;
 
     // The first solution of the givens alone, under the greater/less relations when

@@ -15,11 +15,22 @@
 // cell is forced, each unit is scanned for numbers with one place left (hidden singles). The
 // search then branches on the unsolved cell with the fewest numbers, copying the 184-byte
 // state for every branch but the last. Its steps are the work that bounds searches of
-// outside boards, so its order must not change. The weights of the steps in the header were
-// measured on the crafted boards of the tests and the known counts: a sweep of the units costs
-// about four solved cells, the set-up (the 81 cells' numbers from the bitboards) about 32.
+// outside boards. The weights of the steps in the header were measured on the crafted boards
+// of the tests and the known counts: a sweep of the units costs about four solved cells, the
+// set-up (the 81 cells' numbers from the bitboards) about 32.
+//
+// Either search can take a first branch into a large part without a solution, where a
+// sparse grid with many solutions keeps it long from finding them. So the main search, in
+// its fixed order, waits now and then for probes: short searches of the whole grid in orders
+// drawn afresh (the branch cell among the best ones, the numbers upwards or downwards), each
+// cut after its length. A probe that ends, or finds as many solutions as the count wants,
+// gives the answer, which no order changes; one that is cut is forgotten, and the main search
+// goes on where it was. The probes take about a tenth of the work of a search that runs to
+// its end; on the sparse grids that took the main search longest they find the solutions
+// within a few hundred branches.
 #include "engine/SolutionCounter.h"
 
+#include <algorithm>
 #include <bit>
 #include <initializer_list>
 
@@ -298,13 +309,69 @@ int SolutionCounter::Count(int cap, int16_t solution[81]) {
                 cells.m_unsolved[c >> 6] |= uint64_t{1} << (c & 63);
             }
         }
-        return CountCells(cells);
+        m_startCells = cells;
+        BeginMain(kFirstProbeWork);
+        const int found = CountCells(cells);
+        return m_answer >= 0 ? m_answer : found;
     }
+    BeginMain(kFirstProbeBranches);
     Bands state = m_start;
     if (Settle(state)) {
         SearchBands(state);
     }
-    return m_found;
+    return m_answer >= 0 ? m_answer : m_found;
+}
+
+void SolutionCounter::BeginMain(int64_t firstProbe) {
+    m_order = 0;
+    m_probes = 0;
+    m_probeAt = m_work + firstProbe;
+    m_runEnd = std::numeric_limits<int64_t>::max();
+    m_cut = false;
+    m_answer = -1;
+}
+
+void SolutionCounter::Probe() {
+    const int found = m_found;
+    const int64_t start = m_work;
+    const bool limited = m_workLimit != std::numeric_limits<int64_t>::max();
+    const int64_t length =
+        std::max(m_probeAt / kProbeShare, limited ? kShortestProbeWork : kShortestProbeBranches);
+    m_probeAt *= 2;
+    for (int k = 0; k < kProbesAtOnce && m_answer < 0; ++k) {
+        m_found = 0;
+        m_cut = false;
+        m_order = 0x9E3779B9u * ++m_probes;
+        m_runEnd = m_work + length;
+        if (limited) {
+            Cells cells = m_startCells;
+            CountCells(cells);
+            if (m_work > m_workLimit) {
+                break;
+            }
+        } else {
+            Bands state = m_start;
+            if (Settle(state)) {
+                SearchBands(state);
+            }
+        }
+        if (!m_cut) {
+            m_answer = m_found;
+        }
+    }
+    m_found = found;
+    m_order = 0;
+    m_runEnd = std::numeric_limits<int64_t>::max();
+    m_cut = m_answer >= 0;
+    // The probes' work does not bring the main search's next wait nearer.
+    m_probeAt += m_work - start;
+}
+
+uint32_t SolutionCounter::NextChoice() {
+    m_order ^= m_order << 13;
+    m_order ^= m_order >> 17;
+    m_order ^= m_order << 5;
+    return m_order;
 }
 
 [[gnu::always_inline]] inline bool SolutionCounter::ReduceWord(Bands& state, int word) {
@@ -435,10 +502,13 @@ void SolutionCounter::Found(const Bands& state) {
 
 void SolutionCounter::SearchBands(Bands& state) {
     static_assert(sizeof(Bands) == 232, "the file comment gives the size of a branch's copy");
-    // A cell with two numbers, else the first cell with the fewest.
+    // A cell with two numbers, else the first cell with the fewest. The main search takes the
+    // first such cell of the lowest band; a probe any of them, as its order draws.
     int band = -1;
     uint32_t bit = 0;
-    for (int b = 0; b < 3 && bit == 0; ++b) {
+    const uint32_t draw = m_order != 0 ? NextChoice() : 0;
+    for (int k = 0; k < 3 && bit == 0; ++k) {
+        const int b = (k + static_cast<int>(draw % 3)) % 3;
         uint32_t once = 0;
         uint32_t twice = 0;
         uint32_t thrice = 0;
@@ -448,8 +518,13 @@ void SolutionCounter::SearchBands(Bands& state) {
             twice |= once & w;
             once |= w;
         }
-        const uint32_t two = state.m_unsolved[b] & twice & ~thrice;
+        uint32_t two = state.m_unsolved[b] & twice & ~thrice;
         if (two != 0) {
+            for (int skip =
+                     static_cast<int>((draw >> 2) % static_cast<uint32_t>(std::popcount(two)));
+                 skip > 0; --skip) {
+                two &= two - 1;
+            }
             band = b;
             bit = two & -two;
         }
@@ -475,22 +550,35 @@ void SolutionCounter::SearchBands(Bands& state) {
         Found(state);
         return;
     }
-    ++m_work;
-    const uint32_t peers = kBandTables.m_peers[std::countr_zero(bit)];
-    int last = -1;
-    for (int word = band; word < 27; word += 3) {
-        if (state.m_numbers[word] & bit) {
-            last = word;
+    if (++m_work > m_runEnd) {
+        m_cut = true;
+        return;
+    }
+    if (m_order == 0 && m_work >= m_probeAt) {
+        Probe();
+        if (m_cut) {
+            return;
         }
     }
+    const uint32_t peers = kBandTables.m_peers[std::countr_zero(bit)];
+    // The cell's numbers in the order tried: ascending, or in a probe as drawn.
+    int words[9];
+    int count = 0;
     for (int word = band; word < 27; word += 3) {
-        if ((state.m_numbers[word] & bit) == 0) {
-            continue;
+        if (state.m_numbers[word] & bit) {
+            words[count++] = word;
         }
+    }
+    if (draw & 0x100) {
+        std::reverse(words, words + count);
+    }
+    for (int k = 0; k < count; ++k) {
+        const int word = words[k];
+        const bool last = k == count - 1;
         // The number takes the cell: the others leave it, and it leaves the cell's line and
         // box; the reduction of its word then places it.
         Bands branch;
-        Bands& next = word == last ? state : (branch = state);
+        Bands& next = last ? state : (branch = state);
         for (int other = band; other < 27; other += 3) {
             next.m_numbers[other] &= other == word ? ~peers : ~bit;
         }
@@ -498,7 +586,7 @@ void SolutionCounter::SearchBands(Bands& state) {
         if (Settle(next)) {
             SearchBands(next);
         }
-        if (word == last || m_found >= m_cap) {
+        if (last || m_found >= m_cap || m_cut) {
             return;
         }
     }
@@ -607,17 +695,27 @@ void SolutionCounter::SearchCells(Cells& state) {
     if (!PlaceHiddenSingles(state, m_work)) {
         return;
     }
+    // The first cell with the fewest numbers, stopping at one with two; a probe starts
+    // looking at a cell its order draws.
+    const uint32_t draw = m_order != 0 ? NextChoice() : 0;
+    const int from = static_cast<int>(draw % 81);
     int best = -1;
     int bestCount = 10;
-    for (int w = 0; w < 2 && bestCount > 2; ++w) {
-        for (uint64_t bits = state.m_unsolved[w]; bits != 0; bits &= bits - 1) {
-            const int c = w * 64 + std::countr_zero(bits);
-            const int n = std::popcount(state.m_candidates[c]);
-            if (n < bestCount) {
-                bestCount = n;
-                best = c;
-                if (n <= 2) {
-                    break;
+    for (int pass = 0; pass < 2 && bestCount > 2; ++pass) {
+        for (int w = 0; w < 2 && bestCount > 2; ++w) {
+            // The cells from `from` on in the first pass, the ones before it in the second.
+            const int shift = std::clamp(from - w * 64, 0, 64);
+            const uint64_t after = shift == 64 ? 0 : ~uint64_t{0} << shift;
+            for (uint64_t bits = state.m_unsolved[w] & (pass == 0 ? after : ~after); bits != 0;
+                 bits &= bits - 1) {
+                const int c = w * 64 + std::countr_zero(bits);
+                const int n = std::popcount(state.m_candidates[c]);
+                if (n < bestCount) {
+                    bestCount = n;
+                    best = c;
+                    if (n <= 2) {
+                        break;
+                    }
                 }
             }
         }
@@ -634,9 +732,22 @@ void SolutionCounter::SearchCells(Cells& state) {
     if (m_work > m_workLimit) {
         return;
     }
+    if (m_work > m_runEnd) {
+        m_cut = true;
+        return;
+    }
+    if (m_order == 0 && m_work >= m_probeAt) {
+        Probe();
+        if (m_cut || m_work > m_workLimit) {
+            return;
+        }
+    }
+    // Ascending, or in a probe as drawn.
+    const bool downwards = (draw & 0x100) != 0;
     uint16_t remaining = state.m_candidates[best];
     while (remaining != 0) {
-        const uint16_t bit = static_cast<uint16_t>(remaining & -remaining);
+        const uint16_t bit =
+            downwards ? std::bit_floor(remaining) : static_cast<uint16_t>(remaining & -remaining);
         remaining = static_cast<uint16_t>(remaining & ~bit);
         if (remaining == 0) {
             if (Assign(state, best, bit, m_work)) {
@@ -648,7 +759,7 @@ void SolutionCounter::SearchCells(Cells& state) {
         if (Assign(branch, best, bit, m_work)) {
             SearchCells(branch);
         }
-        if (m_found >= m_cap || m_work > m_workLimit) {
+        if (m_found >= m_cap || m_work > m_workLimit || m_cut) {
             return;
         }
     }

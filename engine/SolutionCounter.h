@@ -10,7 +10,8 @@
 // Two searches share the loaded grid. An unlimited count runs on bitboards with box/line
 // interactions; a count under a work limit keeps the cell-by-cell search (singles only, first
 // bivalue cell, else the first with the fewest numbers), whose steps bounded searches of
-// outside boards are measured in, so that whether such a search settles never changes.
+// outside boards are measured in. Both break off now and then for short probes in other
+// orders (see the source), which spare them the long fruitless branches of sparse grids.
 //
 // Work is counted in units of about one solved cell's cost (the cell taken from the queue and
 // its 20 peers updated, some 0.05 us on a 2 GHz core). Each kind of step is weighted by what
@@ -52,6 +53,16 @@ public:
     static constexpr int64_t kSolvedCellWork = 1;
     static constexpr int64_t kSweepWork = 4;
     static constexpr int64_t kBranchWork = 2;
+    // When the main search first waits for the probes: after this much work of a limited
+    // count, or this many branch points of an unlimited one; then each time its own work
+    // doubles. The probes then take kProbesAtOnce runs of 1/kProbeShare of the work so far
+    // each, or at least the shortest length.
+    static constexpr int64_t kFirstProbeWork = 4096;
+    static constexpr int64_t kFirstProbeBranches = 512;
+    static constexpr int kProbesAtOnce = 3;
+    static constexpr int64_t kProbeShare = 32;
+    static constexpr int64_t kShortestProbeWork = 768;
+    static constexpr int64_t kShortestProbeBranches = 24;
 
 private:
     // Numbers as bitboards: word n*3 + b holds number n+1 in band b (columns 3b..3b+2), bit
@@ -93,6 +104,14 @@ private:
     void SearchBands(Bands& state);
     void Found(const Bands& state);
 
+    // Starts the main search of a count, the first probe due after firstProbe more work.
+    void BeginMain(int64_t firstProbe);
+    // Short searches in orders of their own from the loaded grid, while the main search waits
+    // (see the source's file comment); one that ends gives the count's answer.
+    void Probe();
+    // The next number of a probe's order; the main search's order is fixed.
+    uint32_t NextChoice();
+
     // Only written by a successful load.
     Bands m_start;
     bool m_loaded = false;
@@ -101,4 +120,16 @@ private:
     int16_t* m_solution = nullptr;
     int64_t m_workLimit = std::numeric_limits<int64_t>::max();
     int64_t m_work = 0;
+    // The current search: its order (0 for the main search's fixed one), the work at which it
+    // is cut, and whether it was (a probe at its end, or the main search by a probe's answer).
+    uint32_t m_order = 0;
+    int64_t m_runEnd = 0;
+    bool m_cut = false;
+    // The main search's next wait for the probes, the probes run so far, and the answer one
+    // of them gave (-1 for none).
+    int64_t m_probeAt = 0;
+    uint32_t m_probes = 0;
+    int m_answer = -1;
+    // The limited count's cells as set up from the loaded grid.
+    Cells m_startCells;
 };

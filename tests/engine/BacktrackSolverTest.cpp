@@ -699,6 +699,65 @@ TEST(BacktrackSolver, SparingHopelessBranchesKeepsTheFirstSolutionAndTheCounts) 
     EXPECT_GT(found[3], 0) << "no board that reaches the count's limit";
 }
 
+// Sparse boards the bounded searches used to run out on, with the answers the search gave for
+// them before with a budget many times the outside one: 17 givens of a public set less three
+// (more than 1000 solutions, a first solution past a large subtree without one), and
+// generated greater/less givens less seven under their relations (510 solutions).
+const std::string kSparse =
+    "...7.6......2............4.6.2...7..................3.45..3....7.....2......1....";
+const std::string kSparseRelated =
+    "..................83...........2.......8.........7.....6.........................";
+const std::string kSparseKeys =
+    "724968531956312784831457296475629813312845679698173425263581947589734162147296358";
+const std::string kSparseGroups =
+    "101110110011000111111101001011000111000000110011000011011000000001000101100100100";
+
+TEST(BacktrackSolver, SparseBoardsSettleWithinTheOutsideBudget) {
+    const Relations none{};
+    Relations related = KeysFrom(kSparseKeys);
+    for (int i = 0; i < 81; ++i) {
+        related.groups[(i % 9) * 9 + i / 9] = static_cast<uint8_t>(kSparseGroups[i] - '0');
+    }
+    const struct {
+        const char* name;
+        const std::string& board;
+        const Relations& relations;
+        bool countAll;
+        int limit;
+        bool result;
+        int counter;
+        std::string out;
+    } cases[] = {
+        {"first solution", kSparse, none, false, 2, true, 0,
+         "813746925574289163926351847642593781387124596195678432451832679738965214269417358"},
+        {"count to 2", kSparse, none, true, 2, true, 2,
+         "813746925574291863926583147642359781387124596195678432451832679738965214269417358"},
+        {"count to 1000", kSparse, none, true, 1000, true, 1000,
+         "514796328987243165326581947692354781143678592875129436451832679738965214269417853"},
+        {"first solution under relations", kSparseRelated, related, false, 2, true, 0,
+         "725968431946713582831245796674329815319856274582471369163582947297634158458197623"},
+        {"count to 2 under relations", kSparseRelated, related, true, 2, true, 2,
+         "925768431647312895831954267374529618219836574586471923462183759793645182158297346"},
+        {"count under relations, the last solution", kSparseRelated, related, true, 1000, false,
+         510, "471968532659312784832457196743629815215834679986571423164283957398745261527196348"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Values board = ValuesOfRows(c.board);
+        BacktrackSolver solver;
+        solver.SetWorkBudget(Board::kOutsideWorkBudget);
+        Outcome o{false, 0, {}};
+        o.result = solver.Solve(o.out.data(), board.data(), c.relations.keys.data(),
+                                c.relations.groups.data(), true, c.countAll, &o.counter, c.limit);
+        EXPECT_FALSE(solver.OutOfWork());
+        EXPECT_EQ(o.result, c.result);
+        EXPECT_EQ(o.counter, c.counter);
+        EXPECT_EQ(Text(o.out), c.out);
+    }
+    int16_t sole[81] = {};
+    EXPECT_EQ(BacktrackSolver::CountUpToTwo(sole, ValuesOfRows(kSparse).data()), 2);
+}
+
 TEST(BacktrackSolver, RelationsThatCannotMatterLeaveTheAnswerToTheFastCounter) {
     Relations unrelated = KeysFrom(kUniqueSolution);
     // Keys in a checkerboard of groups: no two neighbours share one.

@@ -316,6 +316,25 @@ TEST(SolutionCounter, ALimitedCountChargesEveryStep) {
     }
 }
 
+// 17 givens of a public set less three: more than 1000 solutions, but the first branches of
+// the fixed order lead into a part without one that takes either search hundreds of thousands
+// of branches to exhaust. The probes find two solutions within a few thousand.
+TEST(SolutionCounter, ProbesSpareTheLongBranchesOfASparseGrid) {
+    const Values sparse = ValuesOfRows(
+        "...7.6......2............4.6.2...7..................3.45..3....7.....2......1....");
+    for (const bool limited : {false, true}) {
+        SCOPED_TRACE(limited ? "limited" : "unlimited");
+        SolutionCounter counter;
+        if (limited) {
+            counter.SetWorkLimit(kReferenceLimit);
+        }
+        ASSERT_TRUE(counter.LoadValues(sparse.data()));
+        EXPECT_EQ(counter.Count(2, nullptr), 2);
+        // Branch points of the unlimited count, units of the limited one.
+        EXPECT_LE(counter.WorkDone(), limited ? 100000 : 10000);
+    }
+}
+
 // A counter without a grid, never loaded or after a refused load, finds nothing and writes
 // nothing, in either search; its storage is filled with a pattern first, as a counter on the
 // stack may find it.

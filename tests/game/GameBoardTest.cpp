@@ -165,9 +165,10 @@ TEST(GameBoard, CountSolutionsStopsAtTheLimit) {
 }
 
 // The player's count keeps to the work bound of a board from outside. Crafted keys that leave
-// no solution are settled at once; those that would take the count minutes run out, and say
-// so with no solution kept (the other crafted-count files are measured in
-// BoundedSearchBench); the boards the game makes count as they always have.
+// no solution are settled at once; random keys in every box, which the count once gave up on,
+// count to the limit; keys whose contradictions only a deep search finds run out, and say so
+// with no solution kept (the other crafted-count files are measured in BoundedSearchBench);
+// the boards the game makes count as they always have.
 TEST(GameBoard, CountSolutionsOfCraftedKeysSettlesOrSaysItRanOut) {
     const struct {
         const char* name;
@@ -180,7 +181,8 @@ TEST(GameBoard, CountSolutionsOfCraftedKeysSettlesOrSaysItRanOut) {
         {"the same in the bottom left boxes", "crafted-count-bottom-left.mvn", true, 0},
         {"those keys with the variant off: the empty grid", "crafted-count-bottom-right.mvn", false,
          GameBoard::kSolutionLimit},
-        {"random keys in every box", "crafted-count-keys.mvn", true, GameBoard::kCountRanOut},
+        {"random keys in every box", "crafted-count-keys.mvn", true, GameBoard::kSolutionLimit},
+        {"keys that exhaust the search", "crafted-exhausting.mvn", true, GameBoard::kCountRanOut},
         {"a generated board of the variant", "generated-hard.mvn", true, 1},
     };
     for (const auto& c : cases) {

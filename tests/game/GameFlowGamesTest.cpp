@@ -316,7 +316,9 @@ TEST(GameFlowGames, CheckingABoardWithAWrongNumberKeepsTheGamesSolution) {
 }
 
 // Crafted keys whose count runs out, the variant on: the Check button and the Solution button
-// in Setup say so (not "no solution"), show nothing else and keep the board's solution.
+// in Setup say so (not "no solution"), show nothing else and keep the board's solution. The
+// file is read as with the variant off, which keeps its keys: with it on, its first solution
+// does not settle and the file is refused.
 TEST(GameFlowGames, ACountThatRunsOutSaysSo) {
     const struct {
         const char* name;
@@ -335,9 +337,9 @@ TEST(GameFlowGames, ACountThatRunsOutSaysSo) {
         GameFixture f;
         f.options.m_greaterLess = 1;
         f.flow.EnterSetupMode();
-        std::FILE* in = std::fopen(ORV_TEST_DATA_DIR "/crafted-count-keys.mvn", "rb");
+        std::FILE* in = std::fopen(ORV_TEST_DATA_DIR "/crafted-exhausting.mvn", "rb");
         ASSERT_NE(in, nullptr);
-        const bool read = PuzzleFile::Read(f.board.Grid(), f.board.Descriptor(), true, in);
+        const bool read = PuzzleFile::Read(f.board.Grid(), f.board.Descriptor(), false, in);
         std::fclose(in);
         ASSERT_TRUE(read);
         const std::string solution = Rows(f.board.Grid().m_solution);

@@ -1,0 +1,123 @@
+// DigitPatterns: the proofs it finds on a table of grids, that a proof is only ever of a grid
+// without a solution (against the counter on thousands of random grids), and that it keeps to
+// its limit of work.
+#include "engine/DigitPatterns.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/SolutionCounter.h"
+#include "tests/engine/SolverTestSupport.h"
+
+namespace {
+
+using solvertest::ValuesOfRows;
+
+CandidateGrid GridOfRows(const std::string& rows) {
+    CandidateGrid grid{};
+    const auto values = ValuesOfRows(rows);
+    std::copy(values.begin(), values.end(), grid.m_values);
+    grid.RebuildMasks();
+    return grid;
+}
+
+// 17 givens of a public set less three, with more than 1000 solutions; with a 6 at r7c4 it
+// has none, which a search by cells takes some 300,000 branches to exhaust.
+const std::string kSparse =
+    "...7.6......2............4.6.2...7..................3.45..3....7.....2......1....";
+const std::string kSparseSixAtR7C4 =
+    "...7.6......2............4.6.2...7..................3.45.63....7.....2......1....";
+const std::string kUnique =
+    ".5..83.17...1..4..3.4..56.8....3...9.9.8245....6....7...9....5...729..861.36.72.4";
+
+TEST(DigitPatterns, ProofsOnATableOfGrids) {
+    // No place left for a 1 in the first column.
+    CandidateGrid noPlace = GridOfRows(std::string(81, '.'));
+    for (int y = 0; y < 9; ++y) {
+        noPlace.m_masks[y] |= 1;
+    }
+    const struct {
+        const char* name;
+        CandidateGrid grid;
+        bool proved;
+        int64_t mostWork;
+    } cases[] = {
+        {"the empty grid", GridOfRows(std::string(81, '.')), false, 1000},
+        {"a puzzle with one solution", GridOfRows(kUnique), false, 2000},
+        {"a sparse grid with solutions", GridOfRows(kSparse), false, 20000},
+        {"a sparse grid without one", GridOfRows(kSparseSixAtR7C4), true, 2000},
+        {"a number with no place in a column", noPlace, true, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int64_t work = 0;
+        EXPECT_EQ(DigitPatterns::NoSolution(c.grid, work, int64_t{1} << 40), c.proved);
+        EXPECT_GT(work, 0);
+        EXPECT_LE(work, c.mostWork);
+    }
+}
+
+TEST(DigitPatterns, KeepsToItsLimit) {
+    const CandidateGrid grid = GridOfRows(kSparseSixAtR7C4);
+    int64_t needed = 0;
+    ASSERT_TRUE(DigitPatterns::NoSolution(grid, needed, int64_t{1} << 40));
+    for (const int64_t start : {int64_t{0}, int64_t{1000}}) {
+        int64_t work = start;
+        EXPECT_TRUE(DigitPatterns::NoSolution(grid, work, start + needed)) << "exactly enough";
+        EXPECT_EQ(work, start + needed);
+        work = start;
+        EXPECT_FALSE(DigitPatterns::NoSolution(grid, work, start + needed - 1))
+            << "a limit short of the proof proves nothing";
+    }
+}
+
+// Sparse grids cut from known solutions, with random numbers excluded so that many have no
+// solution: every proof is of a grid the counter finds no solution of, and the proofs reach a
+// good share of those grids.
+TEST(DigitPatterns, AProofIsOnlyOfAGridWithoutASolution) {
+    std::vector<std::array<int16_t, 81>> solutions;
+    std::ifstream in(ORV_TEST_DATA_DIR "/known-counts.txt");
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() > 84 && line[line.size() - 82] == ':') {
+            solutions.push_back(ValuesOfRows(line.substr(line.size() - 81)));
+        }
+    }
+    ASSERT_FALSE(solutions.empty());
+    std::mt19937 random(2026);
+    int without = 0;
+    int proved = 0;
+    for (int round = 0; round < 5000; ++round) {
+        const auto& solution = solutions[random() % solutions.size()];
+        CandidateGrid grid{};
+        const int givens = 10 + static_cast<int>(random() % 20);
+        for (int k = 0; k < givens; ++k) {
+            const int c = static_cast<int>(random() % 81);
+            grid.m_values[c] = solution[c];
+        }
+        grid.RebuildMasks();
+        for (int k = static_cast<int>(random() % 40); k > 0; --k) {
+            const int c = static_cast<int>(random() % 81);
+            if (grid.m_values[c] == 0) {
+                grid.m_masks[c] = static_cast<uint16_t>(grid.m_masks[c] | 1u << (random() % 9));
+            }
+        }
+        SolutionCounter counter;
+        ASSERT_TRUE(counter.Load(grid));
+        const bool none = counter.Count(1, nullptr) == 0;
+        int64_t work = 0;
+        const bool proof = DigitPatterns::NoSolution(grid, work, int64_t{1} << 40);
+        ASSERT_TRUE(!proof || none) << "round " << round;
+        without += none ? 1 : 0;
+        proved += proof ? 1 : 0;
+    }
+    EXPECT_GT(without, 200);
+    EXPECT_GT(proved, without / 2);
+}
+
+} // namespace
