@@ -89,6 +89,7 @@ bool BacktrackSolver::PrepareBacktrack(int16_t out[81], const CandidateGrid& gri
     m_equalKeys = false;
     m_checkPlain = false;
     m_countLevels = false;
+    m_hasPending = false;
     m_descending = false;
     m_hasWitness = false;
     std::fill_n(m_phase, 81, 0);
@@ -110,8 +111,6 @@ bool BacktrackSolver::PrepareBacktrack(int16_t out[81], const CandidateGrid& gri
         }
     }
     m_countLevels = m_checkPlain && m_countAll && m_relationCount > 0 && !m_equalKeys;
-    m_hasPending = false;
-    m_descending = false;
     bool stopped = BacktrackSearch();
     if (!stopped && m_hasPending && m_out != nullptr) {
         // The last solution of the last level counted whole, in the same order: the first

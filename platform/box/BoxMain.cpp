@@ -29,15 +29,15 @@ void WatchTheGame() {
     ::kill(0, SIGKILL);
 }
 
-// SDL's box takes its colours as pixel values: where the display's pixels index a colour map
-// (8 bits and fewer, or colour maps per channel), its button and label come out black. Without
-// an X display the box is left to try its other ways.
 // A box that meets an X error cannot go on: another program destroyed it, say. It ends without
 // the X library's report, which would tell the player nothing.
 int EndTheBox(::Display*, XErrorEvent*) {
     ::_exit(1);
 }
 
+// SDL's box takes its colours as pixel values: where the display's pixels index a colour map
+// (8 bits and fewer, or colour maps per channel), its button and label come out black. Without
+// an X display the box is left to try its other ways.
 bool ColoursShow() {
     ::Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {

@@ -25,10 +25,6 @@ constexpr const char* kSaveFailedLine =
     "orvilane: this game could not be saved: its folder may not be written.\n";
 constexpr const char* kFatalLine = "Fatal Error: The window could not be created: ";
 
-std::filesystem::path KeyFolder(const std::filesystem::path& data) {
-    return data / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Tessandrel" / "Orvilane";
-}
-
 bool g_refused = false;
 
 int NoteRefusal(::Display*, XErrorEvent*) {
@@ -176,16 +172,13 @@ TEST_P(ProgramBoxEnd, TheClosingSaveBoxEndsAndNeverOutlivesTheGame) {
     std::filesystem::create_directories(key);
     {
         ChildProcess game(Program({"--screen", "240x320"}), GameEnv(), true);
-        ASSERT_FALSE(
-            m_server.WaitForWindows({"--onlyvisible", "--pid", std::to_string(game.Pid())}).empty())
-            << game.Errors();
+        ASSERT_FALSE(m_server.WaitForWindowsOf(game.Pid()).empty()) << game.Errors();
         ASSERT_EQ(0, ::chmod(key.c_str(), 0555));
         // SDL may make its window anew as the renderer starts: a request to the first one may be
         // lost with it.
         unsigned long box = 0;
         for (int ask = 0; ask < 4 && box == 0; ++ask) {
-            for (const unsigned long window :
-                 m_server.WaitForWindows({"--onlyvisible", "--pid", std::to_string(game.Pid())})) {
+            for (const unsigned long window : m_server.WaitForWindowsOf(game.Pid())) {
                 AskToClose(m_server, window);
             }
             box = WaitForBox(m_server, "Orvilane! V2.00", seconds(5));

@@ -34,6 +34,11 @@ inline Env Headless(int frames, const std::filesystem::path& data,
             {"ORVILANE_SCALE", ""}};
 }
 
+// The folder of the game's registry key in a data folder, where its saved state is kept.
+inline std::filesystem::path KeyFolder(const std::filesystem::path& data) {
+    return data / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Tessandrel" / "Orvilane";
+}
+
 inline std::filesystem::path WriteScript(const std::filesystem::path& path,
                                          const std::string& text) {
     ScratchFolders::Write(path, text);

@@ -49,8 +49,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 TEST(ProgramSingleInstance, AStartThatGetsNoAnswerSaysWhoHoldsTheLockAndChangesNothing) {
     ScratchFolders folders;
     const fs::path data = folders.Data();
-    const fs::path state = data / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Tessandrel" /
-                           "Orvilane" / "V108_State.val";
+    const fs::path state = KeyFolder(data) / "V108_State.val";
     {
         ChildProcess once(Program(Args()), Headless(5, data));
         once.RestOfOutput();

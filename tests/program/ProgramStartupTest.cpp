@@ -45,10 +45,6 @@ std::vector<std::string> Args() {
     return {"--screen", "240x320"};
 }
 
-std::filesystem::path KeyFolder(const std::filesystem::path& data) {
-    return data / "registry" / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Tessandrel" / "Orvilane";
-}
-
 std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

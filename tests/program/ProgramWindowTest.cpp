@@ -103,8 +103,7 @@ public:
                           int refusalsPerPoll = 0)
         : m_server(server),
           m_game(Program({"--screen", "240x320"}), Environment(data, refusalsPerPoll)) {
-        const std::vector<unsigned long> windows =
-            server.WaitForWindows({"--onlyvisible", "--pid", std::to_string(m_game.Pid())});
+        const std::vector<unsigned long> windows = server.WaitForWindowsOf(m_game.Pid());
         if (windows.size() == 1) {
             m_window = windows.front();
         }
@@ -184,8 +183,7 @@ TEST(ProgramWindow, TheGameShowsItsWindowAndEndsAtAStopSignal) {
     Env env = server.Env();
     env.emplace_back(UserDataFolder::kVariable, folders.Data().string());
     ChildProcess game(Program({"--screen", "320x240"}), env);
-    const std::vector<unsigned long> windows =
-        server.WaitForWindows({"--onlyvisible", "--pid", std::to_string(game.Pid())});
+    const std::vector<unsigned long> windows = server.WaitForWindowsOf(game.Pid());
     ASSERT_EQ(windows.size(), 1u) << game.Errors();
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(), 0) << game.Errors();

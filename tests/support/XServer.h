@@ -108,16 +108,14 @@ public:
         return {code, std::move(out)};
     }
 
-    // The ids of the windows that `xdotool search <criteria>` finds, asked again until at least
-    // one is found or the time is up.
+    // The ids of the visible windows of the process, asked again until at least one shows or
+    // the time is up.
     std::vector<unsigned long>
-    WaitForWindows(const std::vector<std::string>& criteria,
-                   std::chrono::milliseconds limit = std::chrono::seconds(20)) const {
+    WaitForWindowsOf(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(20)) const {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
-            std::vector<std::string> argv{"xdotool", "search"};
-            argv.insert(argv.end(), criteria.begin(), criteria.end());
-            std::istringstream out(Run(argv).second);
+            std::istringstream out(
+                Run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}).second);
             std::vector<unsigned long> ids;
             for (unsigned long id = 0; out >> id;) {
                 ids.push_back(id);
