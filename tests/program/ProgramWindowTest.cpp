@@ -109,6 +109,8 @@ public:
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (m_window != 0 && !HasIcon() && std::chrono::steady_clock::now() < deadline) {
+            // A game that tells refusals meanwhile would stop at a full pipe.
+            m_game.TakeWaitingOutput();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
@@ -264,7 +266,9 @@ TEST(ProgramWindow, TheHeldErrorsOfAGoneWindowAreNotTold) {
     ASSERT_TRUE(other.Ok());
     other.Hold();
     // What it told before its requests had to wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (game.Process().ReadErrorLine(std::chrono::milliseconds(500))) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "still telling while held";
     }
     other.DestroyAndLetGo(game.Window());
     EXPECT_EQ(game.Process().Wait(), 0);

@@ -1,6 +1,7 @@
 // ChildProcess: a program run by a test, with extra environment variables, its standard output
 // and error read back through pipes (merged or not), its exit code and a way to signal it. Lines
-// are read with a time limit, so that a child that hangs fails the test instead of stalling it.
+// are read, and the child waited for, with a time limit, so that a child that hangs fails the
+// test instead of stalling it.
 #pragma once
 
 #include <fcntl.h>
@@ -106,20 +107,37 @@ public:
         return true;
     }
 
-    // Waits for the end; the exit code, or 128 + the signal that ended it.
-    int Wait() {
-        if (!m_status) {
-            int status = 0;
-            while (::waitpid(m_pid, &status, 0) < 0) {
+    // Waits for the end; the exit code, or 128 + the signal that ended it. A child that has not
+    // ended within the limit is killed, and kNeverEnded is the answer.
+    static constexpr int kNeverEnded = -1;
+    int Wait(std::chrono::milliseconds limit = std::chrono::minutes(2)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!HasEnded()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ::kill(m_pid, SIGKILL);
+                int status = 0;
+                ::waitpid(m_pid, &status, 0);
+                m_status = kNeverEnded;
+                break;
             }
-            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            ::usleep(2000);
         }
         return *m_status;
     }
 
-    // Everything still to come on standard output, or on standard error, until the child ends.
+    // Everything still to come on standard output, or on standard error, until the child ends
+    // (or, for a child that goes on writing, until the limit).
     std::string RestOfOutput() { return Drain(m_out, m_outBuffer); }
     std::string Errors() { return Drain(m_err, m_errBuffer); }
+    // Reads what is already waiting on both pipes, without waiting, so that a child that writes
+    // much while the test looks elsewhere is not held up by a full pipe. Lines read stay to be
+    // read.
+    void TakeWaitingOutput() {
+        while (m_out >= 0 && Fill(m_out, m_outBuffer, 0)) {
+        }
+        while (m_err >= 0 && Fill(m_err, m_errBuffer, 0)) {
+        }
+    }
     // Stops reading standard error, as a terminal that goes away does: the child's later writes
     // there fail, or end it by SIGPIPE unless it ignores that. Errors() is empty from then on.
     void CloseErrors() { ::close(std::exchange(m_err, -1)); }
@@ -156,7 +174,8 @@ private:
         return true;
     }
     static std::string Drain(int fd, std::string& buffer) {
-        while (fd >= 0 && Fill(fd, buffer, 20000)) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (fd >= 0 && std::chrono::steady_clock::now() < deadline && Fill(fd, buffer, 20000)) {
         }
         return std::exchange(buffer, std::string());
     }
