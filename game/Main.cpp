@@ -2,10 +2,10 @@
 // command line before anything else, keeps the game to one running instance (a later start
 // raises the running game's window and ends), then runs the game until it ends. It returns 0 in
 // every case but a command-line error or a broken headless input script, which return 2, a
-// start that could not make its window or display, which returns 1 (Game::Run), and a later
-// start whose raise request the lock's holder does not answer (a stopped or hung game, or
-// another process that has the lock), which says so on standard error and returns 3; it leaves
-// the data folder as it is.
+// start that could not make its window or display or ran out of memory, which returns 1
+// (Game::Run), and a later start whose raise request the lock's holder does not answer (a
+// stopped or hung game, or another process that has the lock), which says so on standard error
+// and returns 3; it leaves the data folder as it is.
 #include "engine/LogicSolver.h"
 #include "game/CommandLine.h"
 #include "game/GameApp.h"

@@ -11,8 +11,12 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
+#include <new>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +42,28 @@ void EndForLostDisplay(std::string_view why) {
     if (Game* game = std::exchange(g_displayOwner, nullptr)) {
         game->OnDisplayLost(why);
     }
+}
+
+// Held while a start runs, and given back when its memory runs out, so that the box can be
+// shown.
+char* g_startReserve = nullptr;
+constexpr std::size_t kStartReserveBytes = 1 << 20;
+
+// Memory ran out during the start: the box says so, or standard error where even the box finds
+// none, and the process ends there.
+void EndStartForLackOfMemory() {
+    static bool telling = false;
+    delete[] std::exchange(g_startReserve, nullptr);
+    if (!std::exchange(telling, true)) {
+        PlatformBackend::Active().ShowFatalError(Game::kFatalErrorTitle, Game::kNoMemoryText);
+    } else {
+        const std::string_view parts[] = {Game::kFatalErrorTitle, ": ", Game::kNoMemoryText, "\n"};
+        for (const std::string_view part : parts) {
+            [[maybe_unused]] const ssize_t written =
+                ::write(STDERR_FILENO, part.data(), part.size());
+        }
+    }
+    std::_Exit(Game::kStartFailedExitCode);
 }
 
 std::string Utf8From(std::u16string_view text) {
@@ -142,6 +168,17 @@ bool Game::Start() {
     }
     g_displayOwner = this;
     PlatformBackend::SetDisplayLostHandler(EndForLostDisplay);
+    // Unwinding a half-built game could end it, and so write it over what is stored, or meet
+    // a destructor that itself runs out of memory.
+    g_startReserve = new char[kStartReserveBytes];
+    const std::new_handler previous = std::set_new_handler(EndStartForLackOfMemory);
+    const bool started = OpenAndInit();
+    std::set_new_handler(previous);
+    delete[] std::exchange(g_startReserve, nullptr);
+    return started;
+}
+
+bool Game::OpenAndInit() {
     PlatformBackend& backend = PlatformBackend::Active();
     WindowSettings settings;
     settings.title = m_config.title;
@@ -235,7 +272,7 @@ void Game::ResumeOnInput() {
 }
 
 void Game::ShowFatalError(std::string_view text) {
-    PlatformBackend::Active().ShowFatalError("Fatal Error", text);
+    PlatformBackend::Active().ShowFatalError(kFatalErrorTitle, text);
 }
 
 bool Game::ShowMessage(std::string_view text) {

@@ -55,8 +55,14 @@ public:
     // could not start.
     int Run();
     // Opens the window and the display and calls OnInit; false (after a fatal-error box when
-    // the window or display failed) when the game is not running afterwards.
+    // the window or display failed) when the game is not running afterwards. A start that runs
+    // out of memory shows kNoMemoryText in a fatal-error box and ends the process with
+    // kStartFailedExitCode where the memory ran out, without unwinding: nothing of the
+    // half-built game ends or is written.
     bool Start();
+    static constexpr std::string_view kFatalErrorTitle = "Fatal Error";
+    static constexpr std::string_view kNoMemoryText =
+        "The game could not start: there is not enough memory.";
     // One turn of the loop; false once the game has shut down.
     bool Step();
     bool IsRunning() const { return m_running; }
@@ -99,6 +105,7 @@ public:
     virtual void OnDisplayLost(std::string_view why);
 
 private:
+    bool OpenAndInit();
     bool PollEvent(struct PlatformEvent& event);
     void Dispatch(const struct PlatformEvent& event);
     void ResumeOnInput();

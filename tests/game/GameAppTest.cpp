@@ -18,6 +18,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/InstanceLock.h"
 #include "platform/NamedMutex.h"
+#include "platform/ProgramResources.h"
 #include "platform/RegistryKey.h"
 #include "tests/game/StateBlob.h"
 #include "tests/support/ScratchFolders.h"
@@ -28,6 +29,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -475,6 +478,48 @@ TEST_F(GameAppDeathTest, ALostDisplayWritesTheGameAndEndsWithoutUnwinding) {
         const StoredPlay stored = ReadStoredPlay();
         EXPECT_EQ(score, stored.score);
     }
+}
+
+// Memory runs out as the start ends (the window's icon is read last): the process ends there,
+// with the failed start's status, and the stored game is not written again.
+TEST_F(GameAppDeathTest, AStartThatRunsOutOfMemoryWritesNothing) {
+    const auto stamp = [] {
+        RegistryKey key;
+        RegistryKey::Stamp stamp;
+        std::vector<std::uint8_t> bytes(GameState::kMaxLength);
+        std::uint32_t type = 0;
+        std::size_t size = 0;
+        if (key.Open(kMachine, GameState::kKeyPath, RegistryKey::Access::Read) ==
+            RegistryKey::Result::Ok) {
+            key.Query(GameState::kValueName, type, bytes, size, stamp);
+        }
+        return stamp;
+    };
+    {
+        GameApp app;
+        ASSERT_TRUE(app.Start());
+        app.Step();
+        app.Shutdown();
+    }
+    const RegistryKey::Stamp stored = stamp();
+    ASSERT_TRUE(stored.present);
+    EXPECT_EXIT(
+        {
+            ProgramResources::Install([](int id) -> std::span<const std::uint8_t> {
+                // As operator new does when no memory is left.
+                if (id == GameApp::kIconResource) {
+                    if (const std::new_handler handler = std::get_new_handler()) {
+                        handler();
+                    }
+                    throw std::bad_alloc();
+                }
+                return {};
+            });
+            GameApp app;
+            app.Run();
+        },
+        ::testing::ExitedWithCode(Game::kStartFailedExitCode), "");
+    EXPECT_EQ(stored, stamp());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -330,6 +331,55 @@ TEST_F(GameLoopTest, AFailedInitialisationEndsTheGame) {
     EXPECT_FALSE(game.Start());
     EXPECT_EQ((Calls{"init", "end"}), game.calls);
     EXPECT_FALSE(backend.WindowOpen());
+}
+
+// As operator new does when no memory is left.
+void RunOutOfMemory() {
+    if (const std::new_handler handler = std::get_new_handler()) {
+        handler();
+    }
+    throw std::bad_alloc();
+}
+
+// Out of memory part way through the start: the box says so (or standard error, where the box
+// itself finds no memory) and the process ends there with the failed start's status; the
+// half-built game is neither ended nor destroyed, nor unwound.
+TEST(GameLoopDeathTest, AStartThatRunsOutOfMemorySaysSoAndEndsNothingOfTheGame) {
+    class TellingBackend : public HeadlessBackend {
+    public:
+        explicit TellingBackend(bool boxStarved)
+            : HeadlessBackend(240, 320), m_boxStarved(boxStarved) {}
+        void ShowFatalError(std::string_view title, std::string_view text) override {
+            if (m_boxStarved) {
+                RunOutOfMemory();
+            }
+            std::fprintf(stderr, "%s: %s\n", std::string(title).c_str(), std::string(text).c_str());
+        }
+
+    private:
+        bool m_boxStarved;
+    };
+    class StarvedGame : public RecordingGame {
+    public:
+        ~StarvedGame() override { std::fputs("destroyed\n", stderr); }
+        bool OnInit() override {
+            RunOutOfMemory();
+            return true;
+        }
+        void OnEnd() override { std::fputs("ended\n", stderr); }
+    };
+    for (const bool boxStarved : {false, true}) {
+        SCOPED_TRACE(boxStarved ? "the box finds no memory" : "the box shows");
+        EXPECT_EXIT(
+            {
+                TellingBackend backend(boxStarved);
+                PlatformBackend::SetActive(&backend);
+                StarvedGame game;
+                game.Run();
+            },
+            ::testing::ExitedWithCode(Game::kStartFailedExitCode),
+            "^Fatal Error: The game could not start: there is not enough memory\\.\n$");
+    }
 }
 
 TEST_F(GameLoopTest, MinimiseShowsTheWindowMinimised) {
