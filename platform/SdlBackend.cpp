@@ -448,9 +448,11 @@ bool SdlBackend::OpenWindow(const WindowSettings& settings) {
     }
     m_scale =
         WindowScaleFor(m_width, m_height, ScreenVariant::Chosen().Scale(), desktop.w, desktop.h);
-    m_window =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         m_width * m_scale, m_height * m_scale, SDL_WINDOW_RESIZABLE);
+    // Shown once its renderer is made: a renderer that draws through OpenGL makes the window
+    // again, and the first would flash up and go.
+    m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, m_width * m_scale, m_height * m_scale,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (m_window) {
         m_renderer = SDL_CreateRenderer(m_window, -1, 0);
         if (!m_renderer) {
@@ -471,6 +473,7 @@ bool SdlBackend::OpenWindow(const WindowSettings& settings) {
     SDL_SetWindowMinimumSize(m_window, m_width, m_height);
     SDL_StopTextInput();
     WatchX11Window(m_window);
+    SDL_ShowWindow(m_window);
     m_stylusDown = false;
     m_error.clear();
     return true;

@@ -103,9 +103,9 @@ public:
                           int refusalsPerPoll = 0)
         : m_server(server),
           m_game(Program({"--screen", "240x320"}), Environment(data, refusalsPerPoll)) {
-        const std::vector<unsigned long> windows = server.WaitForWindowsOf(m_game.Pid());
-        if (windows.size() == 1) {
-            m_window = windows.front();
+        m_windows = server.WaitForWindowsOf(m_game.Pid());
+        if (m_windows.size() == 1) {
+            m_window = m_windows.front();
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (m_window != 0 && !HasIcon() && std::chrono::steady_clock::now() < deadline) {
@@ -116,6 +116,17 @@ public:
     }
 
     bool Started() { return m_window != 0 && HasIcon() && !m_game.HasEnded(); }
+    // What the start showed, for a start that failed.
+    std::string Seen() {
+        std::string seen = std::to_string(m_windows.size()) + " windows";
+        seen += m_window != 0 && HasIcon() ? ", the icon set" : ", no icon";
+        seen += m_game.HasEnded() ? ", ended with " + std::to_string(m_game.Wait()) : ", running";
+        if (m_window != 0) {
+            seen += "\nxprop: " + m_server.Run({"xprop", "-id", Id()}).second.substr(0, 800);
+        }
+        seen += "\ntree: " + m_server.Run({"xwininfo", "-root", "-tree"}).second;
+        return seen + "; standard error:\n" + m_game.Errors();
+    }
     ChildProcess& Process() { return m_game; }
     unsigned long Window() const { return m_window; }
     std::string Id() const { return std::to_string(m_window); }
@@ -135,6 +146,7 @@ private:
 
     const XServer& m_server;
     ChildProcess m_game;
+    std::vector<unsigned long> m_windows;
     unsigned long m_window = 0;
 };
 
@@ -164,6 +176,23 @@ public:
         XSync(m_display, False);
         return sent;
     }
+    // From now on, the windows mapped on the screen are noted.
+    void WatchMaps() {
+        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+        XSync(m_display, False);
+    }
+    // Those mapped since, in order.
+    std::vector<unsigned long> Mapped() {
+        XSync(m_display, False);
+        while (XPending(m_display) > 0) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == MapNotify) {
+                m_mapped.push_back(event.xmap.window);
+            }
+        }
+        return m_mapped;
+    }
     void Hold() {
         XGrabServer(m_display);
         XSync(m_display, False);
@@ -176,17 +205,23 @@ public:
 
 private:
     ::Display* m_display;
+    std::vector<unsigned long> m_mapped;
 };
 
+// The window shows once, as the one it stays (none flashes up and goes as it is made).
 TEST(ProgramWindow, TheGameShowsItsWindowAndEndsAtAStopSignal) {
     XServer server;
     ASSERT_TRUE(server.Ok()) << server.Problem();
     ScratchFolders folders;
     Env env = server.Env();
     env.emplace_back(UserDataFolder::kVariable, folders.Data().string());
+    OtherClient other(server.Display());
+    ASSERT_TRUE(other.Ok());
+    other.WatchMaps();
     ChildProcess game(Program({"--screen", "320x240"}), env);
     const std::vector<unsigned long> windows = server.WaitForWindowsOf(game.Pid());
     ASSERT_EQ(windows.size(), 1u) << game.Errors();
+    EXPECT_EQ(other.Mapped(), windows);
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(), 0) << game.Errors();
     EXPECT_FALSE(server.WindowExists(windows.front()));
@@ -219,7 +254,7 @@ TEST(ProgramWindow, AWindowDestroyedOrAConnectionCutEndsTheGameWritten) {
         ScratchFolders folders;
         const StoredState state(folders.Data());
         WindowedGame game(server, folders.Data());
-        ASSERT_TRUE(game.Started()) << game.Process().Errors();
+        ASSERT_TRUE(game.Started()) << game.Seen();
         ASSERT_TRUE(state.Unchanged()) << "nothing written since the start";
         ASSERT_EQ(server.Run(c.command(game.Id())).first, 0) << c.tool;
         EXPECT_EQ(game.Process().Wait(), 0);
@@ -236,7 +271,7 @@ TEST(ProgramWindow, RefusedRequestsAreToldAndPlayGoesOn) {
     ScratchFolders folders;
     // More than the held lines' room between two looks.
     WindowedGame game(server, folders.Data(), 40);
-    ASSERT_TRUE(game.Started()) << game.Process().Errors();
+    ASSERT_TRUE(game.Started()) << game.Seen();
     for (int told = 0; told < 100; ++told) {
         const std::optional<std::string> line = game.Process().ReadErrorLine();
         ASSERT_TRUE(line) << "told: " << told;
@@ -260,7 +295,7 @@ TEST(ProgramWindow, TheHeldErrorsOfAGoneWindowAreNotTold) {
     ScratchFolders folders;
     const StoredState state(folders.Data());
     WindowedGame game(server, folders.Data(), 40);
-    ASSERT_TRUE(game.Started()) << game.Process().Errors();
+    ASSERT_TRUE(game.Started()) << game.Seen();
     ASSERT_TRUE(game.Process().ReadErrorLine()) << "refusals are told";
     OtherClient other(server.Display());
     ASSERT_TRUE(other.Ok());
@@ -285,7 +320,7 @@ TEST(ProgramWindow, ASentDestroyNotifyLeavesPlayGoingOn) {
     ASSERT_TRUE(server.Ok()) << server.Problem();
     ScratchFolders folders;
     WindowedGame game(server, folders.Data());
-    ASSERT_TRUE(game.Started()) << game.Process().Errors();
+    ASSERT_TRUE(game.Started()) << game.Seen();
     OtherClient other(server.Display());
     ASSERT_TRUE(other.Ok());
     ASSERT_TRUE(other.SendDestroyNotify(game.Window()));

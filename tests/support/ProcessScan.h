@@ -28,8 +28,11 @@ inline std::vector<Entry> All() {
         if (name.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
+        // One line; a process that ends meanwhile reads as empty (the stream's own read would
+        // throw at its error).
         std::ifstream in(item.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), {});
+        std::string stat;
+        std::getline(in, stat);
         // The name in parentheses may hold spaces; the fields after it do not.
         const std::size_t close = stat.rfind(')');
         if (close == std::string::npos) {
