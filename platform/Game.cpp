@@ -170,8 +170,8 @@ bool Game::Start() {
     PlatformBackend::SetDisplayLostHandler(EndForLostDisplay);
     // Unwinding a half-built game could end it, and so write it over what is stored, or meet
     // a destructor that itself runs out of memory.
-    g_startReserve = new char[kStartReserveBytes];
     const std::new_handler previous = std::set_new_handler(EndStartForLackOfMemory);
+    g_startReserve = new char[kStartReserveBytes];
     const bool started = OpenAndInit();
     std::set_new_handler(previous);
     delete[] std::exchange(g_startReserve, nullptr);

@@ -483,25 +483,13 @@ TEST_F(GameAppDeathTest, ALostDisplayWritesTheGameAndEndsWithoutUnwinding) {
 // Memory runs out as the start ends (the window's icon is read last): the process ends there,
 // with the failed start's status, and the stored game is not written again.
 TEST_F(GameAppDeathTest, AStartThatRunsOutOfMemoryWritesNothing) {
-    const auto stamp = [] {
-        RegistryKey key;
-        RegistryKey::Stamp stamp;
-        std::vector<std::uint8_t> bytes(GameState::kMaxLength);
-        std::uint32_t type = 0;
-        std::size_t size = 0;
-        if (key.Open(kMachine, GameState::kKeyPath, RegistryKey::Access::Read) ==
-            RegistryKey::Result::Ok) {
-            key.Query(GameState::kValueName, type, bytes, size, stamp);
-        }
-        return stamp;
-    };
     {
         GameApp app;
         ASSERT_TRUE(app.Start());
         app.Step();
         app.Shutdown();
     }
-    const RegistryKey::Stamp stored = stamp();
+    const RegistryKey::Stamp stored = ReadStateStamp();
     ASSERT_TRUE(stored.present);
     EXPECT_EXIT(
         {
@@ -519,7 +507,7 @@ TEST_F(GameAppDeathTest, AStartThatRunsOutOfMemoryWritesNothing) {
             app.Run();
         },
         ::testing::ExitedWithCode(Game::kStartFailedExitCode), "");
-    EXPECT_EQ(stored, stamp());
+    EXPECT_EQ(stored, ReadStateStamp());
 }
 
 } // namespace

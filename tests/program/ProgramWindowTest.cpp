@@ -10,6 +10,7 @@
 #include "platform/SdlBackend.h"
 #include "platform/UserDataFolder.h"
 #include "tests/game/GameFlowTestSupport.h"
+#include "tests/game/StateBlob.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/support/XServer.h"
 
@@ -59,7 +60,7 @@ public:
         LevelStatsTable stats;
         GameClock clock;
         EXPECT_TRUE(GameState(game.flow, stats, clock).Save());
-        m_written = Stamp();
+        m_written = ReadStateStamp();
         EXPECT_TRUE(m_written.present);
     }
     StoredState(const StoredState&) = delete;
@@ -71,25 +72,13 @@ public:
         gametest::FlowFixture game;
         LevelStatsTable stats;
         GameClock clock;
-        return !(Stamp() == m_written) && GameState(game.flow, stats, clock).Load().m_result ==
-                                              GameState::LoadResult::kRestored;
+        return !(ReadStateStamp() == m_written) &&
+               GameState(game.flow, stats, clock).Load().m_result ==
+                   GameState::LoadResult::kRestored;
     }
-    bool Unchanged() const { return Stamp() == m_written; }
+    bool Unchanged() const { return ReadStateStamp() == m_written; }
 
 private:
-    static RegistryKey::Stamp Stamp() {
-        RegistryKey key;
-        RegistryKey::Stamp stamp;
-        if (key.Open(RegistryRoot::LocalMachine, GameState::kKeyPath, RegistryKey::Access::Read) ==
-            RegistryKey::Result::Ok) {
-            std::vector<std::uint8_t> bytes(GameState::kMaxLength);
-            std::uint32_t type = 0;
-            std::size_t size = 0;
-            key.Query(GameState::kValueName, type, bytes, size, stamp);
-        }
-        return stamp;
-    }
-
     std::filesystem::path m_data;
     std::string m_previous;
     RegistryKey::Stamp m_written;
@@ -104,32 +93,30 @@ public:
         : m_server(server),
           m_game(Program({"--screen", "240x320"}), Environment(data, refusalsPerPoll)) {
         m_windows = server.WaitForWindowsOf(m_game.Pid());
-        if (m_windows.size() == 1) {
-            m_window = m_windows.front();
-        }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (m_window != 0 && !HasIcon() && std::chrono::steady_clock::now() < deadline) {
+        while (Window() != 0 && !HasIcon() && std::chrono::steady_clock::now() < deadline) {
             // A game that tells refusals meanwhile would stop at a full pipe.
             m_game.TakeWaitingOutput();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
 
-    bool Started() { return m_window != 0 && HasIcon() && !m_game.HasEnded(); }
+    bool Started() { return Window() != 0 && HasIcon() && !m_game.HasEnded(); }
     // What the start showed, for a start that failed.
     std::string Seen() {
         std::string seen = std::to_string(m_windows.size()) + " windows";
-        seen += m_window != 0 && HasIcon() ? ", the icon set" : ", no icon";
+        seen += Window() != 0 && HasIcon() ? ", the icon set" : ", no icon";
         seen += m_game.HasEnded() ? ", ended with " + std::to_string(m_game.Wait()) : ", running";
-        if (m_window != 0) {
+        if (Window() != 0) {
             seen += "\nxprop: " + m_server.Run({"xprop", "-id", Id()}).second.substr(0, 800);
         }
         seen += "\ntree: " + m_server.Run({"xwininfo", "-root", "-tree"}).second;
         return seen + "; standard error:\n" + m_game.Errors();
     }
     ChildProcess& Process() { return m_game; }
-    unsigned long Window() const { return m_window; }
-    std::string Id() const { return std::to_string(m_window); }
+    // The game's one window; 0 where it showed none, or more.
+    unsigned long Window() const { return m_windows.size() == 1 ? m_windows.front() : 0; }
+    std::string Id() const { return std::to_string(Window()); }
 
 private:
     Env Environment(const std::filesystem::path& data, int refusalsPerPoll) const {
@@ -147,7 +134,6 @@ private:
     const XServer& m_server;
     ChildProcess m_game;
     std::vector<unsigned long> m_windows;
-    unsigned long m_window = 0;
 };
 
 // Another program on the same display: one that sends the window's DestroyNotify as the server
