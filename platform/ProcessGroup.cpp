@@ -13,11 +13,12 @@
 
 namespace {
 
-// Waits for the killed child, through the signals that cut a wait short.
-void Reap(pid_t child) {
+// Waits for the child, through the signals that cut a wait short; its status.
+int Reap(pid_t child) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    return status;
 }
 
 int ExitCode(int status) {
@@ -133,14 +134,19 @@ int ProcessGroup::Run(const std::vector<std::string>& argv, const std::function<
     }
     const timespec pause{0, kPollMs * 1000L * 1000L};
     for (;;) {
-        int status = 0;
-        const pid_t ended = ::waitpid(child, &status, WNOHANG);
-        if (ended == child) {
-            return ExitCode(status);
+        // Its end is seen before it is reaped: while it stays a zombie its id cannot be taken
+        // by another, so the kill reaches only what is left of its group.
+        siginfo_t end{};
+        const int looked =
+            ::waitid(P_PID, static_cast<id_t>(child), &end, WEXITED | WNOHANG | WNOWAIT);
+        if (looked == 0 && end.si_pid == child) {
+            ::kill(-child, SIGKILL);
+            return ExitCode(Reap(child));
         }
-        // Reaped elsewhere (SIGCHLD ignored, say): it is gone all the same.
-        if (ended < 0 && errno != EINTR) {
-            return 0;
+        // Reaped elsewhere (SIGCHLD ignored, say): it is gone, and how it went is not known.
+        if (looked < 0 && errno != EINTR) {
+            ::kill(-child, SIGKILL);
+            return kEndUnseen;
         }
         if (abandon()) {
             ::kill(-child, SIGKILL);

@@ -20,11 +20,14 @@ public:
     // Run's answers other than an exit code.
     static constexpr int kAbandoned = -1;
     static constexpr int kNotRun = -2;
+    static constexpr int kEndUnseen = -3;
 
     // Runs the program (argv[0] its path) with every signal at its default action and none
     // blocked, and waits until it ends or until abandon() says to give up, when the whole group
-    // is killed and reaped. The program's exit code (128 + the signal that ended it; 0 when its
-    // end was seen but not its status); kAbandoned; or kNotRun with errno saying why, when no
-    // child could be made or the program could not be started, this process left as it was.
+    // is killed and reaped; once the program has ended, however it ended, what is left of its
+    // group is killed too. The program's exit code (128 + the signal that ended it);
+    // kEndUnseen where it was reaped elsewhere (SIGCHLD ignored) and how it ended is unknown;
+    // kAbandoned; or kNotRun with errno saying why, when no child could be made or the program
+    // could not be started, this process left as it was.
     static int Run(const std::vector<std::string>& argv, const std::function<bool()>& abandon);
 };

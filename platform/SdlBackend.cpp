@@ -34,6 +34,7 @@
 #include <ctime>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -243,10 +244,14 @@ std::string BoxProgramPath() {
     return path.substr(0, path.rfind('/') + 1) + "orvilane-box";
 }
 
-// A box shown by the box program, whose group a stop signal ends; whether it was dismissed.
-bool ShowBox(const char* kind, std::string_view title, std::string_view text) {
-    const int code = ProcessGroup::Run(
-        {BoxProgramPath(), kind, std::string(title), std::string(text)}, &StopSignal::Raised);
+// A box shown by the box program, whose group a stop signal ends, as the window's own where one
+// is given; whether it was dismissed.
+bool ShowBox(const char* kind, std::string_view title, std::string_view text, Window window = 0) {
+    std::vector<std::string> argv{BoxProgramPath(), kind, std::string(title), std::string(text)};
+    if (window != 0) {
+        argv.push_back(std::to_string(window));
+    }
+    const int code = ProcessGroup::Run(argv, &StopSignal::Raised);
     if (code == ProcessGroup::kNotRun) {
         std::fprintf(stderr, "orvilane: no box could be shown: %s.\n", std::strerror(errno));
     }
@@ -673,7 +678,7 @@ void SdlBackend::ShowFatalError(std::string_view title, std::string_view text) {
 }
 
 bool SdlBackend::ShowMessage(std::string_view title, std::string_view text) {
-    return ShowBox("warning", title, text);
+    return ShowBox("warning", title, text, g_windowGone ? 0 : g_xWindow);
 }
 
 std::uint32_t SdlBackend::TickCount() {

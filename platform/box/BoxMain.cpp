@@ -1,10 +1,14 @@
 // orvilane-box: one of the game's message boxes, shown apart from the game (ProcessGroup runs
 // it) as
-//   orvilane-box error|warning TITLE TEXT
-// It exits 0 once the box is dismissed, and 1 where no box could be shown or it went another
-// way (destroyed by another program, its display cut), so that the game tells the text itself.
-// A watch thread ends the whole process group, SDL's own box process with it, as soon as the
-// game is gone.
+//   orvilane-box error|warning TITLE TEXT [WINDOW]
+// where WINDOW, the X id of the game's window, makes the box that window's own. It exits 0 once
+// the box is dismissed, and 1 where no box could be shown or it went another way (destroyed by
+// another program, its display cut), so that the game tells the text itself.
+//
+// Run by the game, it leads a group of its own and reads the watch pipe on descriptor 3: when
+// the game is gone, a watch thread ends the box, and SDL's own box process, a child that ends
+// with its parent, goes with it. Run any other way (by hand, from a script that left descriptor
+// 3 open) it watches nothing, and it only ever ends itself.
 #include "platform/ProcessGroup.h"
 
 #include <SDL.h>
@@ -12,21 +16,62 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace {
 
-void WatchTheGame() {
+// This process, the parent of SDL's box process.
+pid_t g_box = 0;
+bool g_watching = false;
+
+// What ProcessGroup gives: a group this process leads, and descriptor 3 the read end of a pipe.
+bool GivenTheGamesWatch() {
+    struct stat watch {};
+    if (::getpgrp() != ::getpid() || ::fstat(ProcessGroup::kWatchFd, &watch) != 0 ||
+        !S_ISFIFO(watch.st_mode)) {
+        return false;
+    }
+    const int flags = ::fcntl(ProcessGroup::kWatchFd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
+}
+
+// Returns once the game is gone, when the pipe's write end closes.
+void AwaitTheGamesEnd() {
     pollfd game{ProcessGroup::kWatchFd, POLLIN, 0};
     while (::poll(&game, 1, -1) < 0 && errno == EINTR) {
     }
-    ::kill(0, SIGKILL);
+}
+
+void* EndWithTheGame(void*) {
+    AwaitTheGamesEnd();
+    ::_exit(1);
+}
+
+bool StartWatch(void* (*watch)(void*)) {
+    pthread_t thread;
+    if (::pthread_create(&thread, nullptr, watch, nullptr) != 0) {
+        return false;
+    }
+    ::pthread_detach(thread);
+    return true;
+}
+
+// Runs in SDL's box process as it is forked: it ends with this one, however this one ends. (A
+// box stopped when the game ends is sent SIGHUP by the system, as its group is orphaned.)
+void JoinTheBox() {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != g_box) {
+        ::_exit(1);
+    }
 }
 
 // A box that meets an X error cannot go on: another program destroyed it, say. It ends without
@@ -35,35 +80,89 @@ int EndTheBox(::Display*, XErrorEvent*) {
     ::_exit(1);
 }
 
+bool g_refused = false;
+
+int NoteRefusal(::Display*, XErrorEvent*) {
+    g_refused = true;
+    return 0;
+}
+
+// The window named on the command line, where it is a number and there is such a window.
+Window ParentWindow(::Display* display, const char* given) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long id = std::strtoul(given, &end, 0);
+    if (errno != 0 || end == given || *end != '\0' || id == 0) {
+        return 0;
+    }
+    g_refused = false;
+    const XErrorHandler previous = XSetErrorHandler(NoteRefusal);
+    XWindowAttributes attributes;
+    const bool found = XGetWindowAttributes(display, id, &attributes) != 0;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return found && !g_refused ? id : 0;
+}
+
+struct DisplayLook {
+    bool coloursShow = true;
+    Window parent = 0;
+};
+
 // SDL's box takes its colours as pixel values: where the display's pixels index a colour map
 // (8 bits and fewer, or colour maps per channel), its button and label come out black. Without
 // an X display the box is left to try its other ways.
-bool ColoursShow() {
+DisplayLook LookAtTheDisplay(const char* parent) {
+    DisplayLook look;
     ::Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        return true;
+        return look;
     }
-    const int visualClass = DefaultVisual(display, DefaultScreen(display))->c_class;
+    look.coloursShow = DefaultVisual(display, DefaultScreen(display))->c_class == TrueColor;
+    if (parent != nullptr) {
+        look.parent = ParentWindow(display, parent);
+    }
     XCloseDisplay(display);
-    return visualClass == TrueColor;
+    return look;
+}
+
+// SDL's stand-in for the game's window, whose box is then its own; null where SDL does not draw
+// on X.
+SDL_Window* ForeignWindow(Window window) {
+    // The stop signals keep their default action: SDL's handlers would only queue a quit.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (window == 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
+        return nullptr;
+    }
+    return SDL_CreateWindowFrom(reinterpret_cast<const void*>(window));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fputs("usage: orvilane-box error|warning TITLE TEXT\n", stderr);
+    if (argc != 4 && argc != 5) {
+        std::fputs("usage: orvilane-box error|warning TITLE TEXT [WINDOW]\n", stderr);
         return 2;
     }
-    // Run by hand, there is no game to watch.
-    if (::fcntl(ProcessGroup::kWatchFd, F_GETFD) >= 0) {
-        std::thread(WatchTheGame).detach();
-    }
-    if (!ColoursShow()) {
+    g_box = ::getpid();
+    g_watching = GivenTheGamesWatch();
+    if (g_watching && !StartWatch(EndWithTheGame)) {
         return 1;
     }
+    if (::pthread_atfork(nullptr, nullptr, JoinTheBox) != 0) {
+        return 1;
+    }
+    const DisplayLook look = LookAtTheDisplay(argc == 5 ? argv[4] : nullptr);
+    if (!look.coloursShow) {
+        return 1;
+    }
+    SDL_Window* parent = ForeignWindow(look.parent);
     XSetErrorHandler(EndTheBox);
     const Uint32 kind =
         std::strcmp(argv[1], "error") == 0 ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
-    return SDL_ShowSimpleMessageBox(kind, argv[2], argv[3], nullptr) == 0 ? 0 : 1;
+    return SDL_ShowSimpleMessageBox(kind, argv[2], argv[3], parent) == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -293,6 +294,30 @@ TEST_F(GameLoopTest, AGameStartedWithSighupIgnoredOutlivesItsTerminal) {
         game.Shutdown();
     }
     ::sigaction(SIGHUP, &before, nullptr);
+}
+
+// A launcher may leave SIGCHLD ignored, when the ends of the game's boxes could not be seen: the
+// game puts it to its default while it runs, and back as it was when it goes.
+TEST_F(GameLoopTest, AGameStartedWithSigchldIgnoredSeesItsChildrenEnd) {
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGCHLD, &ignore, &before);
+    {
+        RecordingGame game;
+        ASSERT_TRUE(game.Start());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::_exit(7);
+        }
+        int status = 0;
+        EXPECT_EQ(child, ::waitpid(child, &status, 0));
+        EXPECT_EQ(7, WEXITSTATUS(status));
+        game.Shutdown();
+    }
+    struct sigaction after {};
+    ::sigaction(SIGCHLD, &before, &after);
+    EXPECT_EQ(SIG_IGN, after.sa_handler);
 }
 
 // The report comes from inside whatever call met the loss; a handler that meets it again while

@@ -82,21 +82,61 @@ TEST(ProcessGroup, GivingUpEndsTheWholeGroup) {
     int status = 0;
     EXPECT_EQ(-1, ::waitpid(group, &status, WNOHANG)) << "the killed program was left unreaped";
     EXPECT_EQ(ECHILD, errno);
-    // The helper, now another's child, may take a moment to be reaped.
-    for (int turn = 0; turn < 250 && process_scan::LiveInGroup(group) > 0; ++turn) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_EQ(0, process_scan::LiveInGroup(group)) << "a process of the group outlived it";
+    EXPECT_TRUE(process_scan::GroupGoes(group)) << "a process of the group outlived it";
 }
 
-// With SIGCHLD ignored the program is reaped as it ends, and the wait can no longer see it.
-TEST(ProcessGroup, AProgramReapedElsewhereHasEnded) {
+// With SIGCHLD ignored the program is reaped as it ends, and the wait can no longer see how it
+// ended: that is never taken for a clean end.
+TEST(ProcessGroup, AProgramReapedElsewhereHasEndedInAWayUnknown) {
     struct sigaction ignore {
     }, previous;
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGCHLD, &ignore, &previous);
-    EXPECT_EQ(0, RunScript("exit 5", 250)) << "the wait gave up instead";
+    EXPECT_EQ(ProcessGroup::kEndUnseen, RunScript("exit 0", 250)) << "the wait gave up instead";
     sigaction(SIGCHLD, &previous, nullptr);
+}
+
+// Once the program has ended, however it ended, nothing of its group is left: a box's helper
+// never outlives the box.
+TEST(ProcessGroup, WhatIsLeftOfTheGroupEndsWithTheProgram) {
+    const struct {
+        const char* name;
+        const char* end;
+        int code;
+    } cases[] = {
+        {"it exits", "exit 4", 4},
+        {"it is killed", "kill -KILL $$", 128 + SIGKILL},
+        {"it is terminated", "kill -TERM $$", 128 + SIGTERM},
+    };
+    for (const auto& c : cases) {
+        ScratchFolders folders;
+        const std::filesystem::path told = folders.Data() / "group";
+        const std::string script = "sleep 30 & echo $$ > " + told.string() + "; " + c.end;
+        EXPECT_EQ(c.code, RunScript(script)) << c.name;
+        pid_t group = 0;
+        std::ifstream(told) >> group;
+        ASSERT_GT(group, 0) << c.name;
+        EXPECT_TRUE(process_scan::GroupGoes(group)) << c.name << ": its helper outlived it";
+    }
+}
+
+// The watch pipe's read end may already be descriptor 3 here, where that descriptor was free:
+// it must still reach the program.
+TEST(ProcessGroup, TheWatchReachesTheProgramWhereverItsPipeLies) {
+    const char* hasTheWatch = "[ -p /proc/$$/fd/3 ]";
+    const int kept = ::fcntl(ProcessGroup::kWatchFd, F_DUPFD_CLOEXEC, 10);
+    for (const bool free : {false, true}) {
+        if (free) {
+            ::close(ProcessGroup::kWatchFd);
+        } else if (kept < 0) {
+            ASSERT_EQ(ProcessGroup::kWatchFd, ::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        }
+        EXPECT_EQ(0, RunScript(hasTheWatch)) << (free ? "descriptor 3 free" : "descriptor 3 taken");
+    }
+    if (kept >= 0) {
+        ::dup2(kept, ProcessGroup::kWatchFd);
+        ::close(kept);
+    }
 }
 
 TEST(ProcessGroup, AMissingProgramIsNotRunAndTheCallerKeepsItsHandlers) {

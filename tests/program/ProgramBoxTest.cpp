@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -85,31 +88,67 @@ int EndWithin(ChildProcess& game, milliseconds limit) {
     return game.Wait();
 }
 
-// Whether every process of the group is gone within a few seconds (the ones a killed game left
-// are reaped by another).
-bool GroupGoes(pid_t group) {
+// How a box ends: destroyed by another program, by a signal to the game or to the box program,
+// or with the game killed while the box program is stopped.
+enum class Ending { Destroyed, GameKilled, StopSignal, BoxSignal, BoxStoppedGameKilled };
+
+struct Row {
+    const char* name;
+    Ending ending;
+    int signal; // for StopSignal and BoxSignal
+    // Started by a launcher that left SIGCHLD ignored.
+    bool childEndsIgnored = false;
+};
+
+constexpr Row kRows[] = {
+    {"Destroyed", Ending::Destroyed, 0},
+    {"DestroyedUnderAnIgnoredSigchld", Ending::Destroyed, 0, true},
+    {"Sigterm", Ending::StopSignal, SIGTERM},
+    {"Sigint", Ending::StopSignal, SIGINT},
+    {"Sighup", Ending::StopSignal, SIGHUP},
+    {"GameKilled", Ending::GameKilled, SIGKILL},
+    {"BoxKilled", Ending::BoxSignal, SIGKILL},
+    {"BoxTerminated", Ending::BoxSignal, SIGTERM},
+    {"BoxStoppedGameKilled", Ending::BoxStoppedGameKilled, SIGKILL},
+};
+
+bool KillsTheGame(const Row& row) {
+    return row.ending == Ending::GameKilled || row.ending == Ending::BoxStoppedGameKilled;
+}
+
+// The game started as the row says.
+std::vector<std::string> GameFor(const Row& row) {
+    std::vector<std::string> argv = Program({"--screen", "240x320"});
+    if (row.childEndsIgnored) {
+        argv.insert(argv.begin(), {"/usr/bin/env", "--ignore-signal=CHLD"});
+    }
+    return argv;
+}
+
+std::string BoxProgram() {
+    return (std::filesystem::path(ORV_PROGRAM).parent_path() / "orvilane-box").string();
+}
+
+// The window a window names in its WM_TRANSIENT_FOR, 0 for none.
+unsigned long TransientFor(const XServer& server, unsigned long window) {
+    const std::string told =
+        server.Run({"xprop", "-id", std::to_string(window), "WM_TRANSIENT_FOR"}).second;
+    const std::size_t id = told.find("# 0x");
+    return id == std::string::npos ? 0 : std::stoul(told.substr(id + 2), nullptr, 16);
+}
+
+// Whether the process is stopped within a few seconds.
+bool Stops(pid_t pid) {
     for (int turn = 0; turn < 250; ++turn) {
-        if (process_scan::LiveInGroup(group) == 0) {
-            return true;
+        for (const process_scan::Entry& entry : process_scan::All()) {
+            if (entry.pid == pid && entry.state == 'T') {
+                return true;
+            }
         }
         std::this_thread::sleep_for(milliseconds(20));
     }
     return false;
 }
-
-enum class Ending { Destroyed, Killed, StopSignal };
-
-struct Row {
-    const char* name;
-    Ending ending;
-    int signal; // for StopSignal
-};
-
-constexpr Row kRows[] = {
-    {"Destroyed", Ending::Destroyed, 0},     {"Sigterm", Ending::StopSignal, SIGTERM},
-    {"Sigint", Ending::StopSignal, SIGINT},  {"Sighup", Ending::StopSignal, SIGHUP},
-    {"GameKilled", Ending::Killed, SIGKILL},
-};
 
 void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
@@ -142,7 +181,15 @@ protected:
             EXPECT_EQ(0, m_server.Run({"xdotool", "windowclose", std::to_string(box)}).first);
             break;
         case Ending::StopSignal:
-        case Ending::Killed:
+        case Ending::GameKilled:
+            game.Signal(row.signal);
+            break;
+        case Ending::BoxSignal:
+            ::kill(group, row.signal);
+            break;
+        case Ending::BoxStoppedGameKilled:
+            ::kill(group, SIGSTOP);
+            EXPECT_TRUE(Stops(group));
             game.Signal(row.signal);
             break;
         }
@@ -152,7 +199,8 @@ protected:
             game.Wait();
             return code;
         }
-        EXPECT_TRUE(group <= 0 || GroupGoes(group)) << "a process of the box outlived the game";
+        EXPECT_TRUE(group <= 0 || process_scan::GroupGoes(group))
+            << "a process of the box outlived the game";
         EXPECT_FALSE(m_server.WindowExists(box));
         return code;
     }
@@ -171,8 +219,9 @@ TEST_P(ProgramBoxEnd, TheClosingSaveBoxEndsAndNeverOutlivesTheGame) {
     const std::filesystem::path key = KeyFolder(m_folders.Data());
     std::filesystem::create_directories(key);
     {
-        ChildProcess game(Program({"--screen", "240x320"}), GameEnv(), true);
-        ASSERT_FALSE(m_server.WaitForWindowsOf(game.Pid()).empty()) << game.Errors();
+        ChildProcess game(GameFor(row), GameEnv(), true);
+        const std::vector<unsigned long> windows = m_server.WaitForWindowsOf(game.Pid());
+        ASSERT_EQ(windows.size(), 1u) << game.Errors();
         ASSERT_EQ(0, ::chmod(key.c_str(), 0555));
         // SDL may make its window anew as the renderer starts: a request to the first one may be
         // lost with it.
@@ -184,9 +233,10 @@ TEST_P(ProgramBoxEnd, TheClosingSaveBoxEndsAndNeverOutlivesTheGame) {
             box = WaitForBox(m_server, "Orvilane! V2.00", seconds(5));
         }
         ASSERT_NE(box, 0u) << game.Errors();
+        EXPECT_EQ(TransientFor(m_server, box), windows.front()) << "the box is the window's own";
 
         const int code = EndTheBox(row, game, box);
-        if (row.ending == Ending::Killed) {
+        if (KillsTheGame(row)) {
             EXPECT_EQ(code, 128 + SIGKILL);
             // The next start takes the lock, and runs.
             ChildProcess next(Program({"--screen", "240x320"}), Headless(3, m_folders.Data()));
@@ -208,13 +258,14 @@ TEST_P(ProgramBoxEnd, TheFatalBoxOfAFailedStartEndsAndNeverOutlivesTheGame) {
     const Row& row = GetParam();
     Env env = GameEnv();
     env.emplace_back("SDL_VIDEODRIVER", "wayland");
-    ChildProcess game(Program({"--screen", "240x320"}), env);
+    ChildProcess game(GameFor(row), env);
     const unsigned long box = WaitForBox(m_server, "Fatal Error");
     ASSERT_NE(box, 0u) << game.Errors();
+    EXPECT_EQ(TransientFor(m_server, box), 0u) << "a failed start has no window";
     const int code = EndTheBox(row, game, box);
-    ASSERT_EQ(code, row.ending == Ending::Killed ? 128 + SIGKILL : 1)
+    ASSERT_EQ(code, KillsTheGame(row) ? 128 + SIGKILL : 1)
         << "the game did not end with its box: " << game.Errors();
-    if (row.ending != Ending::Killed) {
+    if (!KillsTheGame(row)) {
         EXPECT_NE(game.Errors().find(kFatalLine), std::string::npos);
     }
 }
@@ -238,6 +289,61 @@ TEST_F(ProgramBox, TheFatalBoxRunsNoneOfTheGamesExitTimeCode) {
         }
     }
     EXPECT_FALSE(destroyed.empty()) << "the game's own end is traced";
+}
+
+// Run by hand from a script that left descriptor 3 open, the box takes it for no game's watch:
+// it ends only itself, once it is closed or killed, and its box goes with it.
+TEST_F(ProgramBox, TheBoxRunByHandEndsOnlyItself) {
+    const struct {
+        const char* descriptor;
+        bool killed;
+    } cases[] = {{"3</dev/null", false}, {"3< <(true)", true}};
+    for (const auto& c : cases) {
+        const std::filesystem::path told = m_folders.Data() / "box";
+        const std::string inner = "'" + BoxProgram() + "' error Alone Text " + c.descriptor +
+                                  " & echo \\$! > " + told.string() + "; wait; echo child-survived";
+        ChildProcess script({"/usr/bin/setsid", "/bin/bash", "-c",
+                             "bash -c \"" + inner + "\"; echo parent-survived"},
+                            m_server.Env());
+        const unsigned long box = WaitForBox(m_server, "Alone");
+        ASSERT_NE(box, 0u) << c.descriptor << ": " << script.RestOfOutput() << script.Errors();
+        if (c.killed) {
+            pid_t program = 0;
+            std::ifstream(told) >> program;
+            ASSERT_GT(program, 0);
+            ::kill(program, SIGTERM);
+        } else {
+            m_server.Run({"xdotool", "windowclose", std::to_string(box)});
+        }
+        EXPECT_EQ(0, script.Wait()) << c.descriptor;
+        EXPECT_EQ("child-survived\nparent-survived\n", script.RestOfOutput()) << c.descriptor;
+        bool gone = false;
+        for (int turn = 0; turn < 250 && !gone; ++turn) {
+            gone = !m_server.WindowExists(box);
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        EXPECT_TRUE(gone) << c.descriptor << ": the box outlived its program";
+        std::filesystem::remove(told);
+    }
+}
+
+// Under a process limit the box's watch cannot start: a box that could outlive the game is not
+// shown, and the box program ends with exit 1 (the game then tells the text), never an abort.
+TEST_F(ProgramBox, ABoxThatCannotWatchTheGameShowsNone) {
+    int watch[2];
+    ASSERT_EQ(0, ::pipe(watch));
+    ::fcntl(watch[1], F_SETFD, FD_CLOEXEC);
+    // Root is held to no process limit, so the box runs as nobody there.
+    const std::string who =
+        ::geteuid() == 0 ? "setpriv --reuid 65534 --regid 65534 --clear-groups " : "";
+    ChildProcess box({"/bin/bash", "-c",
+                      "exec 3<&" + std::to_string(watch[0]) + "; exec setsid " + who +
+                          "prlimit --nproc=1 -- '" + BoxProgram() + "' error Limited Text"},
+                     m_server.Env());
+    ::close(watch[0]);
+    EXPECT_EQ(1, box.Wait()) << box.Errors();
+    EXPECT_EQ(0u, WaitForBox(m_server, "Limited", milliseconds(200)));
+    ::close(watch[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, ProgramBoxEnd, testing::ValuesIn(kRows),

@@ -4,10 +4,12 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace process_scan {
@@ -66,6 +68,18 @@ inline int LiveInGroup(pid_t group) {
         live += entry.group == group && entry.state != 'Z' ? 1 : 0;
     }
     return live;
+}
+
+// Whether every process of the group is gone within a few seconds (the ones a killed leader
+// left are reaped by another, which may take a moment).
+inline bool GroupGoes(pid_t group) {
+    for (int turn = 0; turn < 250; ++turn) {
+        if (LiveInGroup(group) == 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 } // namespace process_scan
