@@ -407,6 +407,33 @@ TEST(GameLoopDeathTest, AStartThatRunsOutOfMemorySaysSoAndEndsNothingOfTheGame) 
     }
 }
 
+void HandlerFromBeforeTheStart() {
+    throw std::bad_alloc();
+}
+
+// Memory that runs out once the start is over is not the start's to end: the new handler in
+// play, and after a failed start, is the one from before the start.
+TEST_F(GameLoopTest, TheStartsMemoryHandlerGoesWithTheStart) {
+    class HandlerGame : public RecordingGame {
+    public:
+        std::new_handler inFrame = nullptr;
+        void OnFrame() override {
+            inFrame = std::get_new_handler();
+            Shutdown();
+        }
+    };
+    const std::new_handler outside = std::set_new_handler(HandlerFromBeforeTheStart);
+    for (const bool starts : {true, false}) {
+        SCOPED_TRACE(starts ? "in play" : "after a failed start");
+        HandlerGame game;
+        game.initResult = starts;
+        game.Run();
+        EXPECT_EQ(starts ? HandlerFromBeforeTheStart : nullptr, game.inFrame);
+        EXPECT_EQ(HandlerFromBeforeTheStart, std::get_new_handler());
+    }
+    std::set_new_handler(outside);
+}
+
 TEST_F(GameLoopTest, MinimiseShowsTheWindowMinimised) {
     RecordingGame game;
     ASSERT_TRUE(game.Start());

@@ -8,9 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -78,4 +85,55 @@ TEST(UserDataFolder, EnsureMakesTheFolderOrTellsWhyNot) {
     }
     EXPECT_EQ(std::filesystem::status(scratch / "file").type(),
               std::filesystem::file_type::regular);
+}
+
+namespace {
+
+// Makes this process's user one that the user database does not know, in a user namespace of
+// its own or, where none may be made, by setuid (as root); false where neither can be.
+bool BecomeAnUnknownUser() {
+    constexpr uid_t kUnknown = 54321;
+    const uid_t outside = ::geteuid();
+    if (::unshare(CLONE_NEWUSER) == 0) {
+        const std::string map = std::to_string(kUnknown) + " " + std::to_string(outside) + " 1\n";
+        const int fd = ::open("/proc/self/uid_map", O_WRONLY | O_CLOEXEC);
+        const bool mapped =
+            fd >= 0 && ::write(fd, map.data(), map.size()) == static_cast<ssize_t>(map.size());
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (!mapped) {
+            return false;
+        }
+    } else if (::setuid(kUnknown) != 0) {
+        return false;
+    }
+    return ::getpwuid(::getuid()) == nullptr;
+}
+
+} // namespace
+
+// No variable, no XDG data home, no HOME, and a user without an entry: no folder, and errno
+// says so whatever it held before.
+TEST(UserDataFolder, EnsureWithoutAHomeFolderTellsThereIsNone) {
+    constexpr int kCannot = 255, kMade = 254;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!BecomeAnUnknownUser()) {
+            ::_exit(kCannot);
+        }
+        for (const char* name : {UserDataFolder::kVariable, "XDG_DATA_HOME", "HOME"}) {
+            ::unsetenv(name);
+        }
+        errno = EACCES;
+        ::_exit(UserDataFolder::Ensure() ? kMade : errno);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int answer = WEXITSTATUS(status);
+    if (answer == kCannot) {
+        GTEST_SKIP() << "no process here may become a user the user database does not know";
+    }
+    EXPECT_EQ(answer, ENOENT) << "errno, or " << kMade << " where a folder was made";
 }

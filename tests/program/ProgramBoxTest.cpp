@@ -350,3 +350,106 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, ProgramBoxEnd, testing::ValuesIn(kRows),
                          [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+// The box program beside the game, run by hand. It takes an open descriptor 3 for the game's
+// watch, and ends its group when that reads: the test program's own (ctest leaves its log open
+// there) is closed first.
+std::vector<std::string> BoxProgram(const std::string& title) {
+    return {"/bin/sh",
+            "-c",
+            "exec \"$0\" \"$@\" 3<&-",
+            std::string(ORV_PROGRAM_DIR) + "/orvilane-box",
+            "warning",
+            title,
+            "This box is to be dismissed."};
+}
+
+// One number of what xwininfo tells of the window ("Width", "Height"); -1 where it tells none.
+int WindowFact(const std::string& info, const std::string& name) {
+    const std::size_t at = info.find("  " + name + ": ");
+    return at == std::string::npos ? -1 : std::stoi(info.substr(at + name.size() + 4));
+}
+
+// Presses and lets go the box's one button, which SDL's box draws centred at its foot, 10
+// pixels above its bottom edge and some 30 high. The box is mapped first: a click before that
+// would go to the window beneath. False where it never is.
+bool ClickTheButton(const XServer& server, unsigned long box, milliseconds limit = seconds(20)) {
+    const std::string id = std::to_string(box);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::string info;
+    while ((info = server.Run({"xwininfo", "-id", id}).second).find("IsViewable") ==
+           std::string::npos) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    const int x = WindowFact(info, "Width") / 2;
+    const int y = WindowFact(info, "Height") - 20;
+    return server
+               .Run({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y),
+                     "click", "1"})
+               .first == 0;
+}
+
+// Asks the game's window to close, and again while no box shows (SDL may make its window anew
+// as the renderer starts: a request to the first one may be lost with it); the closing save's
+// box, or 0.
+unsigned long CloseToTheSaveBox(const XServer& server, pid_t game) {
+    unsigned long box = 0;
+    for (int ask = 0; ask < 4 && box == 0; ++ask) {
+        for (const unsigned long window : server.WaitForWindowsOf(game)) {
+            AskToClose(server, window);
+        }
+        box = WaitForBox(server, "Orvilane! V2.00", seconds(5));
+    }
+    return box;
+}
+
+// Dismissed with its button, the box program says so: it ends with 0.
+TEST_F(ProgramBox, ABoxDismissedWithItsButtonSaysSo) {
+    ChildProcess box(BoxProgram("Dismissed"), m_server.Env());
+    const unsigned long window = WaitForBox(m_server, "Dismissed");
+    ASSERT_NE(window, 0u) << box.Errors();
+    ASSERT_TRUE(ClickTheButton(m_server, window));
+    EXPECT_EQ(box.Wait(seconds(60)), 0);
+}
+
+// The closing box that says the game could not be saved, dismissed with its button: the player
+// has read it, and the game ends without telling it again on standard error.
+TEST_F(ProgramBox, AClosingSaveBoxDismissedWithItsButtonIsToldOnce) {
+    const std::filesystem::path key = KeyFolder(m_folders.Data());
+    std::filesystem::create_directories(key);
+    {
+        ChildProcess game(Program({"--screen", "240x320"}), GameEnv(), true);
+        ASSERT_FALSE(m_server.WaitForWindowsOf(game.Pid()).empty()) << game.Errors();
+        ASSERT_EQ(0, ::chmod(key.c_str(), 0555));
+        const unsigned long box = CloseToTheSaveBox(m_server, game.Pid());
+        ASSERT_NE(box, 0u) << game.Errors();
+        ASSERT_TRUE(ClickTheButton(m_server, box));
+        ASSERT_EQ(EndWithin(game, seconds(60)), 0) << "the game did not end with its box";
+        EXPECT_EQ(game.Errors(), "");
+    }
+    ::chmod(key.c_str(), 0755);
+}
+
+// On a display whose pixels index a colour map SDL's box would draw its button and text black:
+// the box program shows none and ends with 1. The game cannot make its window there either;
+// its failed start, told on standard error, ends without a box standing.
+TEST(ProgramBoxColourMap, NoBoxShowsAndTheStartsFailureIsTold) {
+    XServer server(8);
+    ASSERT_TRUE(server.Ok()) << server.Problem();
+    ChildProcess box(BoxProgram("Colour map"), server.Env());
+    EXPECT_EQ(box.Wait(seconds(60)), 1) << "a box stood";
+
+    ScratchFolders folders;
+    Env env = server.Env();
+    env.emplace_back(UserDataFolder::kVariable, folders.Data().string());
+    ChildProcess game(Program({"--screen", "240x320"}), env);
+    ASSERT_EQ(game.Wait(seconds(60)), 1) << "a box stood";
+    EXPECT_NE(game.Errors().find(kFatalLine), std::string::npos);
+}
+
+} // namespace

@@ -318,24 +318,32 @@ TEST(ProgramWindow, ASentDestroyNotifyLeavesPlayGoingOn) {
     EXPECT_EQ(game.Process().Errors(), "");
 }
 
-// DISPLAY names a display where no server runs: the start fails, naming it.
+// DISPLAY names a display where no server runs, or one the X library cannot read (which fails
+// without a reason): the start fails, naming it, with the reason only where there is one.
 TEST(ProgramWindow, ADisplayThatIsNotThereIsNamed) {
-    ScratchFolders folders;
-    ChildProcess game(Program({"--screen", "240x320"}),
-                      {{"DISPLAY", ":65432"},
-                       {"WAYLAND_DISPLAY", ""},
-                       {"SDL_VIDEODRIVER", ""},
-                       {"SDL_AUDIODRIVER", "dummy"},
-                       {"ORVILANE_HEADLESS", ""},
-                       {UserDataFolder::kVariable, folders.Data().string()},
-                       XServer::SanitizerOptions()});
-    EXPECT_EQ(game.Wait(), 1);
-    const std::string errors = game.Errors();
-    EXPECT_NE(errors.find("The window could not be created: the display :65432 could not be "
-                          "opened"),
-              std::string::npos)
-        << errors;
-    EXPECT_EQ(errors.find("no display"), std::string::npos) << errors;
+    const struct {
+        const char* display;
+        const char* told;
+    } cases[] = {
+        {":65432", "The window could not be created: the display :65432 could not be opened"},
+        {"nodisplay", "The window could not be created: the display nodisplay could not be "
+                      "opened\n"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolders folders;
+        ChildProcess game(Program({"--screen", "240x320"}),
+                          {{"DISPLAY", c.display},
+                           {"WAYLAND_DISPLAY", ""},
+                           {"SDL_VIDEODRIVER", ""},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"ORVILANE_HEADLESS", ""},
+                           {UserDataFolder::kVariable, folders.Data().string()},
+                           XServer::SanitizerOptions()});
+        EXPECT_EQ(game.Wait(), 1) << c.display;
+        const std::string errors = game.Errors();
+        EXPECT_NE(errors.find(c.told), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("no display"), std::string::npos) << errors;
+    }
 }
 
 } // namespace
