@@ -1,7 +1,9 @@
 // The system's message boxes of the built program, in a real window on a private X server: the
-// box of a closing save that failed and the box of a start that could not make its window. Each
-// ends as if dismissed when another program destroys it, at once with the game at a stop
-// signal, and with the game when that is killed; none outlives the game, nor holds its lock.
+// box of a closing save that failed, the game window's own, and the box of a start that could
+// not make its window. Each ends as not dismissed when another program destroys it or ends the
+// box program, at once with the game at a stop signal, and with the game when that is killed;
+// none outlives the game, nor holds its lock. Dismissed with its button, a box says so. The box
+// program run by hand ends only itself, and shows no box it cannot watch over or draw.
 #include "platform/UserDataFolder.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/support/ProcessScan.h"
@@ -76,6 +78,20 @@ unsigned long WaitForBox(const XServer& server, const std::string& title,
     return 0;
 }
 
+// Asks the game's window to close, and again while no box shows (SDL may make its window anew
+// as the renderer starts: a request to the first one may be lost with it); the closing save's
+// box, or 0.
+unsigned long CloseToTheSaveBox(const XServer& server, pid_t game) {
+    unsigned long box = 0;
+    for (int ask = 0; ask < 4 && box == 0; ++ask) {
+        for (const unsigned long window : server.WaitForWindowsOf(game)) {
+            AskToClose(server, window);
+        }
+        box = WaitForBox(server, "Orvilane! V2.00", seconds(5));
+    }
+    return box;
+}
+
 // The game's end within the limit: its exit code, or -1 if it still runs.
 int EndWithin(ChildProcess& game, milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -125,7 +141,7 @@ std::vector<std::string> GameFor(const Row& row) {
     return argv;
 }
 
-std::string BoxProgram() {
+std::string BoxProgramPath() {
     return (std::filesystem::path(ORV_PROGRAM).parent_path() / "orvilane-box").string();
 }
 
@@ -223,15 +239,7 @@ TEST_P(ProgramBoxEnd, TheClosingSaveBoxEndsAndNeverOutlivesTheGame) {
         const std::vector<unsigned long> windows = m_server.WaitForWindowsOf(game.Pid());
         ASSERT_EQ(windows.size(), 1u) << game.Errors();
         ASSERT_EQ(0, ::chmod(key.c_str(), 0555));
-        // SDL may make its window anew as the renderer starts: a request to the first one may be
-        // lost with it.
-        unsigned long box = 0;
-        for (int ask = 0; ask < 4 && box == 0; ++ask) {
-            for (const unsigned long window : m_server.WaitForWindowsOf(game.Pid())) {
-                AskToClose(m_server, window);
-            }
-            box = WaitForBox(m_server, "Orvilane! V2.00", seconds(5));
-        }
+        const unsigned long box = CloseToTheSaveBox(m_server, game.Pid());
         ASSERT_NE(box, 0u) << game.Errors();
         EXPECT_EQ(TransientFor(m_server, box), windows.front()) << "the box is the window's own";
 
@@ -300,7 +308,7 @@ TEST_F(ProgramBox, TheBoxRunByHandEndsOnlyItself) {
     } cases[] = {{"3</dev/null", false}, {"3< <(true)", true}};
     for (const auto& c : cases) {
         const std::filesystem::path told = m_folders.Data() / "box";
-        const std::string inner = "'" + BoxProgram() + "' error Alone Text " + c.descriptor +
+        const std::string inner = "'" + BoxProgramPath() + "' error Alone Text " + c.descriptor +
                                   " & echo \\$! > " + told.string() + "; wait; echo child-survived";
         ChildProcess script({"/usr/bin/setsid", "/bin/bash", "-c",
                              "bash -c \"" + inner + "\"; echo parent-survived"},
@@ -338,7 +346,7 @@ TEST_F(ProgramBox, ABoxThatCannotWatchTheGameShowsNone) {
         ::geteuid() == 0 ? "setpriv --reuid 65534 --regid 65534 --clear-groups " : "";
     ChildProcess box({"/bin/bash", "-c",
                       "exec 3<&" + std::to_string(watch[0]) + "; exec setsid " + who +
-                          "prlimit --nproc=1 -- '" + BoxProgram() + "' error Limited Text"},
+                          "prlimit --nproc=1 -- '" + BoxProgramPath() + "' error Limited Text"},
                      m_server.Env());
     ::close(watch[0]);
     EXPECT_EQ(1, box.Wait()) << box.Errors();
@@ -349,21 +357,9 @@ TEST_F(ProgramBox, ABoxThatCannotWatchTheGameShowsNone) {
 INSTANTIATE_TEST_SUITE_P(EveryWay, ProgramBoxEnd, testing::ValuesIn(kRows),
                          [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
 
-} // namespace
-
-namespace {
-
-// The box program beside the game, run by hand. It takes an open descriptor 3 for the game's
-// watch, and ends its group when that reads: the test program's own (ctest leaves its log open
-// there) is closed first.
+// The box program beside the game, run by hand.
 std::vector<std::string> BoxProgram(const std::string& title) {
-    return {"/bin/sh",
-            "-c",
-            "exec \"$0\" \"$@\" 3<&-",
-            std::string(ORV_PROGRAM_DIR) + "/orvilane-box",
-            "warning",
-            title,
-            "This box is to be dismissed."};
+    return {BoxProgramPath(), "warning", title, "This box is to be dismissed."};
 }
 
 // One number of what xwininfo tells of the window ("Width", "Height"); -1 where it tells none.
@@ -392,20 +388,6 @@ bool ClickTheButton(const XServer& server, unsigned long box, milliseconds limit
                .Run({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y),
                      "click", "1"})
                .first == 0;
-}
-
-// Asks the game's window to close, and again while no box shows (SDL may make its window anew
-// as the renderer starts: a request to the first one may be lost with it); the closing save's
-// box, or 0.
-unsigned long CloseToTheSaveBox(const XServer& server, pid_t game) {
-    unsigned long box = 0;
-    for (int ask = 0; ask < 4 && box == 0; ++ask) {
-        for (const unsigned long window : server.WaitForWindowsOf(game)) {
-            AskToClose(server, window);
-        }
-        box = WaitForBox(server, "Orvilane! V2.00", seconds(5));
-    }
-    return box;
 }
 
 // Dismissed with its button, the box program says so: it ends with 0.
