@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <future>
 #include <set>
 #include <stdexcept>
@@ -144,7 +145,8 @@ TEST(InstanceLock, AHolderWhoseLockFileWasDeletedLeavesTheNewerHoldersSocket) {
 }
 
 // A holder that ran its loop, then stopped or hung: the kernel still queues the connections, but
-// nobody answers them. Once the queue is full a start must not wait on it for ever either.
+// nobody answers them. Once the queue is full a start must not wait on it for ever either, but a
+// queue taken within its patience still lets it through.
 TEST(InstanceLock, AHolderThatTakesNoRequestsAnswersNone) {
     ScratchFolders folders;
     InstanceLock holder;
@@ -158,7 +160,21 @@ TEST(InstanceLock, AHolderThatTakesNoRequestsAnswersNone) {
         }
     }
 
+    std::atomic<bool> asking = false;
+    auto asked = std::async(std::launch::async, [&asking] {
+        asking = true;
+        return InstanceLock::AskToRaise(kTitle, std::chrono::seconds(5));
+    });
+    while (!asking) {
+        std::this_thread::yield();
+    }
+    // Long enough for the start to meet the full queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(holder.TakeRaiseRequest()) << "the queue taken at last";
+    while (asked.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        holder.TakeRaiseRequest();
+    }
+    EXPECT_TRUE(asked.get()) << "the start that met the full queue answered";
     EXPECT_TRUE(AskWhileTaking(holder)) << "and later starts answered again";
 }
 

@@ -1,8 +1,8 @@
 // End to end, a start beside a running game: the game raises its window and the start ends with
 // 0, saying nothing; while the game is stopped (SIGSTOP) it cannot answer, and the start says
-// so, naming its process, and ends with its own status, leaving the data folder as it was;
-// continued, the game answers again and ends as ever. A start beside a game still starting
-// waits for it, past its patience, and gives way to a stop signal meanwhile.
+// so within its patience, naming its process, and ends with exit code 3, leaving the data folder
+// as it was; continued, the game answers again and ends as ever. A start beside a game still
+// starting waits for it, past its patience, and gives way to a stop signal meanwhile.
 #include "platform/InstanceLock.h"
 #include "platform/NamedMutex.h"
 #include "tests/program/ProgramRun.h"
@@ -108,6 +108,7 @@ TEST(ProgramSingleInstance, AStartThatGetsNoAnswerSaysWhoHoldsTheLockAndChangesN
     const std::map<std::string, std::string> before = Snapshot(data);
     first.Signal(SIGSTOP);
     {
+        const Clock::time_point launched = Clock::now();
         ChildProcess unanswered(Program(Args()), Headless(0, data));
         EXPECT_EQ("orvilane: process " + std::to_string(first.Pid()) +
                       " (\"orvilane\") holds the game's lock \"" +
@@ -115,7 +116,9 @@ TEST(ProgramSingleInstance, AStartThatGetsNoAnswerSaysWhoHoldsTheLockAndChangesN
                       "\" but does not answer; this start ends and leaves the game's data "
                       "alone. Start the game again once that process has ended.\n",
                   unanswered.Errors());
-        EXPECT_EQ(InstanceLock::kNoAnswerExitCode, unanswered.Wait());
+        EXPECT_EQ(3, unanswered.Wait()) << "the exit code the README gives";
+        // A second's patience, with room for a slow start of its own.
+        EXPECT_LT(Clock::now() - launched, std::chrono::seconds(5)) << "told within its patience";
     }
     EXPECT_EQ(stateBefore, FileBytes(state)) << "the saved game byte for byte";
     EXPECT_EQ(before, Snapshot(data)) << "nothing written, moved or removed";
