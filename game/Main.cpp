@@ -5,7 +5,8 @@
 // start that could not make its window or display or ran out of memory, which returns 1
 // (Game::Run), and a later start whose raise request the lock's holder does not answer (a
 // stopped or hung game, or another process that has the lock), which says so on standard error
-// and returns 3; it leaves the data folder as it is.
+// and returns 3; it leaves the data folder as it is. A game still starting is waited for
+// (InstanceLock::AskToRaise), and the waiting start ends at a stop signal as any process does.
 #include "engine/LogicSolver.h"
 #include "game/CommandLine.h"
 #include "game/GameApp.h"

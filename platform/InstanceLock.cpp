@@ -5,6 +5,8 @@
 // "/proc/self/fd/<n>/<name>", which is short whatever the folder's path.
 #include "platform/InstanceLock.h"
 
+#include "platform/StopSignal.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,6 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -19,16 +22,20 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // Connecting is the request; the holder's loop answers it with these bytes.
 constexpr char kAnswer[] = "raising\n";
 constexpr std::size_t kAnswerSize = sizeof kAnswer - 1;
+constexpr int kQueueLength = 8;
+constexpr auto kRetryPause = std::chrono::milliseconds(50);
 
 // Whether the holder's answer comes on the connection before the deadline.
-bool Answered(int connection, std::chrono::steady_clock::time_point deadline) {
+bool Answered(int connection, Clock::time_point deadline) {
     std::string received;
     while (received.size() < kAnswerSize) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd p{connection, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
             return false;
@@ -76,6 +83,14 @@ private:
     int m_fd;
 };
 
+// When the holder of the name, seen refusing at now, stops counting as still starting: now for
+// one whose age cannot be told.
+Clock::time_point StartEnds(std::u16string_view name, std::chrono::milliseconds grace,
+                            Clock::time_point now) {
+    const std::optional<NamedMutex::Holder> holder = NamedMutex::FindHolder(name);
+    return holder && holder->age ? now + (grace - *holder->age) : now;
+}
+
 bool FromThisUser(int connection) {
     ucred peer{};
     socklen_t size = sizeof peer;
@@ -116,8 +131,7 @@ InstanceLock::Result InstanceLock::Acquire(std::u16string_view name) {
     if (listener < 0) {
         return Result::Acquired;
     }
-    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 8) != 0) {
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         ::close(listener);
         return Result::Acquired;
     }
@@ -130,6 +144,7 @@ void InstanceLock::Release() {
     if (m_listener >= 0) {
         ::close(m_listener);
         m_listener = -1;
+        m_listening = false;
         // Removed while the lock is still held, so that it cannot be a newer holder's socket;
         // with the lock file gone from under this holder, a newer one may have replaced it.
         if (m_mutex.IsStillAtItsPath()) {
@@ -141,7 +156,8 @@ void InstanceLock::Release() {
     m_mutex.Close();
 }
 
-bool InstanceLock::AskToRaise(std::u16string_view name, std::chrono::milliseconds patience) {
+bool InstanceLock::AskToRaise(std::u16string_view name, std::chrono::milliseconds patience,
+                              std::chrono::milliseconds startGrace) {
     const std::optional<std::filesystem::path> socket = SocketPath(name);
     if (!socket) {
         return false;
@@ -151,7 +167,8 @@ bool InstanceLock::AskToRaise(std::u16string_view name, std::chrono::millisecond
     if (!folder.Address(socket->filename().string(), address)) {
         return false;
     }
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    Clock::time_point deadline = Clock::now() + patience;
+    std::optional<Clock::time_point> startEnds; // told at the first refusal
     for (;;) {
         // Not blocking: a connect blocks while the holder's queue is full, and a stopped
         // holder never empties it.
@@ -162,26 +179,42 @@ bool InstanceLock::AskToRaise(std::u16string_view name, std::chrono::millisecond
         if (::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
             0) {
             // The kernel queues a connection without the holder: only its answer shows that it
-            // runs its loop.
+            // still runs its loop.
             const bool answered = Answered(connection, deadline);
             ::close(connection);
             return answered;
         }
         const int error = errno;
         ::close(connection);
-        // A holder that has not begun to listen yet (no socket file, or no listener behind it),
-        // or whose queue is full.
-        if ((error != ENOENT && error != ECONNREFUSED && error != EAGAIN) ||
-            std::chrono::steady_clock::now() >= deadline) {
+        const Clock::time_point now = Clock::now();
+        if (error == ENOENT || error == ECONNREFUSED) {
+            // No socket file, or nobody listening behind it: a holder that has not run its
+            // loop yet.
+            if (!startEnds) {
+                startEnds = StartEnds(name, startGrace, now);
+            }
+            if (now < *startEnds) {
+                deadline = std::max(deadline, now + patience);
+            }
+        } else if (error != EAGAIN) { // EAGAIN: a queue full for now
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (now >= deadline || StopSignal::Raised()) {
+            return false;
+        }
+        std::this_thread::sleep_for(kRetryPause);
     }
 }
 
 bool InstanceLock::TakeRaiseRequest() {
     if (m_listener < 0) {
         return false;
+    }
+    if (!m_listening) {
+        if (::listen(m_listener, kQueueLength) != 0) {
+            return false;
+        }
+        m_listening = true;
     }
     bool requested = false;
     for (;;) {

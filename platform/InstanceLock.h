@@ -3,7 +3,9 @@
 // runs, and listens on a local socket beside the lock file; a later process finds the name held,
 // asks the holder over that socket to raise its window, and ends. The holder answers from its
 // message loop, so one that is stopped or hung, or a process that got the lock without being
-// the game, gives no answer.
+// the game, gives no answer. The socket listens only from the loop's first turn: before that a
+// start is refused rather than queued, and so tells a holder still starting, which it waits for,
+// from one that ran its loop and stopped answering.
 //
 // A process that ends in any way, a crash included, drops the lock, so a lock file left behind
 // never blocks the next start; the holder replaces any socket file it finds. Requests are taken
@@ -34,8 +36,8 @@ public:
     // The socket file of a name, beside its lock file.
     static std::optional<std::filesystem::path> SocketPath(std::u16string_view name);
 
-    // Takes the name and starts listening. A name held but without a socket (one that could not
-    // be made) still counts as acquired.
+    // Takes the name and makes its socket, which listens from the first TakeRaiseRequest on. A
+    // name held but without a socket (one that could not be made) still counts as acquired.
     Result Acquire(std::u16string_view name);
     void Release();
     bool IsHeld() const { return m_mutex.IsHeld(); }
@@ -48,16 +50,25 @@ public:
     // The exit status of a start that found the name held and got no answer.
     static constexpr int kNoAnswerExitCode = 3;
 
+    // How long after its launch a holder that has not yet run its loop counts as still starting:
+    // generous, since a loaded machine may take many seconds to start the game.
+    static constexpr std::chrono::seconds kStartGrace{30};
+
     // Asks the holder of the name to raise its window and waits for its answer, for up to
-    // patience in all (the holder may still be starting); false when no answer came.
+    // patience; false when no answer came. A holder still starting (it has not run its loop,
+    // and its launch is less than startGrace ago) is waited for until it runs its loop or its
+    // grace ends, and patience counts from then; a holder whose age cannot be told is given
+    // patience only. Gives up at once when a stop signal is raised (StopSignal).
     static bool AskToRaise(std::u16string_view name,
-                           std::chrono::milliseconds patience = std::chrono::seconds(1));
+                           std::chrono::milliseconds patience = std::chrono::seconds(1),
+                           std::chrono::milliseconds startGrace = kStartGrace);
     // True when at least one raise request has arrived since the last call; each is answered.
-    // Never blocks.
+    // The first call begins listening: it marks the loop as running. Never blocks.
     bool TakeRaiseRequest();
 
 private:
     NamedMutex m_mutex;
-    int m_listener = -1;
+    int m_listener = -1; // bound from Acquire on, listening from the first TakeRaiseRequest
+    bool m_listening = false;
     std::filesystem::path m_socket;
 };

@@ -10,6 +10,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -66,6 +67,16 @@ std::string CommandOf(pid_t pid) {
         }
     }
     return command;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::optional<std::chrono::milliseconds> AgeOf(pid_t pid) {
+    return NamedMutex::AgeFrom(FileText("/proc/" + std::to_string(pid) + "/stat"),
+                               FileText("/proc/uptime"), ::sysconf(_SC_CLK_TCK));
 }
 
 } // namespace
@@ -160,14 +171,43 @@ pid_t NamedMutex::FlockHolderIn(std::string_view table, dev_t device, ino_t inod
     return 0;
 }
 
+std::optional<std::chrono::milliseconds>
+NamedMutex::AgeFrom(std::string_view stat, std::string_view uptime, long ticksPerSecond) {
+    // The command name, in parentheses, may hold spaces and parentheses of its own: the fields
+    // are counted from the last ')', which ends the second.
+    const std::size_t named = stat.rfind(')');
+    if (named == std::string_view::npos || ticksPerSecond <= 0) {
+        return std::nullopt;
+    }
+    std::istringstream fields{std::string(stat.substr(named + 1))};
+    std::string field;
+    for (int i = 3; i <= 22; ++i) {
+        fields >> field;
+    }
+    unsigned long long startTicks = 0;
+    const auto [startEnd, startError] =
+        std::from_chars(field.data(), field.data() + field.size(), startTicks);
+    double sinceBoot = 0;
+    const std::size_t uptimeEnd = std::min(uptime.find(' '), uptime.size());
+    const auto [bootEnd, bootError] =
+        std::from_chars(uptime.data(), uptime.data() + uptimeEnd, sinceBoot);
+    if (!fields || startError != std::errc{} || startEnd != field.data() + field.size() ||
+        bootError != std::errc{} || bootEnd != uptime.data() + uptimeEnd) {
+        return std::nullopt;
+    }
+    const double seconds =
+        sinceBoot - static_cast<double>(startTicks) / static_cast<double>(ticksPerSecond);
+    // The start is counted in whole ticks, so it may seem a little later than now.
+    return std::chrono::milliseconds(static_cast<long long>(std::max(0.0, seconds) * 1000));
+}
+
 std::optional<NamedMutex::Holder> NamedMutex::FindHolder(std::u16string_view name) {
     const std::optional<std::filesystem::path> lock = LockPath(name);
     struct stat file {};
     if (!lock || ::lstat(lock->c_str(), &file) != 0 || !S_ISREG(file.st_mode)) {
         return std::nullopt;
     }
-    std::ifstream in("/proc/locks");
-    const std::string table(std::istreambuf_iterator<char>(in), {});
+    const std::string table = FileText("/proc/locks");
     pid_t pid = FlockHolderIn(table, file.st_dev, file.st_ino);
     // The locker listed may have ended, its number even gone to another process, while a
     // process forked from it keeps the lock.
@@ -180,5 +220,5 @@ std::optional<NamedMutex::Holder> NamedMutex::FindHolder(std::u16string_view nam
     if (pid == 0) {
         return std::nullopt;
     }
-    return Holder{pid, CommandOf(pid)};
+    return Holder{pid, CommandOf(pid), AgeOf(pid)};
 }

@@ -8,11 +8,13 @@
 // anything but a regular file at the lock file's path is never followed or used: Create fails.
 //
 // Who holds a name is told from the host's table of locks (/proc/locks) and the processes'
-// open files (/proc/<pid>/fd).
+// open files (/proc/<pid>/fd); how long the holder has run, from its start time (/proc/<pid>/stat)
+// and the time since boot (/proc/uptime).
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,6 +34,7 @@ public:
     struct Holder {
         pid_t pid = 0;
         std::string command; // its command name as the host keeps it, control bytes as '?'
+        std::optional<std::chrono::milliseconds> age; // how long it has run, where that is told
     };
 
     NamedMutex() = default;
@@ -62,6 +65,11 @@ public:
     // The process that a table of locks, as /proc/locks reads, gives as holding a flock on the
     // file of that device and inode; 0 for none listed or one it cannot name.
     static pid_t FlockHolderIn(std::string_view table, dev_t device, ino_t inode);
+    // How long a process has run, from its line as /proc/<pid>/stat reads (its start, in clock
+    // ticks after boot, is the 22nd field) and the time since boot as /proc/uptime reads
+    // (seconds); nullopt for either one unreadable.
+    static std::optional<std::chrono::milliseconds>
+    AgeFrom(std::string_view stat, std::string_view uptime, long ticksPerSecond);
 
 private:
     int m_file = -1;

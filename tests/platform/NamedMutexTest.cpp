@@ -1,7 +1,8 @@
 // NamedMutex: the first holder of a name keeps it; others, in this process or another, learn
 // that it exists until the holder lets go; the lock file is never a link or a FIFO; a holder
 // whose lock file was removed or replaced knows it; the holder is named from the host's table
-// of locks, or from its open files once the process that locked has ended.
+// of locks, or from its open files once the process that locked has ended, and its age from its
+// start and the time since boot.
 #include "platform/NamedMutex.h"
 
 #include "tests/support/PermissionsHonoured.h"
@@ -15,11 +16,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace {
 
 constexpr std::u16string_view kTitle = u"Orvilane! V2.00";
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // What Create answers in a child process.
 NamedMutex::Result CreateInChild(std::u16string_view name) {
@@ -173,6 +182,41 @@ TEST(NamedMutex, TheFlockHolderIsReadFromTheTableOfLocks) {
     }
 }
 
+TEST(NamedMutex, TheAgeOfAProcessIsReadFromItsStartAndTheTimeSinceBoot) {
+    // A line of /proc/<pid>/stat, its start (the 22nd field) given in ticks.
+    const auto stat = [](const std::string& command, const std::string& start) {
+        return "4242 (" + command + ") S 1 4242 4242 0 -1 4194304 99 0 0 0 0 0 0 0 20 0 1 0 " +
+               start + " 3133440 394 18446744073709551615 0 0 0\n";
+    };
+    const std::optional<std::chrono::milliseconds> none;
+    const struct {
+        const char* name;
+        std::string stat;
+        const char* uptime;
+        long ticksPerSecond;
+        std::optional<std::chrono::milliseconds> age;
+    } cases[] = {
+        {"a process", stat("orvilane", "54525"), "645.50 1123.85\n", 100,
+         std::chrono::milliseconds(100250)},
+        {"another tick rate", stat("orvilane", "545250"), "645.50 1123.85\n", 1000,
+         std::chrono::milliseconds(100250)},
+        {"a command with spaces and parentheses", stat("a) S 1 (b", "54525"), "645.50 0\n", 100,
+         std::chrono::milliseconds(100250)},
+        {"started in the tick still running", stat("orvilane", "64551"), "645.50 0\n", 100,
+         std::chrono::milliseconds(0)},
+        {"a line cut short", "4242 (orvilane) S 1 4242 4242 0 -1 4194304 99 0 0", "645.50 0\n", 100,
+         none},
+        {"no command", "4242 orvilane S 1", "645.50 0\n", 100, none},
+        {"a start that is no number", stat("orvilane", "5452x"), "645.50 0\n", 100, none},
+        {"no time since boot", stat("orvilane", "54525"), "", 100, none},
+        {"a time since boot that is no number", stat("orvilane", "54525"), "6x5.50 0\n", 100, none},
+        {"no tick rate", stat("orvilane", "54525"), "645.50 0\n", -1, none},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NamedMutex::AgeFrom(c.stat, c.uptime, c.ticksPerSecond), c.age) << c.name;
+    }
+}
+
 // A process that holds the name until the object goes. With lockerEnds, the process that
 // locks forks the holder and ends, leaving the lock with the fork alone.
 class HolderProcess {
@@ -246,6 +290,11 @@ TEST(NamedMutex, TheHolderIsNamedEvenWhenItsLockerHasEnded) {
         ASSERT_TRUE(found);
         EXPECT_EQ(found->pid, holder.Holder());
         EXPECT_EQ(found->command, command);
+        ASSERT_TRUE(found->age);
+        EXPECT_LE(*found->age,
+                  NamedMutex::AgeFrom(FileText("/proc/self/stat"), FileText("/proc/uptime"),
+                                      ::sysconf(_SC_CLK_TCK)))
+            << "younger than this process, which made it";
     }
 }
 

@@ -1,7 +1,8 @@
 // End to end, a start beside a running game: the game raises its window and the start ends with
 // 0, saying nothing; while the game is stopped (SIGSTOP) it cannot answer, and the start says
-// so, naming its process, and ends with its own status, leaving the data folder as it was;
-// continued, the game answers again and ends as ever.
+// so within its patience, naming its process, and ends with exit code 3, leaving the data folder
+// as it was; continued, the game answers again and ends as ever. A start beside a game still
+// starting waits for it, past its patience, and gives way to a stop signal meanwhile.
 #include "platform/InstanceLock.h"
 #include "platform/NamedMutex.h"
 #include "tests/program/ProgramRun.h"
@@ -10,15 +11,22 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <thread>
 
 namespace {
 
 using namespace program_run;
 namespace fs = std::filesystem;
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::u16string_view kTitle = u"Orvilane! V2.00";
 
 std::vector<std::string> Args() {
     return {"--screen", "240x320"};
@@ -46,6 +54,35 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     return entries;
 }
 
+// A game stopped (SIGSTOP) the moment it holds its lock, before its loop's first turn, and the
+// time of its launch. A try that stops it too late, after its first frame, is made again.
+struct StoppedStart {
+    std::unique_ptr<ChildProcess> game;
+    Clock::time_point launched;
+};
+
+StoppedStart StartStoppedBeforeItsLoop(const fs::path& data) {
+    const fs::path socket = *InstanceLock::SocketPath(kTitle);
+    StoppedStart start;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        start.launched = Clock::now();
+        start.game = std::make_unique<ChildProcess>(Program(Args()), Headless(0, data));
+        // The socket file is made as soon as the lock is held.
+        while (!fs::exists(socket) && !start.game->HasEnded()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        start.game->Signal(SIGSTOP);
+        std::vector<std::string> seen;
+        if (!ReadUntil(*start.game, "headless: first frame presented", seen,
+                       std::chrono::milliseconds(300))) {
+            break;
+        }
+        start.game.reset();
+        fs::remove(socket);
+    }
+    return start;
+}
+
 TEST(ProgramSingleInstance, AStartThatGetsNoAnswerSaysWhoHoldsTheLockAndChangesNothing) {
     ScratchFolders folders;
     const fs::path data = folders.Data();
@@ -71,14 +108,17 @@ TEST(ProgramSingleInstance, AStartThatGetsNoAnswerSaysWhoHoldsTheLockAndChangesN
     const std::map<std::string, std::string> before = Snapshot(data);
     first.Signal(SIGSTOP);
     {
+        const Clock::time_point launched = Clock::now();
         ChildProcess unanswered(Program(Args()), Headless(0, data));
         EXPECT_EQ("orvilane: process " + std::to_string(first.Pid()) +
                       " (\"orvilane\") holds the game's lock \"" +
-                      NamedMutex::LockPath(u"Orvilane! V2.00")->string() +
+                      NamedMutex::LockPath(kTitle)->string() +
                       "\" but does not answer; this start ends and leaves the game's data "
                       "alone. Start the game again once that process has ended.\n",
                   unanswered.Errors());
-        EXPECT_EQ(InstanceLock::kNoAnswerExitCode, unanswered.Wait());
+        EXPECT_EQ(3, unanswered.Wait()) << "the exit code the README gives";
+        // A second's patience, with room for a slow start of its own.
+        EXPECT_LT(Clock::now() - launched, std::chrono::seconds(5)) << "told within its patience";
     }
     EXPECT_EQ(stateBefore, FileBytes(state)) << "the saved game byte for byte";
     EXPECT_EQ(before, Snapshot(data)) << "nothing written, moved or removed";
@@ -91,6 +131,46 @@ TEST(ProgramSingleInstance, AStartThatGetsNoAnswerSaysWhoHoldsTheLockAndChangesN
     }
     first.Signal(SIGTERM);
     EXPECT_EQ(0, first.Wait()) << first.Errors();
+}
+
+// Held stopped from the moment it holds its lock until 3 s after its launch, far past a start's
+// patience of a second: the start waits, and the game comes up and raises its window.
+TEST(ProgramSingleInstance, AStartBesideAGameStillStartingWaitsForIt) {
+    ScratchFolders folders;
+    const StoppedStart first = StartStoppedBeforeItsLoop(folders.Data());
+    ChildProcess second(Program(Args()), Headless(0, folders.Data()));
+    std::this_thread::sleep_until(first.launched + std::chrono::seconds(3));
+    first.game->Signal(SIGCONT);
+    EXPECT_EQ("", second.Errors());
+    EXPECT_EQ(0, second.Wait());
+    std::vector<std::string> seen;
+    EXPECT_TRUE(ReadUntil(*first.game, "headless: window raised", seen)) << first.game->Errors();
+    first.game->Signal(SIGTERM);
+    EXPECT_EQ(0, first.game->Wait()) << first.game->Errors();
+}
+
+// Starts waiting, past their patience, for a game still starting each end at the stop signal
+// they are sent, as they would where no game ran, and write nothing.
+TEST(ProgramSingleInstance, AStartWaitingForAGameStillStartingGivesWayToAStopSignal) {
+    ScratchFolders folders;
+    const StoppedStart first = StartStoppedBeforeItsLoop(folders.Data());
+    const std::map<std::string, std::string> before = Snapshot(folders.Data());
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+    std::vector<std::unique_ptr<ChildProcess>> waiting;
+    for (std::size_t i = 0; i < std::size(signals); ++i) {
+        waiting.push_back(
+            std::make_unique<ChildProcess>(Program(Args()), Headless(0, folders.Data())));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (std::size_t i = 0; i < std::size(signals); ++i) {
+        EXPECT_FALSE(waiting[i]->HasEnded()) << "start " << i << " still waiting";
+        waiting[i]->Signal(signals[i]);
+    }
+    for (std::size_t i = 0; i < std::size(signals); ++i) {
+        EXPECT_EQ(128 + signals[i], waiting[i]->Wait(std::chrono::seconds(10)))
+            << "start " << i << ": " << waiting[i]->Errors();
+    }
+    EXPECT_EQ(before, Snapshot(folders.Data())) << "nothing written, moved or removed";
 }
 
 } // namespace
