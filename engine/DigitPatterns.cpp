@@ -18,9 +18,11 @@ struct Pattern {
     uint64_t m_high;
 };
 
+// The lists last: a pattern written past the end of the last list runs off the whole, where
+// the address sanitizer sees it, rather than into the counts.
 struct Lists {
-    Pattern m_patterns[9][DigitPatterns::kMostPatterns];
     int m_counts[9];
+    Pattern m_patterns[9][DigitPatterns::kMostPatterns];
 };
 
 struct Proof {

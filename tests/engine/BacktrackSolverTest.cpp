@@ -16,9 +16,13 @@
 #include "tests/engine/SolverTestSupport.h"
 
 #include "engine/Board.h"
+#include "engine/SolutionCounter.h"
 
 namespace {
 
+using solvertest::GridOf;
+using solvertest::kSparse;
+using solvertest::Peers;
 using solvertest::ValuesOfRows;
 
 using Values = std::array<int16_t, 81>;
@@ -63,9 +67,7 @@ bool IsSolutionOf(const Values& solution, const Values& puzzle) {
     }
     for (int a = 0; a < 81; ++a) {
         for (int b = a + 1; b < 81; ++b) {
-            const bool peers =
-                a / 9 == b / 9 || a % 9 == b % 9 || (a / 27 == b / 27 && a % 9 / 3 == b % 9 / 3);
-            if (peers && solution[a] == solution[b]) {
+            if (Peers(a, b) && solution[a] == solution[b]) {
                 return false;
             }
         }
@@ -453,34 +455,48 @@ TEST(BacktrackSolver, RunningOutIsNeverAnAnswer) {
     }
 }
 
-// The literal search's work is its placements and its narrowing passes at their weights, so a
-// budget bounds the time whichever of them a board makes it repeat. Keys that snake through
-// boxes 0 and 2 in one order force the same numbers into the same rows of both: the narrowing
-// finds the first level hopeless in two passes (the bounds fix both boxes, then row 0 holds 1
-// twice), with nothing placed.
-TEST(BacktrackSolver, WorkIsEveryPlacementAndNarrowingPass) {
+// A search's work is its placements and its narrowing passes at their weights, and in a bounded
+// search the fast counter's counts as well, so a budget bounds the time whichever of them a
+// board makes it repeat. Keys that snake through boxes 0 and 2 in one order force the same
+// numbers into the same rows of both: the narrowing finds the first level hopeless in two
+// passes (the bounds fix both boxes, then row 0 holds 1 twice), with nothing placed. The two
+// solutions of kTwo, where a solution is wanted, take the counter's count of both, the first
+// level's plain count of one before it branches, and eight placements.
+TEST(BacktrackSolver, WorkIsEveryPlacementNarrowingPassAndCount) {
     Relations snake{};
     snake.keys = KeysFrom("123...123654...654789...789" + std::string(54, '.')).keys;
     const Relations none{};
+    SolutionCounter counter;
+    counter.SetWorkLimit(int64_t{1} << 40);
+    ASSERT_TRUE(counter.LoadValues(ValuesOfRows(kTwo).data()));
+    counter.Count(2, nullptr);
+    const int64_t countOfBoth = counter.WorkDone();
+    counter.Count(1, nullptr);
+    const int64_t countOfOne = counter.WorkDone();
     const struct {
         const char* name;
+        Method method;
         Values board;
         const Relations& relations;
         int counter;
         int64_t work;
     } cases[] = {
-        {"one forced placement", ValuesOfRows("." + kUniqueSolution.substr(1)), none, 1,
-         BacktrackSolver::kPlacementWork},
-        {"relations the narrowing alone proves hopeless", ValuesOfRows(kEmpty), snake, 0,
-         2 * BacktrackSolver::kNarrowingWork},
+        {"one forced placement", Method::kLiteral, ValuesOfRows("." + kUniqueSolution.substr(1)),
+         none, 1, BacktrackSolver::kPlacementWork},
+        {"relations the narrowing alone proves hopeless", Method::kLiteral, ValuesOfRows(kEmpty),
+         snake, 0, 2 * BacktrackSolver::kNarrowingWork},
+        {"a bounded count with a level counted plainly", Method::kFastest, ValuesOfRows(kTwo), none,
+         2, countOfBoth + countOfOne + 8 * BacktrackSolver::kPlacementWork},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        BacktrackSolver solver(Method::kLiteral);
-        int counter = 0;
-        solver.Solve(nullptr, c.board.data(), c.relations.keys.data(), c.relations.groups.data(),
-                     true, true, &counter, 2);
-        EXPECT_EQ(counter, c.counter);
+        BacktrackSolver solver(c.method);
+        solver.SetWorkBudget(int64_t{1} << 40);
+        Values out{};
+        int found = 0;
+        solver.Solve(out.data(), c.board.data(), c.relations.keys.data(), c.relations.groups.data(),
+                     true, true, &found, 2);
+        EXPECT_EQ(found, c.counter);
         EXPECT_EQ(solver.WorkDone(), c.work);
     }
 }
@@ -700,11 +716,9 @@ TEST(BacktrackSolver, SparingHopelessBranchesKeepsTheFirstSolutionAndTheCounts) 
 }
 
 // Sparse boards the bounded searches used to run out on, with the answers the search gave for
-// them before with a budget many times the outside one: 17 givens of a public set less three
-// (more than 1000 solutions, a first solution past a large subtree without one), and
-// generated greater/less givens less seven under their relations (510 solutions).
-const std::string kSparse =
-    "...7.6......2............4.6.2...7..................3.45..3....7.....2......1....";
+// them before with a budget many times the outside one: kSparse (more than 1000 solutions, a
+// first solution past a large subtree without one), and generated greater/less givens less
+// seven under their relations (510 solutions).
 const std::string kSparseRelated =
     "..................83...........2.......8.........7.....6.........................";
 const std::string kSparseKeys =
@@ -756,6 +770,65 @@ TEST(BacktrackSolver, SparseBoardsSettleWithinTheOutsideBudget) {
     }
     int16_t sole[81] = {};
     EXPECT_EQ(BacktrackSolver::CountUpToTwo(sole, ValuesOfRows(kSparse).data()), 2);
+}
+
+// A grid of masks whose count's last solution the search finds itself, after levels it counted
+// whole. S is kUniqueSolution and T the same with each number one less (9 for 1). From (0, 0)
+// on, a cell joins once a cell that joined before holds, in S, its number in T in a row, column
+// or box it shares; it allows its numbers in S and T, and the S numbers of the cells of its
+// column that joined before it. So the 6 of S at (0, 0) settles every cell on S by singles,
+// while the 5 of T there leaves a sparse part with 63 solutions.
+CandidateGrid SettledByTheCornersSix() {
+    const Values s = ValuesOfRows(kUniqueSolution);
+    auto inT = [&](int c) { return s[c] == 1 ? 9 : s[c] - 1; };
+    auto bit = [](int n) { return 1u << (n - 1); };
+    std::vector<int> joined{0};
+    unsigned allowed[81] = {bit(s[0]) | bit(inT(0))};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int c = 1; c < 81 && !grew; ++c) {
+            const bool ready = allowed[c] == 0 &&
+                               std::any_of(joined.begin(), joined.end(),
+                                           [&](int d) { return Peers(c, d) && s[d] == inT(c); });
+            if (!ready) {
+                continue;
+            }
+            allowed[c] = bit(s[c]) | bit(inT(c));
+            for (const int d : joined) {
+                allowed[c] |= d / 9 == c / 9 ? bit(s[d]) : 0;
+            }
+            joined.push_back(c);
+            grew = true;
+        }
+    }
+    EXPECT_EQ(joined.size(), 81u);
+    CandidateGrid grid{};
+    for (int c = 0; c < 81; ++c) {
+        grid.m_masks[c] = static_cast<uint16_t>(511 & ~allowed[c]);
+    }
+    return grid;
+}
+
+// Counting under a relation both S and T keep, the search counts the levels of T's part whole
+// and then finds S at its last branch: S, not the last solution of a level counted before, is
+// the count's last solution, as in the search that counts every level through.
+TEST(BacktrackSolver, ASolutionAfterALevelCountedWholeIsTheLast) {
+    const CandidateGrid grid = SettledByTheCornersSix();
+    Relations one{};
+    one.keys[1] = 2;
+    one.keys[2] = 1;
+    for (const Method m : kMethods) {
+        SCOPED_TRACE(Name(m));
+        BacktrackSolver solver(m);
+        solver.SetWorkBudget(Board::kOutsideWorkBudget);
+        Values out{};
+        int counter = 0;
+        EXPECT_FALSE(solver.PrepareBacktrack(out.data(), grid, one.keys.data(), one.groups.data(),
+                                             true, true, &counter, 1000));
+        EXPECT_FALSE(solver.OutOfWork());
+        EXPECT_EQ(counter, 64);
+        EXPECT_EQ(Text(out), kUniqueSolution);
+    }
 }
 
 TEST(BacktrackSolver, RelationsThatCannotMatterLeaveTheAnswerToTheFastCounter) {
@@ -866,11 +939,7 @@ TEST(BacktrackSolver, PreparedGridsAgree) {
     std::mt19937 random(7);
     const std::vector<Values> boards = RandomBoards(600);
     for (const Values& board : boards) {
-        CandidateGrid grid{};
-        for (int i = 0; i < 81; ++i) {
-            grid.m_values[i] = board[i];
-        }
-        grid.RebuildMasks();
+        CandidateGrid grid = GridOf(board);
         const int cell = static_cast<int>(random() % 81);
         if (grid.m_values[cell] == 0) {
             if (random() % 3 == 0) {

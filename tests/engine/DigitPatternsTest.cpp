@@ -3,7 +3,6 @@
 // its limit of work.
 #include "engine/DigitPatterns.h"
 
-#include <algorithm>
 #include <array>
 #include <fstream>
 #include <random>
@@ -17,24 +16,19 @@
 
 namespace {
 
+using solvertest::GridOfRows;
+using solvertest::kSparse;
+using solvertest::kSparseSixAtR7C4;
 using solvertest::ValuesOfRows;
 
-CandidateGrid GridOfRows(const std::string& rows) {
-    CandidateGrid grid{};
-    const auto values = ValuesOfRows(rows);
-    std::copy(values.begin(), values.end(), grid.m_values);
-    grid.RebuildMasks();
-    return grid;
-}
-
-// 17 givens of a public set less three, with more than 1000 solutions; with a 6 at r7c4 it
-// has none, which a search by cells takes some 300,000 branches to exhaust.
-const std::string kSparse =
-    "...7.6......2............4.6.2...7..................3.45..3....7.....2......1....";
-const std::string kSparseSixAtR7C4 =
-    "...7.6......2............4.6.2...7..................3.45.63....7.....2......1....";
 const std::string kUnique =
     ".5..83.17...1..4..3.4..56.8....3...9.9.8245....6....7...9....5...729..861.36.72.4";
+// The solution 147265389 258139647 ... less its 9s and 32 more numbers. Its 9s lie on the last
+// pattern of the listing order (in each column the highest row left), and the empty cells give
+// the 9s 129 patterns, one more than a list holds; without the last one the other numbers
+// leave the 9s no pattern, so a list cut short would prove this grid with a solution dead.
+const std::string kNinesPastTheList =
+    "14.26.38.25.1...4.36...8.254..35....582...4.....784..1714..3.6..2..16....3.8475.2";
 
 TEST(DigitPatterns, ProofsOnATableOfGrids) {
     // No place left for a 1 in the first column.
@@ -53,6 +47,8 @@ TEST(DigitPatterns, ProofsOnATableOfGrids) {
         {"a sparse grid with solutions", GridOfRows(kSparse), false, 20000},
         {"a sparse grid without one", GridOfRows(kSparseSixAtR7C4), true, 2000},
         {"a number with no place in a column", noPlace, true, 20},
+        {"a number with more patterns than a list holds is left out", GridOfRows(kNinesPastTheList),
+         false, 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,6 +24,10 @@
 
 namespace {
 
+using solvertest::GridOf;
+using solvertest::kSparse;
+using solvertest::kSparseSixAtR7C4;
+using solvertest::Peers;
 using solvertest::ValuesOfRows;
 
 using Values = std::array<int16_t, 81>;
@@ -45,16 +49,6 @@ std::string Text(const CandidateGrid& grid) {
     return s;
 }
 
-// The grid a board of values makes: each number excluded from its row, column and box.
-CandidateGrid GridOf(const Values& values) {
-    CandidateGrid grid{};
-    for (int c = 0; c < 81; ++c) {
-        grid.m_values[c] = values[c];
-    }
-    grid.RebuildMasks();
-    return grid;
-}
-
 // A full grid that keeps the grid's givens and uses only numbers its masks leave.
 bool SolvesGrid(const Solution& s, const CandidateGrid& grid) {
     for (int c = 0; c < 81; ++c) {
@@ -64,9 +58,7 @@ bool SolvesGrid(const Solution& s, const CandidateGrid& grid) {
             return false;
         }
         for (int p = 0; p < 81; ++p) {
-            const bool peer =
-                p / 9 == c / 9 || p % 9 == c % 9 || (p / 27 == c / 27 && p % 9 / 3 == c % 9 / 3);
-            if (p != c && peer && s[p] == v) {
+            if (p != c && Peers(p, c) && s[p] == v) {
                 return false;
             }
         }
@@ -316,22 +308,39 @@ TEST(SolutionCounter, ALimitedCountChargesEveryStep) {
     }
 }
 
-// 17 givens of a public set less three: more than 1000 solutions, but the first branches of
-// the fixed order lead into a part without one that takes either search hundreds of thousands
-// of branches to exhaust. The probes find two solutions within a few thousand.
-TEST(SolutionCounter, ProbesSpareTheLongBranchesOfASparseGrid) {
-    const Values sparse = ValuesOfRows(
-        "...7.6......2............4.6.2...7..................3.45..3....7.....2......1....");
-    for (const bool limited : {false, true}) {
-        SCOPED_TRACE(limited ? "limited" : "unlimited");
-        SolutionCounter counter;
-        if (limited) {
-            counter.SetWorkLimit(kReferenceLimit);
-        }
-        ASSERT_TRUE(counter.LoadValues(sparse.data()));
-        EXPECT_EQ(counter.Count(2, nullptr), 2);
+// The probes spare a sparse grid the long branches of the fixed order, and their waits double,
+// so that they take no more than a share of a count that only the main search ends. In kSparse
+// the first branches lead into a part without a solution that takes either search hundreds of
+// thousands of branches to exhaust; the probes find two solutions within a few thousand. With
+// a 6 at r7c4 and an 8 at r5c2 it has no solution, which takes the main search some 9,000
+// branch points (the cell-by-cell search some 200,000 units) to show. The limited count is
+// limited to its bound, so that one past it stops there.
+TEST(SolutionCounter, ProbesSpareTheLongBranchesOfASparseGridAndTakeAShare) {
+    Values none = ValuesOfRows(kSparseSixAtR7C4);
+    none[1 * 9 + 4] = 8;
+    const struct {
+        const char* name;
+        Values values;
+        int found;
         // Branch points of the unlimited count, units of the limited one.
-        EXPECT_LE(counter.WorkDone(), limited ? 100000 : 10000);
+        int64_t unlimitedWork;
+        int64_t limitedWork;
+    } cases[] = {
+        {"two of many solutions", ValuesOfRows(kSparse), 2, 10000, 100000},
+        {"no solution", none, 0, 15000, 300000},
+    };
+    for (const auto& c : cases) {
+        for (const bool limited : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (limited ? ", limited" : ""));
+            SolutionCounter counter;
+            if (limited) {
+                counter.SetWorkLimit(c.limitedWork);
+            }
+            ASSERT_TRUE(counter.LoadValues(c.values.data()));
+            EXPECT_EQ(counter.Count(2, nullptr), c.found);
+            EXPECT_FALSE(counter.OutOfWork());
+            EXPECT_LE(counter.WorkDone(), limited ? c.limitedWork : c.unlimitedWork);
+        }
     }
 }
 

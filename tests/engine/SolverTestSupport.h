@@ -1,8 +1,10 @@
 // Helpers shared by the solver tests: loading boards, listing step records and their marks.
 #pragma once
 
+#include "engine/CandidateGrid.h"
 #include "engine/LogicSolver.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -36,6 +38,32 @@ inline std::array<int16_t, 81> ValuesOfRows(const std::string& rows) {
     }
     return values;
 }
+
+// The grid of the values: each number placed, so excluded from its row, column and box.
+inline CandidateGrid GridOf(const std::array<int16_t, 81>& values) {
+    CandidateGrid grid{};
+    std::copy(values.begin(), values.end(), grid.m_values);
+    grid.RebuildMasks();
+    return grid;
+}
+
+// Whether cells a and b (x*9 + y) share a row, column or box.
+inline bool Peers(int a, int b) {
+    return a / 9 == b / 9 || a % 9 == b % 9 || (a / 27 == b / 27 && a % 9 / 3 == b % 9 / 3);
+}
+
+inline CandidateGrid GridOfRows(const std::string& rows) {
+    return GridOf(ValuesOfRows(rows));
+}
+
+// 17 givens of a public set less three, with more than 1000 solutions; the first branches of
+// the fixed order lead into a part without one that takes a search by cells hundreds of
+// thousands of branches to exhaust. With a 6 at r7c4 it has none, which such a search takes
+// some 300,000 branches to show.
+inline const std::string kSparse =
+    "...7.6......2............4.6.2...7..................3.45..3....7.....2......1....";
+inline const std::string kSparseSixAtR7C4 =
+    "...7.6......2............4.6.2...7..................3.45.63....7.....2......1....";
 
 // The active records, newest first.
 inline std::vector<StepNode*> Active(const StepNodePool& pool) {
