@@ -279,30 +279,44 @@ TEST_F(GameLoopTest, AWriteWhereTheTerminalWasNeitherEndsNorStopsTheGame) {
     EXPECT_EQ(ttouBefore.sa_handler, ttouAfter.sa_handler);
 }
 
+// A signal ignored for the object's life, as a launcher may leave it.
+class IgnoredSignal {
+public:
+    explicit IgnoredSignal(int signal) : m_signal(signal) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(signal, &ignore, &m_before);
+    }
+    IgnoredSignal(const IgnoredSignal&) = delete;
+    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
+    ~IgnoredSignal() { ::sigaction(m_signal, &m_before, nullptr); }
+
+    bool StillIgnored() const {
+        struct sigaction now {};
+        ::sigaction(m_signal, nullptr, &now);
+        return now.sa_handler == SIG_IGN;
+    }
+
+private:
+    int m_signal;
+    struct sigaction m_before {};
+};
+
 // Started under nohup, the game outlives its terminal as it was asked to.
 TEST_F(GameLoopTest, AGameStartedWithSighupIgnoredOutlivesItsTerminal) {
-    struct sigaction ignore {
-    }, before{};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGHUP, &ignore, &before);
-    {
-        RecordingGame game;
-        ASSERT_TRUE(game.Start());
-        std::raise(SIGHUP);
-        EXPECT_TRUE(game.Step());
-        EXPECT_EQ(0, game.ends);
-        game.Shutdown();
-    }
-    ::sigaction(SIGHUP, &before, nullptr);
+    const IgnoredSignal hangUp(SIGHUP);
+    RecordingGame game;
+    ASSERT_TRUE(game.Start());
+    std::raise(SIGHUP);
+    EXPECT_TRUE(game.Step());
+    EXPECT_EQ(0, game.ends);
+    game.Shutdown();
 }
 
 // A launcher may leave SIGCHLD ignored, when the ends of the game's boxes could not be seen: the
 // game puts it to its default while it runs, and back as it was when it goes.
 TEST_F(GameLoopTest, AGameStartedWithSigchldIgnoredSeesItsChildrenEnd) {
-    struct sigaction ignore {
-    }, before{};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGCHLD, &ignore, &before);
+    const IgnoredSignal childEnds(SIGCHLD);
     {
         RecordingGame game;
         ASSERT_TRUE(game.Start());
@@ -315,9 +329,7 @@ TEST_F(GameLoopTest, AGameStartedWithSigchldIgnoredSeesItsChildrenEnd) {
         EXPECT_EQ(7, WEXITSTATUS(status));
         game.Shutdown();
     }
-    struct sigaction after {};
-    ::sigaction(SIGCHLD, &before, &after);
-    EXPECT_EQ(SIG_IGN, after.sa_handler);
+    EXPECT_TRUE(childEnds.StillIgnored());
 }
 
 // The report comes from inside whatever call met the loss; a handler that meets it again while
