@@ -31,7 +31,6 @@ namespace {
 
 // This process, the parent of SDL's box process.
 pid_t g_box = 0;
-bool g_watching = false;
 
 // What ProcessGroup gives: a group this process leads, and descriptor 3 the read end of a pipe.
 bool GivenTheGamesWatch() {
@@ -44,21 +43,17 @@ bool GivenTheGamesWatch() {
     return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
 }
 
-// Returns once the game is gone, when the pipe's write end closes.
-void AwaitTheGamesEnd() {
+// Ends the box once the game is gone, when the pipe's write end closes.
+void* EndWithTheGame(void*) {
     pollfd game{ProcessGroup::kWatchFd, POLLIN, 0};
     while (::poll(&game, 1, -1) < 0 && errno == EINTR) {
     }
-}
-
-void* EndWithTheGame(void*) {
-    AwaitTheGamesEnd();
     ::_exit(1);
 }
 
-bool StartWatch(void* (*watch)(void*)) {
+bool StartWatch() {
     pthread_t thread;
-    if (::pthread_create(&thread, nullptr, watch, nullptr) != 0) {
+    if (::pthread_create(&thread, nullptr, EndWithTheGame, nullptr) != 0) {
         return false;
     }
     ::pthread_detach(thread);
@@ -149,8 +144,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     g_box = ::getpid();
-    g_watching = GivenTheGamesWatch();
-    if (g_watching && !StartWatch(EndWithTheGame)) {
+    if (GivenTheGamesWatch() && !StartWatch()) {
         return 1;
     }
     if (::pthread_atfork(nullptr, nullptr, JoinTheBox) != 0) {
