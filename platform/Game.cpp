@@ -24,15 +24,18 @@ constexpr std::uint32_t kSuspendedSleepMs = 200;
 // The longest a close request waits on a sleep of the loop's.
 constexpr std::uint32_t kCloseCheckMs = 10;
 
-// The signals that end the game, those ignored while it runs, and those at their default then;
-// the actions they had before the first start are put back when that game goes. A launcher may
-// leave SIGCHLD ignored, and then how a box ended could not be seen.
+// The signals that end the game, and the actions others take while it runs; the actions they had
+// before the first start are put back when that game goes. A launcher may leave SIGCHLD
+// ignored, and then how a box ended could not be seen.
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kIgnoredSignals[] = {SIGPIPE, SIGTTOU, SIGXFSZ};
-constexpr int kDefaultSignals[] = {SIGCHLD};
+struct SetSignal {
+    int signal;
+    void (*action)(int);
+};
+const SetSignal kSetSignals[] = {
+    {SIGPIPE, SIG_IGN}, {SIGTTOU, SIG_IGN}, {SIGXFSZ, SIG_IGN}, {SIGCHLD, SIG_DFL}};
 struct sigaction g_previousStop[std::size(kStopSignals)];
-struct sigaction g_previousIgnored[std::size(kIgnoredSignals)];
-struct sigaction g_previousDefault[std::size(kDefaultSignals)];
+struct sigaction g_previousSet[std::size(kSetSignals)];
 
 // The game whose display a lost connection ends; one runs at a time.
 Game* g_displayOwner = nullptr;
@@ -121,11 +124,8 @@ Game::~Game() {
         for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
             sigaction(kStopSignals[i], &g_previousStop[i], nullptr);
         }
-        for (std::size_t i = 0; i < std::size(kIgnoredSignals); ++i) {
-            sigaction(kIgnoredSignals[i], &g_previousIgnored[i], nullptr);
-        }
-        for (std::size_t i = 0; i < std::size(kDefaultSignals); ++i) {
-            sigaction(kDefaultSignals[i], &g_previousDefault[i], nullptr);
+        for (std::size_t i = 0; i < std::size(kSetSignals); ++i) {
+            sigaction(kSetSignals[i].signal, &g_previousSet[i], nullptr);
         }
     }
 }
@@ -166,13 +166,9 @@ bool Game::Start() {
                 sigaction(kStopSignals[i], &action, nullptr);
             }
         }
-        action.sa_handler = SIG_IGN;
-        for (std::size_t i = 0; i < std::size(kIgnoredSignals); ++i) {
-            sigaction(kIgnoredSignals[i], &action, &g_previousIgnored[i]);
-        }
-        action.sa_handler = SIG_DFL;
-        for (std::size_t i = 0; i < std::size(kDefaultSignals); ++i) {
-            sigaction(kDefaultSignals[i], &action, &g_previousDefault[i]);
+        for (std::size_t i = 0; i < std::size(kSetSignals); ++i) {
+            action.sa_handler = kSetSignals[i].action;
+            sigaction(kSetSignals[i].signal, &action, &g_previousSet[i]);
         }
         m_signalsInstalled = true;
     }

@@ -75,10 +75,8 @@ int EndTheBox(::Display*, XErrorEvent*) {
     ::_exit(1);
 }
 
-bool g_refused = false;
-
-int NoteRefusal(::Display*, XErrorEvent*) {
-    g_refused = true;
+// The refusal of a look at a window that is not there is told by the look itself.
+int IgnoreRefusal(::Display*, XErrorEvent*) {
     return 0;
 }
 
@@ -90,13 +88,11 @@ Window ParentWindow(::Display* display, const char* given) {
     if (errno != 0 || end == given || *end != '\0' || id == 0) {
         return 0;
     }
-    g_refused = false;
-    const XErrorHandler previous = XSetErrorHandler(NoteRefusal);
+    const XErrorHandler previous = XSetErrorHandler(IgnoreRefusal);
     XWindowAttributes attributes;
     const bool found = XGetWindowAttributes(display, id, &attributes) != 0;
-    XSync(display, False);
     XSetErrorHandler(previous);
-    return found && !g_refused ? id : 0;
+    return found ? id : 0;
 }
 
 struct DisplayLook {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -153,17 +154,26 @@ unsigned long TransientFor(const XServer& server, unsigned long window) {
     return id == std::string::npos ? 0 : std::stoul(told.substr(id + 2), nullptr, 16);
 }
 
-// Whether the process is stopped within a few seconds.
-bool Stops(pid_t pid) {
+// Whether what is asked comes true within a few seconds.
+bool WithinSeconds(const std::function<bool()>& comes) {
     for (int turn = 0; turn < 250; ++turn) {
+        if (comes()) {
+            return true;
+        }
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return false;
+}
+
+bool Stops(pid_t pid) {
+    return WithinSeconds([pid] {
         for (const process_scan::Entry& entry : process_scan::All()) {
             if (entry.pid == pid && entry.state == 'T') {
                 return true;
             }
         }
-        std::this_thread::sleep_for(milliseconds(20));
-    }
-    return false;
+        return false;
+    });
 }
 
 void PrintTo(const Row& row, std::ostream* out) {
@@ -325,12 +335,8 @@ TEST_F(ProgramBox, TheBoxRunByHandEndsOnlyItself) {
         }
         EXPECT_EQ(0, script.Wait()) << c.descriptor;
         EXPECT_EQ("child-survived\nparent-survived\n", script.RestOfOutput()) << c.descriptor;
-        bool gone = false;
-        for (int turn = 0; turn < 250 && !gone; ++turn) {
-            gone = !m_server.WindowExists(box);
-            std::this_thread::sleep_for(milliseconds(20));
-        }
-        EXPECT_TRUE(gone) << c.descriptor << ": the box outlived its program";
+        EXPECT_TRUE(WithinSeconds([&] { return !m_server.WindowExists(box); }))
+            << c.descriptor << ": the box outlived its program";
         std::filesystem::remove(told);
     }
 }
