@@ -4,6 +4,7 @@
 #include "platform/ImageCodec.h"
 #include "platform/ProgramResources.h"
 #include "platform/TickCount.h"
+#include "tests/support/IgnoredSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -278,29 +279,6 @@ TEST_F(GameLoopTest, AWriteWhereTheTerminalWasNeitherEndsNorStopsTheGame) {
     EXPECT_EQ(pipeBefore.sa_handler, pipeAfter.sa_handler);
     EXPECT_EQ(ttouBefore.sa_handler, ttouAfter.sa_handler);
 }
-
-// A signal ignored for the object's life, as a launcher may leave it.
-class IgnoredSignal {
-public:
-    explicit IgnoredSignal(int signal) : m_signal(signal) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        ::sigaction(signal, &ignore, &m_before);
-    }
-    IgnoredSignal(const IgnoredSignal&) = delete;
-    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
-    ~IgnoredSignal() { ::sigaction(m_signal, &m_before, nullptr); }
-
-    bool StillIgnored() const {
-        struct sigaction now {};
-        ::sigaction(m_signal, nullptr, &now);
-        return now.sa_handler == SIG_IGN;
-    }
-
-private:
-    int m_signal;
-    struct sigaction m_before {};
-};
 
 // Started under nohup, the game outlives its terminal as it was asked to.
 TEST_F(GameLoopTest, AGameStartedWithSighupIgnoredOutlivesItsTerminal) {

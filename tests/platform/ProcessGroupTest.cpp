@@ -2,6 +2,7 @@
 // but the standard descriptors and the watch, waited for until it ends or until the caller gives
 // up, when every process of the group goes with it.
 #include "platform/ProcessGroup.h"
+#include "tests/support/IgnoredSignal.h"
 #include "tests/support/ProcessScan.h"
 #include "tests/support/ScratchFolders.h"
 
@@ -26,11 +27,8 @@ int RunScript(const std::string& script, int patience = 500) {
 // The stop signals are ignored or blocked here, as a game's may be (started under nohup, say),
 // and a descriptor is left open across exec, as a lock file's may be.
 TEST(ProcessGroup, TheProgramStartsAfreshInAGroupOfItsOwn) {
-    struct sigaction ignore {
-    }, previous[2];
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGINT, &ignore, &previous[0]);
-    sigaction(SIGTERM, &ignore, &previous[1]);
+    const IgnoredSignal interrupt(SIGINT);
+    const IgnoredSignal terminate(SIGTERM);
     sigset_t hangUp, previousMask;
     sigemptyset(&hangUp);
     sigaddset(&hangUp, SIGHUP);
@@ -60,8 +58,6 @@ TEST(ProcessGroup, TheProgramStartsAfreshInAGroupOfItsOwn) {
     ::close(inherited);
     ::close(high);
     pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
-    sigaction(SIGINT, &previous[0], nullptr);
-    sigaction(SIGTERM, &previous[1], nullptr);
 }
 
 // A box that no one closes, with a helper of its own as the system's box has: giving up ends
@@ -88,12 +84,8 @@ TEST(ProcessGroup, GivingUpEndsTheWholeGroup) {
 // With SIGCHLD ignored the program is reaped as it ends, and the wait can no longer see how it
 // ended: that is never taken for a clean end.
 TEST(ProcessGroup, AProgramReapedElsewhereHasEndedInAWayUnknown) {
-    struct sigaction ignore {
-    }, previous;
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGCHLD, &ignore, &previous);
+    const IgnoredSignal childEnds(SIGCHLD);
     EXPECT_EQ(ProcessGroup::kEndUnseen, RunScript("exit 0", 250)) << "the wait gave up instead";
-    sigaction(SIGCHLD, &previous, nullptr);
 }
 
 // Once the program has ended, however it ended, nothing of its group is left: a box's helper

@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <functional>
 #include <set>
 #include <sstream>
 
@@ -154,19 +153,8 @@ unsigned long TransientFor(const XServer& server, unsigned long window) {
     return id == std::string::npos ? 0 : std::stoul(told.substr(id + 2), nullptr, 16);
 }
 
-// Whether what is asked comes true within a few seconds.
-bool WithinSeconds(const std::function<bool()>& comes) {
-    for (int turn = 0; turn < 250; ++turn) {
-        if (comes()) {
-            return true;
-        }
-        std::this_thread::sleep_for(milliseconds(20));
-    }
-    return false;
-}
-
 bool Stops(pid_t pid) {
-    return WithinSeconds([pid] {
+    return process_scan::WithinSeconds([pid] {
         for (const process_scan::Entry& entry : process_scan::All()) {
             if (entry.pid == pid && entry.state == 'T') {
                 return true;
@@ -335,7 +323,7 @@ TEST_F(ProgramBox, TheBoxRunByHandEndsOnlyItself) {
         }
         EXPECT_EQ(0, script.Wait()) << c.descriptor;
         EXPECT_EQ("child-survived\nparent-survived\n", script.RestOfOutput()) << c.descriptor;
-        EXPECT_TRUE(WithinSeconds([&] { return !m_server.WindowExists(box); }))
+        EXPECT_TRUE(process_scan::WithinSeconds([&] { return !m_server.WindowExists(box); }))
             << c.descriptor << ": the box outlived its program";
         std::filesystem::remove(told);
     }

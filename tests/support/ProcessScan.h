@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,16 +71,21 @@ inline int LiveInGroup(pid_t group) {
     return live;
 }
 
-// Whether every process of the group is gone within a few seconds (the ones a killed leader
-// left are reaped by another, which may take a moment).
-inline bool GroupGoes(pid_t group) {
+// Whether what is asked comes true within a few seconds.
+inline bool WithinSeconds(const std::function<bool()>& comes) {
     for (int turn = 0; turn < 250; ++turn) {
-        if (LiveInGroup(group) == 0) {
+        if (comes()) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+// Whether every process of the group is gone within a few seconds (the ones a killed leader
+// left are reaped by another, which may take a moment).
+inline bool GroupGoes(pid_t group) {
+    return WithinSeconds([group] { return LiveInGroup(group) == 0; });
 }
 
 } // namespace process_scan
