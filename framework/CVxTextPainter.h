@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class Graphic;
 class Image;
 class String;
 
@@ -42,6 +43,8 @@ public:
     bool Holds(const String& text);
 
     const ResourceRef& Font() const { return m_font; }
+    // The font's image, held from the first success on; null when it cannot be loaded.
+    Graphic* FontImage() { return m_font.Get(); }
     std::uint32_t Colour() const { return m_colour; }
 
 private:

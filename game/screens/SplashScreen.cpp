@@ -13,9 +13,40 @@
 #include "media/Image.h"
 #include "platform/TickCount.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kVersionColour = 0xFFFFFF;
+
+// The version text, left-aligned and centred down its rectangle, drawn glyph by glyph at the
+// label's opacity: an alpha font's own text drawing puts every glyph down at full strength,
+// which would show the text whole while the logo beside it is still faint.
+class FadingTextLabel : public CVxFrameLabel {
+public:
+    using CVxFrameLabel::CVxFrameLabel;
+
+    void PaintSelf(Image* image, const Rect& clip, int alpha) override {
+        CVxTextPainter& painter = Style().m_font;
+        Graphic* font = painter.FontImage();
+        if (font == nullptr) {
+            return;
+        }
+        font->LayoutText(Text(), m_glyphs);
+        font->Tint(painter.Colour());
+        const Rect r = TextRect();
+        int x = r.left;
+        const int y = r.top + (r.bottom - r.top) / 2 - font->LineHeight() / 2;
+        for (const Rect* glyph : m_glyphs) {
+            font->Blit(clip, std::min(alpha, 255), glyph->left, glyph->top, glyph->right,
+                       glyph->bottom, x, y, image);
+            x += glyph->Width();
+        }
+    }
+
+private:
+    PlainPtrArray<Rect> m_glyphs;
+};
 
 } // namespace
 
@@ -33,7 +64,7 @@ SplashScreen::~SplashScreen() = default;
 CVxFrameLabel* SplashScreen::CreateVersionLabel() {
     CVxFrameLabelParams params;
     params.m_text.Set(u"V2.00");
-    auto* label = new CVxFrameLabel(params);
+    auto* label = new FadingTextLabel(params);
     label->Style().m_font.SetColour(kVersionColour);
     AddChild(label);
     return label;
@@ -90,7 +121,7 @@ void SplashScreen::PaintSelf(Image* image, const Rect& clip, int alpha) {
     const int content = Image::CombineOpacity(level, alpha);
     m_logo->SetAlpha(content);
     m_versionLabel->SetAlpha(content);
-    // The label's font draws at full strength whatever the opacity, so at 0 it must not draw.
+    // While the content is clear the label is left out of the paint.
     if (m_versionLabel->IsVisible() != (content > 0)) {
         m_versionLabel->SetVisible(content > 0);
     }

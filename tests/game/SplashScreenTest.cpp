@@ -12,6 +12,9 @@
 #include "media/Image.h"
 #include "platform/TickCount.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using gametest::PaperFrame;
@@ -126,6 +129,49 @@ TEST_F(SplashTest, TheLogoShowsOnceFadedIn) {
     PaintAt(2000);
     EXPECT_GT(PixelsOffBackground(logo), logo.Width() * logo.Height() / 10)
         << "the logo does not show after the fade-in";
+}
+
+// The text's brightest pixel rises from the background as far as the content's opacity takes it
+// (at 127 about half as far as at 255), so it is never white while the logo is faint.
+TEST_F(SplashTest, TheVersionTextFadesInWithTheLogo) {
+    SetUpSplash();
+    PaintAt(0);
+    const Rect text = root->Splash()->VersionLabel()->GetRect();
+    ASSERT_FALSE(text.IsEmpty());
+    ResourceRef picture(skin->Logo().Reference());
+    const auto* background = static_cast<Image*>(picture.Get());
+    // The greatest rise of green (six bits) over the background within the text's rectangle.
+    const auto rise = [&] {
+        int most = 0;
+        for (int y = text.top; y < text.bottom; ++y) {
+            for (int x = text.left; x < text.right; ++x) {
+                most = std::max(most,
+                                (Shown(x, y) >> 5 & 63) - (background->GetPixel(x, y) >> 5 & 63));
+            }
+        }
+        return most;
+    };
+    const std::uint32_t times[] = {1000, 1100, 1250, 1400, 2000};
+    std::vector<int> rises;
+    for (const std::uint32_t t : times) {
+        PaintAt(t);
+        rises.push_back(rise());
+    }
+    const int full = rises.back();
+    ASSERT_GT(full, 20) << "the version text does not show once faded in";
+    for (std::size_t i = 0; i < rises.size(); ++i) {
+        EXPECT_NEAR(rises[i], full * SplashScreen::FadeIn(times[i]) / 255, 2)
+            << "at " << times[i] << " ms";
+    }
+    // Halfway through the fade-out the text is drawn at half strength on the half-faded picture.
+    PaintAt(4500);
+    int reddest = 0;
+    for (int y = text.top; y < text.bottom; ++y) {
+        for (int x = text.left; x < text.right; ++x) {
+            reddest = std::max(reddest, Shown(x, y) >> 11);
+        }
+    }
+    EXPECT_LE(reddest, 24) << "the text keeps its strength in the fade-out (31 is white)";
 }
 
 TEST_F(SplashTest, TakesEveryTapWhileItShows) {
