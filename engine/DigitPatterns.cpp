@@ -18,8 +18,9 @@ struct Pattern {
     uint64_t m_high;
 };
 
-// The lists last: a pattern written past the end of the last list runs off the whole, where
-// the address sanitizer sees it, rather than into the counts.
+// The lists last, so that a pattern written past the 9s' list, the last one, runs off the whole,
+// where the address sanitizer sees it; before the counts it would land in them unseen. Written
+// past any other number's list it lands in the next list, which no layout shows.
 struct Lists {
     int m_counts[9];
     Pattern m_patterns[9][DigitPatterns::kMostPatterns];

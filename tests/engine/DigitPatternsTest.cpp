@@ -1,11 +1,14 @@
 // DigitPatterns: the proofs it finds on a table of grids, that a proof is only ever of a grid
-// without a solution (against the counter on thousands of random grids), and that it keeps to
-// its limit of work.
+// without a solution (against the counter on thousands of random grids, and on grids with one
+// solution whose numbers' lists run into their second word), and that it keeps to its limit of
+// work.
 #include "engine/DigitPatterns.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,63 @@ using solvertest::GridOfRows;
 using solvertest::kSparse;
 using solvertest::kSparseSixAtR7C4;
 using solvertest::ValuesOfRows;
+
+// The solutions of the public set's boards, x*9 + y.
+std::vector<std::array<int16_t, 81>> KnownSolutions() {
+    std::vector<std::array<int16_t, 81>> solutions;
+    std::ifstream in(ORV_TEST_DATA_DIR "/known-counts.txt");
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() > 84 && line[line.size() - 82] == ':') {
+            solutions.push_back(ValuesOfRows(line.substr(line.size() - 81)));
+        }
+    }
+    return solutions;
+}
+
+// The patterns of number n in the grid, listed as the proof lists them (column by column, the
+// rows rising in each): how many there are (the listing stops past `most`), and where the
+// solution's own pattern of n stands in the list (-1 when it is not listed).
+struct Listing {
+    int m_count = 0;
+    int m_solutionAt = -1;
+};
+
+Listing ListPlainly(const CandidateGrid& grid, const std::array<int16_t, 81>& solution, int n,
+                    int most) {
+    Listing listing;
+    int rows[9];
+    const auto place = [&](auto&& self, int x, unsigned usedRows) -> void {
+        if (listing.m_count > most) {
+            return;
+        }
+        if (x == 9) {
+            bool isSolution = true;
+            for (int c = 0; c < 9; ++c) {
+                isSolution = isSolution && solution[c * 9 + rows[c]] == n;
+            }
+            if (isSolution) {
+                listing.m_solutionAt = listing.m_count;
+            }
+            ++listing.m_count;
+            return;
+        }
+        for (int y = 0; y < 9; ++y) {
+            const int c = x * 9 + y;
+            const bool open =
+                grid.m_values[c] != 0 ? grid.m_values[c] == n : !(grid.m_masks[c] >> (n - 1) & 1);
+            bool sharesABox = false;
+            for (int b = x - x % 3; b < x; ++b) {
+                sharesABox = sharesABox || rows[b] / 3 == y / 3;
+            }
+            if (open && !(usedRows >> y & 1) && !sharesABox) {
+                rows[x] = y;
+                self(self, x + 1, usedRows | 1u << y);
+            }
+        }
+    };
+    place(place, 0, 0);
+    return listing;
+}
 
 const std::string kUnique =
     ".5..83.17...1..4..3.4..56.8....3...9.9.8245....6....7...9....5...729..861.36.72.4";
@@ -77,13 +137,7 @@ TEST(DigitPatterns, KeepsToItsLimit) {
 // solution: every proof is of a grid the counter finds no solution of, and the proofs reach a
 // good share of those grids.
 TEST(DigitPatterns, AProofIsOnlyOfAGridWithoutASolution) {
-    std::vector<std::array<int16_t, 81>> solutions;
-    std::ifstream in(ORV_TEST_DATA_DIR "/known-counts.txt");
-    for (std::string line; std::getline(in, line);) {
-        if (line.size() > 84 && line[line.size() - 82] == ':') {
-            solutions.push_back(ValuesOfRows(line.substr(line.size() - 81)));
-        }
-    }
+    const std::vector<std::array<int16_t, 81>> solutions = KnownSolutions();
     ASSERT_FALSE(solutions.empty());
     std::mt19937 random(2026);
     int without = 0;
@@ -114,6 +168,69 @@ TEST(DigitPatterns, AProofIsOnlyOfAGridWithoutASolution) {
     }
     EXPECT_GT(without, 200);
     EXPECT_GT(proved, without / 2);
+}
+
+// Known solutions emptied cell by cell in a random order, a cell staying empty while the grid
+// keeps its one solution and every number at most a list's worth of patterns. Every number then
+// takes part in the proof, many with a list past its first word, and a pattern the proof lost
+// would cost such a grid its only solution: none may be proved dead. The solutions' own
+// patterns come to stand at most places of the lists, the last of the first word and the first
+// of the second among them.
+TEST(DigitPatterns, NoProofOfAGridWithASolutionWhoseListsAreLong) {
+    const std::vector<std::array<int16_t, 81>> solutions = KnownSolutions();
+    ASSERT_FALSE(solutions.empty());
+    std::mt19937 random(45);
+    std::set<int> solutionPlaces;
+    int grids = 0;
+    for (int round = 0; round < 20; ++round) {
+        for (const auto& solution : solutions) {
+            std::array<int16_t, 81> values = solution;
+            std::array<int, 81> order;
+            for (int c = 0; c < 81; ++c) {
+                order[c] = c;
+            }
+            std::shuffle(order.begin(), order.end(), random);
+            for (const int c : order) {
+                values[c] = 0;
+                const CandidateGrid grid = solvertest::GridOf(values);
+                Listing listings[9];
+                bool fits = true;
+                bool longList = false;
+                for (int n = 1; n <= 9 && fits; ++n) {
+                    listings[n - 1] = ListPlainly(grid, solution, n, DigitPatterns::kMostPatterns);
+                    fits = listings[n - 1].m_count <= DigitPatterns::kMostPatterns;
+                    longList = longList || listings[n - 1].m_count >= 64;
+                }
+                if (!fits) {
+                    values[c] = solution[c];
+                    continue;
+                }
+                SolutionCounter counter;
+                ASSERT_TRUE(counter.Load(grid));
+                if (counter.Count(2, nullptr) != 1) {
+                    values[c] = solution[c];
+                    continue;
+                }
+                int64_t work = 0;
+                ASSERT_FALSE(DigitPatterns::NoSolution(grid, work, int64_t{1} << 40))
+                    << "a grid with one solution proved to have none, round " << round;
+                if (longList) {
+                    ++grids;
+                    for (const Listing& l : listings) {
+                        if (l.m_count >= 64) {
+                            solutionPlaces.insert(l.m_solutionAt);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(grids, 1000);
+    EXPECT_GE(solutionPlaces.size(), 100u) << "the solutions stand at few places of the lists";
+    for (const int place : {63, 64}) {
+        EXPECT_EQ(1u, solutionPlaces.count(place))
+            << "no grid has a number's solution at place " << place << " of its list";
+    }
 }
 
 } // namespace
