@@ -23,6 +23,9 @@
 namespace {
 
 constexpr int kSeedModulus = 1000000;
+// The ground of the level's name (0x00BBGGRR), the plate's darkest blue: the levels' light
+// colours cannot be read on the dialog's near white.
+constexpr uint32_t kTitleGround = 0x452B1B;
 
 struct LevelTitle {
     const char16_t* text;
@@ -46,6 +49,9 @@ String Timed(const char16_t* caption, uint32_t milliseconds) {
 NewGameDialog::NewGameDialog(const CVxFrameDialogParams& params, GameFlow& flow)
     : CVxFrameDialog(params), m_flow(flow), m_daily(flow.Play().m_dailyAvailable != 0) {
     m_title = CreateLabel(u"LEVEL");
+    m_title->Style().m_backgroundShown = true;
+    m_title->Style().m_backgroundColour = kTitleGround;
+    m_title->Style().m_backgroundOpacity = 255;
     m_seedCaption = CreateLabel(u"Enter Board Seed:");
     const char16_t* const captions[kStatisticsLines] = {
         u"GAMES PLAYED", u"AVERAGE TIME", u"BEST TIME", u"WORST TIME", u"BEST SCORE",

@@ -3,6 +3,7 @@
 #include "resources/art/Mockup.h"
 
 #include "resources/art/FontArt.h"
+#include "resources/art/Palette.h"
 #include "tools/ArtOutput.h"
 #include "tools/Compositor.h"
 
@@ -205,6 +206,7 @@ void GameScreen(ArtOutput& out, int scale) {
     const BitmapFont bold = s.Font("Skin_FONT_FAC_20_XCELSION_BOLD.bmp");
     c.Fill(s.R(10, 40, 230, 236), 0xFFFFFF, 200);
     c.Outline(s.R(10, 40, 230, 236), 0x000000);
+    c.Fill(s.R(60, 48, 180, 68), kPlateBottom);
     bold.DrawCentred(c, U"HARD", s.R(60, 48, 180, 68), 0xFFAF64);
     text.DrawCentred(c, U"Enter Board Seed:", s.R(20, 70, 220, 87), 0x000000);
     for (int k = 0; k < 6; ++k) {

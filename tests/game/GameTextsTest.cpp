@@ -1,9 +1,11 @@
 // The game's scrolling texts on every screen, in the real program: every message in the box that
 // shows it and every step of the step browser reads whole (no word past the text area or under
 // its scroll bar), a message that fits its box shows no scroll bar, and a text scrolled to its
-// end keeps its last line clear of the bottom border.
+// end keeps its last line clear of the bottom border. The new-game dialog's level names stand
+// out from their ground.
 #include "engine/GeneratorJob.h"
 #include "framework/CVxFrameFileList.h"
+#include "framework/CVxFrameLabel.h"
 #include "framework/CVxFrameScrollBar.h"
 #include "framework/CVxFrameText.h"
 #include "framework/CVxTheme.h"
@@ -14,6 +16,7 @@
 #include "game/screens/NewGameDialog.h"
 #include "game/screens/PuzzleFileDialog.h"
 #include "game/screens/StepBrowser.h"
+#include "media/Image.h"
 #include "platform/RegistryKey.h"
 #include "platform/ReplacementFile.h"
 #include "tests/game/GameAppBench.h"
@@ -23,10 +26,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -334,6 +339,60 @@ TEST_F(GameTextsTest, EveryStepOfTheStepBrowserReadsWhole) {
         }
         EXPECT_GT(scrolled, 0) << "no step needs the scroll bar: the check sees nothing";
         TapCentreOf(browser->OkButton());
+        End();
+        ResetGlobals();
+    }
+}
+
+// The contrast of two RGB565 pixels as the web's accessibility rules reckon it, from 1 (the same
+// lightness) to 21 (black on white).
+double Contrast(std::uint16_t a, std::uint16_t b) {
+    const auto luminance = [](std::uint16_t v) {
+        const auto linear = [](double c) {
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear((v >> 11) / 31.0) + 0.7152 * linear((v >> 5 & 63) / 63.0) +
+               0.0722 * linear((v & 31) / 31.0);
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every level's name shows in its colour at 4.5 to 1 or more against the ground of each corner
+// of its label, which the text does not reach, on every screen.
+TEST_F(GameTextsTest, TheLevelNamesStandOutFromTheirGround) {
+    const struct {
+        int level;
+        std::uint32_t colour;
+    } levels[] = {{1, 0x64FF64}, {2, 0x64FFAF}, {3, 0x64FFFF},
+                  {4, 0x64AFFF}, {5, 0x6464FF}, {6, 0x969696}};
+    for (const auto& size : kScreens) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        Start(size[0], size[1]);
+        NewGameDialog* dialog = Screen().NewGame();
+        for (const auto& l : levels) {
+            SCOPED_TRACE("level " + std::to_string(l.level));
+            Screen().ShowNewGameDialog(l.level);
+            Settle();
+            ASSERT_TRUE(dialog->IsVisible());
+            const Rect r = dialog->TitleLabel()->GetRect();
+            const std::uint16_t ink = Image::ToRgb565(l.colour);
+            int inked = 0;
+            for (int y = r.top; y < r.bottom; ++y) {
+                for (int x = r.left; x < r.right; ++x) {
+                    inked += backend.FramePixel(x, y) == ink ? 1 : 0;
+                }
+            }
+            EXPECT_GT(inked, 10) << "the name is not drawn in its colour";
+            for (const auto& [x, y] :
+                 {std::pair{r.left, r.top}, std::pair{r.right - 1, r.top},
+                  std::pair{r.left, r.bottom - 1}, std::pair{r.right - 1, r.bottom - 1}}) {
+                EXPECT_GE(Contrast(ink, backend.FramePixel(x, y)), 4.5)
+                    << "at (" << x << ", " << y << ")";
+            }
+            dialog->SetVisible(false);
+        }
         End();
         ResetGlobals();
     }
