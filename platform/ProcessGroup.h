@@ -17,6 +17,9 @@ public:
     // The program's read end of a pipe whose write end only this process holds, until Run
     // returns: it reaches its end when this process ends, however it ends.
     static constexpr int kWatchFd = 3;
+    // The argument by which the caller tells the program that it is given the watch: a program
+    // run any other way may find anything on descriptor 3, and takes none of it for a watch.
+    static constexpr const char* kWatchArgument = "--watch";
     // Run's answers other than an exit code.
     static constexpr int kAbandoned = -1;
     static constexpr int kNotRun = -2;

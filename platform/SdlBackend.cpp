@@ -247,7 +247,8 @@ std::string BoxProgramPath() {
 // A box shown by the box program, whose group a stop signal ends, as the window's own where one
 // is given; whether it was dismissed.
 bool ShowBox(const char* kind, std::string_view title, std::string_view text, Window window = 0) {
-    std::vector<std::string> argv{BoxProgramPath(), kind, std::string(title), std::string(text)};
+    std::vector<std::string> argv{BoxProgramPath(), ProcessGroup::kWatchArgument, kind,
+                                  std::string(title), std::string(text)};
     if (window != 0) {
         argv.push_back(std::to_string(window));
     }

@@ -1,14 +1,14 @@
 // orvilane-box: one of the game's message boxes, shown apart from the game (ProcessGroup runs
 // it) as
-//   orvilane-box error|warning TITLE TEXT [WINDOW]
+//   orvilane-box [--watch] error|warning TITLE TEXT [WINDOW]
 // where WINDOW, the X id of the game's window, makes the box that window's own. It exits 0 once
 // the box is dismissed, and 1 where no box could be shown or it went another way (destroyed by
 // another program, its display cut), so that the game tells the text itself.
 //
-// Run by the game, it leads a group of its own and reads the watch pipe on descriptor 3: when
-// the game is gone, a watch thread ends the box, and SDL's own box process, a child that ends
-// with its parent, goes with it. Run any other way (by hand, from a script that left descriptor
-// 3 open) it watches nothing, and it only ever ends itself.
+// Run by the game, it is given --watch before the kind, and reads the watch pipe on descriptor 3:
+// when the game is gone, a watch thread ends the box, and SDL's own box process, a child that
+// ends with its parent, goes with it. Without --watch (run by hand, from a shell or a script
+// that left any descriptor 3 open) it watches nothing, and it only ever ends itself.
 #include "platform/ProcessGroup.h"
 
 #include <SDL.h>
@@ -32,11 +32,10 @@ namespace {
 // This process, the parent of SDL's box process.
 pid_t g_box = 0;
 
-// What ProcessGroup gives: a group this process leads, and descriptor 3 the read end of a pipe.
-bool GivenTheGamesWatch() {
+// What the game gives with --watch: descriptor 3 the read end of a pipe.
+bool IsTheGamesWatch() {
     struct stat watch {};
-    if (::getpgrp() != ::getpid() || ::fstat(ProcessGroup::kWatchFd, &watch) != 0 ||
-        !S_ISFIFO(watch.st_mode)) {
+    if (::fstat(ProcessGroup::kWatchFd, &watch) != 0 || !S_ISFIFO(watch.st_mode)) {
         return false;
     }
     const int flags = ::fcntl(ProcessGroup::kWatchFd, F_GETFL);
@@ -60,8 +59,12 @@ bool StartWatch() {
     return true;
 }
 
-// Runs in SDL's box process as it is forked: it ends with this one, however this one ends. (A
-// box stopped when the game ends is sent SIGHUP by the system, as its group is orphaned.)
+// Runs in SDL's box process as it is forked: it ends with this one, however this one ends. This
+// one, where it is stopped as the game is killed, ends once it runs again: its watch finds the
+// game gone.
+// The system ends it (SIGHUP, then SIGCONT, to the whole group) only where the game's end leaves
+// its group orphaned: where init, or a subreaper of another session, takes it up. Taken up by a
+// subreaper of the game's own session, the group stays, stopped, until something continues it.
 void JoinTheBox() {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != g_box) {
@@ -100,9 +103,10 @@ struct DisplayLook {
     Window parent = 0;
 };
 
-// SDL's box takes its colours as pixel values: where the display's pixels index a colour map
-// (8 bits and fewer, or colour maps per channel), its button and label come out black. Without
-// an X display the box is left to try its other ways.
+// SDL's box takes its colours as pixel values, which only a TrueColor visual takes as colours:
+// where the display's default visual is of any other class (a colour map, whole or per channel,
+// fixed or not, or a grey scale), its button and label come out black. Without an X display the
+// box is left to try its other ways.
 DisplayLook LookAtTheDisplay(const char* parent) {
     DisplayLook look;
     ::Display* display = XOpenDisplay(nullptr);
@@ -135,12 +139,18 @@ SDL_Window* ForeignWindow(Window window) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool watched = argc > 1 && std::strcmp(argv[1], ProcessGroup::kWatchArgument) == 0;
+    if (watched) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4 && argc != 5) {
         std::fputs("usage: orvilane-box error|warning TITLE TEXT [WINDOW]\n", stderr);
         return 2;
     }
     g_box = ::getpid();
-    if (GivenTheGamesWatch() && !StartWatch()) {
+    // A box that is to watch the game and cannot is not shown: it could outlive the game.
+    if (watched && (!IsTheGamesWatch() || !StartWatch())) {
         return 1;
     }
     if (::pthread_atfork(nullptr, nullptr, JoinTheBox) != 0) {

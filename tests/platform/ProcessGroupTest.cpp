@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -23,6 +24,9 @@ int RunScript(const std::string& script, int patience = 500) {
     int asked = 0;
     return ProcessGroup::Run({"/bin/sh", "-c", script}, [&] { return ++asked > patience; });
 }
+
+// A helper of the program's that the stop signals do not end, as a box's own may be.
+constexpr const char* kStubbornHelper = "(trap '' INT TERM HUP; exec sleep 30) & ";
 
 // The stop signals are ignored or blocked here, as a game's may be (started under nohup, say),
 // and a descriptor is left open across exec, as a lock file's may be.
@@ -65,8 +69,8 @@ TEST(ProcessGroup, TheProgramStartsAfreshInAGroupOfItsOwn) {
 TEST(ProcessGroup, GivingUpEndsTheWholeGroup) {
     ScratchFolders folders;
     const std::filesystem::path told = folders.Data() / "group";
-    const std::string script = "sleep 10 & echo $$ > " + told.string() + ".part && mv " +
-                               told.string() + ".part " + told.string() + "; wait";
+    const std::string script = std::string(kStubbornHelper) + "echo $$ > " + told.string() +
+                               ".part && mv " + told.string() + ".part " + told.string() + "; wait";
     pid_t group = 0;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ProcessGroup::kAbandoned, ProcessGroup::Run({"/bin/sh", "-c", script}, [&] {
@@ -88,22 +92,29 @@ TEST(ProcessGroup, AProgramReapedElsewhereHasEndedInAWayUnknown) {
     EXPECT_EQ(ProcessGroup::kEndUnseen, RunScript("exit 0", 250)) << "the wait gave up instead";
 }
 
-// Once the program has ended, however it ended, nothing of its group is left: a box's helper
-// never outlives the box.
+// Once the program has ended, however it ended, and even where it was reaped elsewhere, nothing
+// of its group is left: a box's helper never outlives the box.
 TEST(ProcessGroup, WhatIsLeftOfTheGroupEndsWithTheProgram) {
     const struct {
         const char* name;
         const char* end;
         int code;
+        bool childEndsIgnored = false;
     } cases[] = {
         {"it exits", "exit 4", 4},
         {"it is killed", "kill -KILL $$", 128 + SIGKILL},
         {"it is terminated", "kill -TERM $$", 128 + SIGTERM},
+        {"it is reaped elsewhere", "exit 0", ProcessGroup::kEndUnseen, true},
     };
     for (const auto& c : cases) {
         ScratchFolders folders;
         const std::filesystem::path told = folders.Data() / "group";
-        const std::string script = "sleep 30 & echo $$ > " + told.string() + "; " + c.end;
+        const std::string script =
+            std::string(kStubbornHelper) + "echo $$ > " + told.string() + "; " + c.end;
+        std::optional<IgnoredSignal> childEnds;
+        if (c.childEndsIgnored) {
+            childEnds.emplace(SIGCHLD);
+        }
         EXPECT_EQ(c.code, RunScript(script)) << c.name;
         pid_t group = 0;
         std::ifstream(told) >> group;

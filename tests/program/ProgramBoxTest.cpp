@@ -112,7 +112,9 @@ struct Row {
     const char* name;
     Ending ending;
     int signal; // for StopSignal and BoxSignal
-    // Started by a launcher that left SIGCHLD ignored.
+    // Started by a launcher that left SIGCHLD ignored. (A box destroyed and one whose end the
+    // game could not see are both not dismissed: whether the game sees its box's end shows only
+    // where the box is dismissed with its button.)
     bool childEndsIgnored = false;
 };
 
@@ -132,13 +134,17 @@ bool KillsTheGame(const Row& row) {
     return row.ending == Ending::GameKilled || row.ending == Ending::BoxStoppedGameKilled;
 }
 
-// The game started as the row says.
-std::vector<std::string> GameFor(const Row& row) {
+// The game, started by a launcher that left SIGCHLD ignored or not.
+std::vector<std::string> GameFor(bool childEndsIgnored) {
     std::vector<std::string> argv = Program({"--screen", "240x320"});
-    if (row.childEndsIgnored) {
+    if (childEndsIgnored) {
         argv.insert(argv.begin(), {"/usr/bin/env", "--ignore-signal=CHLD"});
     }
     return argv;
+}
+
+std::vector<std::string> GameFor(const Row& row) {
+    return GameFor(row.childEndsIgnored);
 }
 
 std::string BoxProgramPath() {
@@ -151,6 +157,34 @@ unsigned long TransientFor(const XServer& server, unsigned long window) {
         server.Run({"xprop", "-id", std::to_string(window), "WM_TRANSIENT_FOR"}).second;
     const std::size_t id = told.find("# 0x");
     return id == std::string::npos ? 0 : std::stoul(told.substr(id + 2), nullptr, 16);
+}
+
+// One number of what xwininfo tells of the window ("Width", "Height"); -1 where it tells none.
+int WindowFact(const std::string& info, const std::string& name) {
+    const std::size_t at = info.find("  " + name + ": ");
+    return at == std::string::npos ? -1 : std::stoi(info.substr(at + name.size() + 4));
+}
+
+// Presses and lets go the box's one button, which SDL's box draws centred at its foot, 10
+// pixels above its bottom edge and some 30 high. The box is mapped first: a click before that
+// would go to the window beneath. False where it never is.
+bool ClickTheButton(const XServer& server, unsigned long box, milliseconds limit = seconds(20)) {
+    const std::string id = std::to_string(box);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::string info;
+    while ((info = server.Run({"xwininfo", "-id", id}).second).find("IsViewable") ==
+           std::string::npos) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    const int x = WindowFact(info, "Width") / 2;
+    const int y = WindowFact(info, "Height") - 20;
+    return server
+               .Run({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y),
+                     "click", "1"})
+               .first == 0;
 }
 
 bool Stops(pid_t pid) {
@@ -297,34 +331,53 @@ TEST_F(ProgramBox, TheFatalBoxRunsNoneOfTheGamesExitTimeCode) {
     EXPECT_FALSE(destroyed.empty()) << "the game's own end is traced";
 }
 
-// Run by hand from a script that left descriptor 3 open, the box takes it for no game's watch:
-// it ends only itself, once it is closed or killed, and its box goes with it.
+// Run by hand with descriptor 3 left open, by a script or by an interactive shell that gives each
+// job a group of its own, the box takes it for no game's watch, even a pipe at its end already:
+// it ends only itself, once it is closed, dismissed or killed, and its box goes with it.
 TEST_F(ProgramBox, TheBoxRunByHandEndsOnlyItself) {
+    enum class End { Closed, Dismissed, Killed };
     const struct {
+        const char* name;
+        const char* jobs; // what the shell does first
         const char* descriptor;
-        bool killed;
-    } cases[] = {{"3</dev/null", false}, {"3< <(true)", true}};
+        End end;
+        int code; // the box program's
+    } cases[] = {
+        {"a script's file", "", "3</dev/null", End::Closed, 1},
+        {"a script's pipe", "", "3< <(true)", End::Killed, 128 + SIGTERM},
+        {"a job's pipe", "set -m; ", "3< <(true)", End::Dismissed, 0},
+    };
     for (const auto& c : cases) {
         const std::filesystem::path told = m_folders.Data() / "box";
-        const std::string inner = "'" + BoxProgramPath() + "' error Alone Text " + c.descriptor +
-                                  " & echo \\$! > " + told.string() + "; wait; echo child-survived";
+        const std::string inner = std::string(c.jobs) + "'" + BoxProgramPath() +
+                                  "' error Alone Text " + c.descriptor + " & echo \\$! > " +
+                                  told.string() + "; wait \\$!; echo child-survived \\$?";
         ChildProcess script({"/usr/bin/setsid", "/bin/bash", "-c",
                              "bash -c \"" + inner + "\"; echo parent-survived"},
                             m_server.Env());
         const unsigned long box = WaitForBox(m_server, "Alone");
-        ASSERT_NE(box, 0u) << c.descriptor << ": " << script.RestOfOutput() << script.Errors();
-        if (c.killed) {
+        ASSERT_NE(box, 0u) << c.name << ": " << script.RestOfOutput() << script.Errors();
+        switch (c.end) {
+        case End::Closed:
+            m_server.Run({"xdotool", "windowclose", std::to_string(box)});
+            break;
+        case End::Dismissed:
+            ASSERT_TRUE(ClickTheButton(m_server, box)) << c.name;
+            break;
+        case End::Killed: {
             pid_t program = 0;
             std::ifstream(told) >> program;
             ASSERT_GT(program, 0);
             ::kill(program, SIGTERM);
-        } else {
-            m_server.Run({"xdotool", "windowclose", std::to_string(box)});
+            break;
         }
-        EXPECT_EQ(0, script.Wait()) << c.descriptor;
-        EXPECT_EQ("child-survived\nparent-survived\n", script.RestOfOutput()) << c.descriptor;
+        }
+        EXPECT_EQ(0, script.Wait()) << c.name;
+        EXPECT_EQ("child-survived " + std::to_string(c.code) + "\nparent-survived\n",
+                  script.RestOfOutput())
+            << c.name;
         EXPECT_TRUE(process_scan::WithinSeconds([&] { return !m_server.WindowExists(box); }))
-            << c.descriptor << ": the box outlived its program";
+            << c.name << ": the box outlived its program";
         std::filesystem::remove(told);
     }
 }
@@ -340,7 +393,8 @@ TEST_F(ProgramBox, ABoxThatCannotWatchTheGameShowsNone) {
         ::geteuid() == 0 ? "setpriv --reuid 65534 --regid 65534 --clear-groups " : "";
     ChildProcess box({"/bin/bash", "-c",
                       "exec 3<&" + std::to_string(watch[0]) + "; exec setsid " + who +
-                          "prlimit --nproc=1 -- '" + BoxProgramPath() + "' error Limited Text"},
+                          "prlimit --nproc=1 -- '" + BoxProgramPath() +
+                          "' --watch error Limited Text"},
                      m_server.Env());
     ::close(watch[0]);
     EXPECT_EQ(1, box.Wait()) << box.Errors();
@@ -356,34 +410,6 @@ std::vector<std::string> BoxProgram(const std::string& title) {
     return {BoxProgramPath(), "warning", title, "This box is to be dismissed."};
 }
 
-// One number of what xwininfo tells of the window ("Width", "Height"); -1 where it tells none.
-int WindowFact(const std::string& info, const std::string& name) {
-    const std::size_t at = info.find("  " + name + ": ");
-    return at == std::string::npos ? -1 : std::stoi(info.substr(at + name.size() + 4));
-}
-
-// Presses and lets go the box's one button, which SDL's box draws centred at its foot, 10
-// pixels above its bottom edge and some 30 high. The box is mapped first: a click before that
-// would go to the window beneath. False where it never is.
-bool ClickTheButton(const XServer& server, unsigned long box, milliseconds limit = seconds(20)) {
-    const std::string id = std::to_string(box);
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::string info;
-    while ((info = server.Run({"xwininfo", "-id", id}).second).find("IsViewable") ==
-           std::string::npos) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(milliseconds(50));
-    }
-    const int x = WindowFact(info, "Width") / 2;
-    const int y = WindowFact(info, "Height") - 20;
-    return server
-               .Run({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y),
-                     "click", "1"})
-               .first == 0;
-}
-
 // Dismissed with its button, the box program says so: it ends with 0.
 TEST_F(ProgramBox, ABoxDismissedWithItsButtonSaysSo) {
     ChildProcess box(BoxProgram("Dismissed"), m_server.Env());
@@ -394,32 +420,61 @@ TEST_F(ProgramBox, ABoxDismissedWithItsButtonSaysSo) {
 }
 
 // The closing box that says the game could not be saved, dismissed with its button: the player
-// has read it, and the game ends without telling it again on standard error.
+// has read it, and the game ends without telling it again on standard error. So too where a
+// launcher left SIGCHLD ignored, under which the game could not see how its box ended.
 TEST_F(ProgramBox, AClosingSaveBoxDismissedWithItsButtonIsToldOnce) {
     const std::filesystem::path key = KeyFolder(m_folders.Data());
     std::filesystem::create_directories(key);
-    {
-        ChildProcess game(Program({"--screen", "240x320"}), GameEnv(), true);
-        ASSERT_FALSE(m_server.WaitForWindowsOf(game.Pid()).empty()) << game.Errors();
+    for (const bool childEndsIgnored : {false, true}) {
+        const char* launcher = childEndsIgnored ? "SIGCHLD ignored" : "SIGCHLD at its default";
+        ChildProcess game(GameFor(childEndsIgnored), GameEnv(), true);
+        ASSERT_FALSE(m_server.WaitForWindowsOf(game.Pid()).empty())
+            << launcher << ": " << game.Errors();
         ASSERT_EQ(0, ::chmod(key.c_str(), 0555));
         const unsigned long box = CloseToTheSaveBox(m_server, game.Pid());
-        ASSERT_NE(box, 0u) << game.Errors();
-        ASSERT_TRUE(ClickTheButton(m_server, box));
-        ASSERT_EQ(EndWithin(game, seconds(60)), 0) << "the game did not end with its box";
-        EXPECT_EQ(game.Errors(), "");
+        ASSERT_NE(box, 0u) << launcher << ": " << game.Errors();
+        ASSERT_TRUE(ClickTheButton(m_server, box)) << launcher;
+        ASSERT_EQ(EndWithin(game, seconds(60)), 0) << launcher << ": the game did not end";
+        EXPECT_EQ(game.Errors(), "") << launcher;
+        ::chmod(key.c_str(), 0755);
     }
-    ::chmod(key.c_str(), 0755);
 }
 
-// On a display whose pixels index a colour map SDL's box would draw its button and text black:
-// the box program shows none and ends with 1. The game cannot make its window there either;
-// its failed start, told on standard error, ends without a box standing.
+// The class of the display's default visual; -1 where it cannot be opened.
+int DefaultVisualClass(const XServer& server) {
+    ::Display* display = XOpenDisplay(server.Display().c_str());
+    if (display == nullptr) {
+        return -1;
+    }
+    const int visualClass = DefaultVisual(display, DefaultScreen(display))->c_class;
+    XCloseDisplay(display);
+    return visualClass;
+}
+
+// On a display whose default visual takes pixels for anything but the colours themselves SDL's
+// box would draw its button and text black: the box program shows none and ends with 1. The
+// game cannot make its window on an 8-bit display either; its failed start, told on standard
+// error, ends without a box standing.
 TEST(ProgramBoxColourMap, NoBoxShowsAndTheStartsFailureIsTold) {
+    const struct {
+        const char* name;
+        int depth;
+        int visualClass;
+    } displays[] = {
+        {"PseudoColor", 8, PseudoColor},  {"StaticColor", 8, StaticColor},
+        {"GrayScale", 8, GrayScale},      {"StaticGray", 8, StaticGray},
+        {"DirectColor", 24, DirectColor},
+    };
+    for (const auto& d : displays) {
+        XServer server(d.depth, "1024x768", d.visualClass);
+        ASSERT_TRUE(server.Ok()) << d.name << ": " << server.Problem();
+        ASSERT_EQ(DefaultVisualClass(server), d.visualClass) << d.name;
+        ChildProcess box(BoxProgram("Colour map"), server.Env());
+        EXPECT_EQ(box.Wait(seconds(60)), 1) << d.name << ": a box stood";
+    }
+
     XServer server(8);
     ASSERT_TRUE(server.Ok()) << server.Problem();
-    ChildProcess box(BoxProgram("Colour map"), server.Env());
-    EXPECT_EQ(box.Wait(seconds(60)), 1) << "a box stood";
-
     ScratchFolders folders;
     Env env = server.Env();
     env.emplace_back(UserDataFolder::kVariable, folders.Data().string());

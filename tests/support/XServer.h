@@ -22,14 +22,17 @@
 
 class XServer {
 public:
-    // depth: the default visual's bits per pixel (24, or 8 for a colour-mapped display).
-    explicit XServer(int depth = 24, std::string size = "1024x768") {
+    // depth: the default visual's bits per pixel (24, or 8 for a colour-mapped display);
+    // visualClass, where not -1, the default visual's class (X's TrueColor, PseudoColor and so
+    // on), which the depth must allow.
+    explicit XServer(int depth = 24, std::string size = "1024x768", int visualClass = -1) {
         int ready[2];
         if (::pipe2(ready, O_CLOEXEC) != 0) {
             m_problem = "pipe";
             return;
         }
         const std::string screen = size + "x" + std::to_string(depth);
+        const std::string visual = std::to_string(visualClass);
         m_pid = ::fork();
         if (m_pid == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -38,8 +41,11 @@ public:
             const int devNull = ::open("/dev/null", O_WRONLY);
             ::dup2(devNull, 1);
             ::dup2(devNull, 2);
+            // Without a class, the list ends where its option would stand.
+            const char* const classOption = visualClass < 0 ? nullptr : "-cc";
             ::execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(),
-                     "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+                     "-nolisten", "tcp", "-noreset", classOption, visual.c_str(),
+                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(ready[1]);
