@@ -63,6 +63,9 @@ std::size_t g_heldLength = 0;
 // this connection so that no other can have its id.
 int g_refusalsPerPoll = 0;
 Window g_refusedWindow = 0;
+// Set once a window that was gone is left to the process's end: SDL's video, whose end would
+// destroy it, is never ended from then on.
+bool g_windowLeft = false;
 
 void HoldErrorLine(const std::string& line) {
     if (line.size() <= sizeof g_heldErrors - g_heldLength) {
@@ -485,29 +488,39 @@ bool SdlBackend::OpenWindow(const WindowSettings& settings) {
     return true;
 }
 
+// A window that is gone is never handed back to SDL: its hide, which both its destruction and the
+// video's end begin with, cannot read the state of a window that is not there, takes it for
+// mapped, unmaps it and waits for an UnmapNotify that never comes (under a window manager, about
+// every other time). So a window seen gone, its renderer and the video are left to the
+// process's end, which follows.
 void SdlBackend::CloseWindow() {
-    if (m_texture) {
-        SDL_DestroyTexture(m_texture);
-        m_texture = nullptr;
-    }
-    if (m_renderer) {
-        SDL_DestroyRenderer(m_renderer);
-        m_renderer = nullptr;
+    const bool leftToTheEnd = m_window != nullptr && g_windowGone;
+    g_windowLeft = g_windowLeft || leftToTheEnd;
+    if (!leftToTheEnd) {
+        if (m_texture) {
+            SDL_DestroyTexture(m_texture);
+        }
+        if (m_renderer) {
+            SDL_DestroyRenderer(m_renderer);
+        }
+        if (m_window) {
+            SDL_DestroyWindow(m_window);
+        }
     }
     const bool hadWindow = m_window != nullptr;
-    if (m_window) {
-        SDL_DestroyWindow(m_window);
-        m_window = nullptr;
-    }
+    m_texture = nullptr;
+    m_renderer = nullptr;
+    m_window = nullptr;
     // SDL puts the X library's own handler back before it closes the connection: the errors
-    // that a window destroyed elsewhere still has coming must reach ours first.
+    // that a window destroyed elsewhere still has coming must reach ours first, while it is
+    // still the one watched.
     if (g_xDisplay != nullptr) {
         XSync(g_xDisplay, False);
         g_xDisplay = nullptr;
     }
     g_xWindow = 0;
     ForgetWindow();
-    if (hadWindow || SDL_WasInit(SDL_INIT_VIDEO)) {
+    if ((hadWindow || SDL_WasInit(SDL_INIT_VIDEO)) && !g_windowLeft) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }

@@ -14,6 +14,8 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev
     # the real window's tests: a private X server and the tools that drive its windows
     xvfb xdotool x11-utils
+    # a real window manager, which those tests run the window under as well
+    openbox
     # the fonts of the system's message boxes, which the private X server lacks without them
     xfonts-base
     # build-time tools that make the fonts and sound effects

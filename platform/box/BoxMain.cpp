@@ -1,15 +1,17 @@
 // orvilane-box: one of the game's message boxes, shown apart from the game (ProcessGroup runs
 // it) as
 //   orvilane-box [--watch] error|warning TITLE TEXT [WINDOW]
-// where WINDOW, the X id of the game's window, makes the box that window's own. It exits 0 once
-// the box is dismissed, and 1 where no box could be shown or it went another way (destroyed by
-// another program, its display cut), so that the game tells the text itself.
+// where WINDOW, the X id of the game's window, makes the box that window's own, standing over it
+// (BoxPlacement). It exits 0 once the box is dismissed, and 1 where no box could be shown or it
+// went another way (destroyed by another program, its display cut), so that the game tells the
+// text itself.
 //
 // Run by the game, it is given --watch before the kind, and reads the watch pipe on descriptor 3:
 // when the game is gone, a watch thread ends the box, and SDL's own box process, a child that
 // ends with its parent, goes with it. Without --watch (run by hand, from a shell or a script
 // that left any descriptor 3 open) it watches nothing, and it only ever ends itself.
 #include "platform/ProcessGroup.h"
+#include "platform/box/BoxPlacement.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -74,7 +76,10 @@ void JoinTheBox() {
 
 // A box that meets an X error cannot go on: another program destroyed it, say. It ends without
 // the X library's report, which would tell the player nothing.
-int EndTheBox(::Display*, XErrorEvent*) {
+int EndTheBox(::Display* display, XErrorEvent*) {
+    if (BoxPlacement::IsItsDisplay(display)) {
+        return 0;
+    }
     ::_exit(1);
 }
 
@@ -162,6 +167,9 @@ int main(int argc, char** argv) {
     }
     SDL_Window* parent = ForeignWindow(look.parent);
     XSetErrorHandler(EndTheBox);
+    if (parent != nullptr) {
+        BoxPlacement::Start(look.parent);
+    }
     const Uint32 kind =
         std::strcmp(argv[1], "error") == 0 ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
     return SDL_ShowSimpleMessageBox(kind, argv[2], argv[3], parent) == 0 ? 0 : 1;

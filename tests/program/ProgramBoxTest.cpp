@@ -1,12 +1,14 @@
 // The system's message boxes of the built program, in a real window on a private X server: the
-// box of a closing save that failed, the game window's own, and the box of a start that could
-// not make its window. Each ends as not dismissed when another program destroys it or ends the
+// box of a closing save that failed, the game window's own, which stands on the screen over that
+// window with a window manager and without, and the box of a start that could not make its
+// window. Each ends as not dismissed when another program destroys it or ends the
 // box program, at once with the game at a stop signal, and with the game when that is killed;
 // none outlives the game, nor holds its lock. Dismissed with its button, a box says so. The box
 // program run by hand ends only itself, and shows no box it cannot watch over or draw.
 #include "platform/UserDataFolder.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/support/ProcessScan.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -60,14 +64,14 @@ bool AskToClose(const XServer& server, unsigned long window) {
     return !g_refused;
 }
 
-// A top-level window of that title without a class, as the boxes are; 0 when none shows in
-// time. (xdotool cannot read the boxes' titles.)
+// A window of that title without a class, as the boxes are, at the top or in a window
+// manager's frame; 0 when none shows in time. (xdotool cannot read the boxes' titles.)
 unsigned long WaitForBox(const XServer& server, const std::string& title,
                          milliseconds limit = seconds(20)) {
     const std::string mark = "\"" + title + "\": ()";
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
-        std::istringstream tree(server.Run({"xwininfo", "-root", "-children"}).second);
+        std::istringstream tree(server.Run({"xwininfo", "-root", "-tree"}).second);
         for (std::string line; std::getline(tree, line);) {
             if (line.find(mark) != std::string::npos) {
                 return std::stoul(line, nullptr, 16);
@@ -436,6 +440,110 @@ TEST_F(ProgramBox, AClosingSaveBoxDismissedWithItsButtonIsToldOnce) {
         ASSERT_TRUE(ClickTheButton(m_server, box)) << launcher;
         ASSERT_EQ(EndWithin(game, seconds(60)), 0) << launcher << ": the game did not end";
         EXPECT_EQ(game.Errors(), "") << launcher;
+        ::chmod(key.c_str(), 0755);
+    }
+}
+
+// A window's outer rectangle on the screen: its own, with the frame a window manager put round
+// it where it tells its size (_NET_FRAME_EXTENTS).
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    int Right() const { return x + width; }
+    int Bottom() const { return y + height; }
+    bool Within(const Rect& outer) const {
+        return x >= outer.x && y >= outer.y && Right() <= outer.Right() &&
+               Bottom() <= outer.Bottom();
+    }
+    bool Meets(const Rect& other) const {
+        return x < other.Right() && other.x < Right() && y < other.Bottom() && other.y < Bottom();
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rect& r) {
+    return out << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
+}
+
+Rect OuterRect(const XServer& server, unsigned long window) {
+    const std::string id = std::to_string(window);
+    const std::string info = server.Run({"xwininfo", "-id", id}).second;
+    Rect rect{WindowFact(info, "Absolute upper-left X"), WindowFact(info, "Absolute upper-left Y"),
+              WindowFact(info, "Width"), WindowFact(info, "Height")};
+    std::string extents = server.Run({"xprop", "-id", id, "_NET_FRAME_EXTENTS"}).second;
+    const std::size_t values = extents.find(" = ");
+    if (values != std::string::npos) {
+        std::replace(extents.begin(), extents.end(), ',', ' ');
+        std::istringstream in(extents.substr(values + 3));
+        int left = 0, right = 0, top = 0, bottom = 0;
+        if (in >> left >> right >> top >> bottom) {
+            rect = {rect.x - left, rect.y - top, rect.width + left + right,
+                    rect.height + top + bottom};
+        }
+    }
+    return rect;
+}
+
+Rect ScreenRect(const XServer& server) {
+    const std::string info = server.Run({"xwininfo", "-root"}).second;
+    return {0, 0, WindowFact(info, "Width"), WindowFact(info, "Height")};
+}
+
+// The closing save's box of a game window where it opens (centred on the screen), and of one at
+// the screen's lower right, mostly off it; with no window manager, and under one that frames
+// both. The box belongs to the window, and lies wholly on the screen over it, centred where that
+// fits. (SDL alone puts it at twice the window's place where nothing frames the window.)
+TEST_F(ProgramBox, TheClosingBoxStandsOnTheScreenOverTheWindow) {
+    const struct {
+        const char* name;
+        bool managed;
+        bool lowerRight;
+    } cases[] = {
+        {"bare, where it opens", false, false},
+        {"bare, lower right", false, true},
+        {"openbox, where it opens", true, false},
+        {"openbox, lower right", true, true},
+    };
+    const Rect screen = ScreenRect(m_server);
+    const std::filesystem::path key = KeyFolder(m_folders.Data());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<WindowManager> wm;
+        if (c.managed) {
+            ASSERT_TRUE(wm.emplace(m_server).Ok()) << wm->Problem();
+        }
+        std::filesystem::create_directories(key);
+        ChildProcess game(Program({"--screen", "240x320"}), GameEnv(), true);
+        const std::vector<unsigned long> windows = m_server.WaitForWindowsOf(game.Pid());
+        ASSERT_EQ(windows.size(), 1u) << game.Errors();
+        const unsigned long window = windows.front();
+        ASSERT_EQ(m_server.IsFramed(window), c.managed);
+        if (c.lowerRight) {
+            const Rect to{screen.width - 100, screen.height - 80};
+            m_server.Run({"xdotool", "windowmove", std::to_string(window), std::to_string(to.x),
+                          std::to_string(to.y)});
+            EXPECT_TRUE(process_scan::WithinSeconds([&] {
+                const Rect at = OuterRect(m_server, window);
+                return at.x >= to.x && at.y >= to.y;
+            })) << "moved: "
+                << OuterRect(m_server, window);
+        }
+        const Rect owner = OuterRect(m_server, window);
+        ASSERT_EQ(0, ::chmod(key.c_str(), 0555));
+        const unsigned long box = CloseToTheSaveBox(m_server, game.Pid());
+        ASSERT_NE(box, 0u) << game.Errors();
+        EXPECT_EQ(TransientFor(m_server, box), window) << "the box is the window's own";
+        // It is moved once it is mapped.
+        const bool onTheScreen = process_scan::WithinSeconds([&] {
+            const Rect at = OuterRect(m_server, box);
+            return at.Within(screen) && at.Meets(owner);
+        });
+        const Rect placed = OuterRect(m_server, box);
+        EXPECT_TRUE(onTheScreen) << "the box " << placed << ", its window " << owner;
+        if (!c.lowerRight) {
+            EXPECT_NEAR(placed.x + placed.width / 2, owner.x + owner.width / 2, 2) << placed;
+            EXPECT_NEAR(placed.y + placed.height / 2, owner.y + owner.height / 2, 2) << placed;
+        }
+        game.Signal(SIGTERM);
+        EXPECT_EQ(EndWithin(game, seconds(10)), 0);
         ::chmod(key.c_str(), 0755);
     }
 }

@@ -1,6 +1,7 @@
 // The built program in a real window on a private X server: the window appears, and a stop
 // signal ends the game as closing it does. Another program that destroys the window, or cuts
-// the game's connection, ends the game with it written and one line that says so; a flood of
+// the game's connection, ends the game at once with it written and one line that says so, and so
+// does the window manager's close, without a line: these run with a window manager too; a flood of
 // refused requests, and a destruction that another program only claims, leave play going on.
 // A display that is named but not there is named in the failed start's line.
 #include "foundation/GameClock.h"
@@ -12,11 +13,13 @@
 #include "tests/game/GameFlowTestSupport.h"
 #include "tests/game/StateBlob.h"
 #include "tests/program/ProgramRun.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -179,6 +182,20 @@ public:
         }
         return m_mapped;
     }
+    // What a window manager sends a window to close it.
+    bool AskToClose(unsigned long window) {
+        return SendClientMessage(
+            window, window, "WM_PROTOCOLS",
+            {static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False)), CurrentTime},
+            NoEventMask);
+    }
+    // A request to the window manager to close the window, as a pager makes it.
+    bool AskTheWindowManagerToClose(unsigned long window) {
+        constexpr long kFromAPager = 2;
+        return SendClientMessage(DefaultRootWindow(m_display), window, "_NET_CLOSE_WINDOW",
+                                 {CurrentTime, kFromAPager},
+                                 SubstructureRedirectMask | SubstructureNotifyMask);
+    }
     void Hold() {
         XGrabServer(m_display);
         XSync(m_display, False);
@@ -190,6 +207,20 @@ public:
     }
 
 private:
+    bool SendClientMessage(Window to, unsigned long window, const char* type,
+                           std::pair<long, long> data, long mask) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, type, False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = data.first;
+        event.xclient.data.l[1] = data.second;
+        const bool sent = XSendEvent(m_display, to, False, mask, &event) != 0;
+        XSync(m_display, False);
+        return sent;
+    }
+
     ::Display* m_display;
     std::vector<unsigned long> m_mapped;
 };
@@ -213,38 +244,87 @@ TEST(ProgramWindow, TheGameShowsItsWindowAndEndsAtAStopSignal) {
     EXPECT_FALSE(server.WindowExists(windows.front()));
 }
 
+// With no window manager, and with one that frames the window.
+const struct {
+    const char* name;
+    bool managed;
+} kManagers[] = {{"bare", false}, {"openbox", true}};
+
 // Destroyed by another program (XDestroyWindow), or its client killed (the connection cut): the
-// game is written and says why it ended, in one line.
+// game is written and says why it ended, in one line, and ends at once. Under a window manager a
+// window destroyed elsewhere was still handed back to SDL, whose hide then waited for good about
+// every other time: it is tried there again and again.
 TEST(ProgramWindow, AWindowDestroyedOrAConnectionCutEndsTheGameWritten) {
     const struct {
         const char* name;
         const char* tool;
         std::vector<std::string> (*command)(const std::string& id);
         const std::string& line;
+        int managedTries;
     } cases[] = {
         {"destroyed", "xdotool",
          [](const std::string& id) {
              return std::vector<std::string>{"xdotool", "windowclose", id};
          },
-         kDestroyedLine},
+         kDestroyedLine, 8},
         {"connection cut", "xkill",
          [](const std::string& id) {
              return std::vector<std::string>{"xkill", "-id", id};
          },
-         kCutLine},
+         kCutLine, 1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& manager : kManagers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(manager.name) + ", " + c.name);
+            XServer server;
+            ASSERT_TRUE(server.Ok()) << server.Problem();
+            std::optional<WindowManager> wm;
+            if (manager.managed) {
+                ASSERT_TRUE(wm.emplace(server).Ok()) << wm->Problem();
+            }
+            for (int tries = manager.managed ? c.managedTries : 1, tried = 0; tried < tries;
+                 ++tried) {
+                SCOPED_TRACE("try " + std::to_string(tried + 1));
+                ScratchFolders folders;
+                const StoredState state(folders.Data());
+                WindowedGame game(server, folders.Data());
+                ASSERT_TRUE(game.Started()) << game.Seen();
+                ASSERT_EQ(server.IsFramed(game.Window()), manager.managed);
+                ASSERT_TRUE(state.Unchanged()) << "nothing written since the start";
+                ASSERT_EQ(server.Run(c.command(game.Id())).first, 0) << c.tool;
+                ASSERT_EQ(game.Process().Wait(std::chrono::seconds(5)), 0)
+                    << "the game did not end: " << game.Process().Errors();
+                EXPECT_EQ(game.Process().Errors(), c.line + "\n");
+                EXPECT_TRUE(state.Rewritten());
+            }
+        }
+    }
+}
+
+// The window manager's close (the one openbox's own close asks for, as wmctrl -c does), or the
+// close request that a window manager sends, where none runs: the game ends, written, telling
+// nothing.
+TEST(ProgramWindow, TheWindowManagersCloseEndsTheGameWritten) {
+    for (const auto& manager : kManagers) {
+        SCOPED_TRACE(manager.name);
         XServer server;
         ASSERT_TRUE(server.Ok()) << server.Problem();
+        std::optional<WindowManager> wm;
+        if (manager.managed) {
+            ASSERT_TRUE(wm.emplace(server).Ok()) << wm->Problem();
+        }
         ScratchFolders folders;
         const StoredState state(folders.Data());
         WindowedGame game(server, folders.Data());
         ASSERT_TRUE(game.Started()) << game.Seen();
-        ASSERT_TRUE(state.Unchanged()) << "nothing written since the start";
-        ASSERT_EQ(server.Run(c.command(game.Id())).first, 0) << c.tool;
-        EXPECT_EQ(game.Process().Wait(), 0);
-        EXPECT_EQ(game.Process().Errors(), c.line + "\n");
+        ASSERT_EQ(server.IsFramed(game.Window()), manager.managed);
+        OtherClient other(server.Display());
+        ASSERT_TRUE(other.Ok());
+        ASSERT_TRUE(manager.managed ? other.AskTheWindowManagerToClose(game.Window())
+                                    : other.AskToClose(game.Window()));
+        ASSERT_EQ(game.Process().Wait(std::chrono::seconds(10)), 0)
+            << "the game did not end: " << game.Process().Errors();
+        EXPECT_EQ(game.Process().Errors(), "");
         EXPECT_TRUE(state.Rewritten());
     }
 }

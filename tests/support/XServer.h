@@ -133,6 +133,17 @@ public:
         }
     }
 
+    // Whether a window manager has put the window in a frame of its own.
+    bool IsFramed(unsigned long id) const {
+        const std::string tree = Run({"xwininfo", "-children", "-id", std::to_string(id)}).second;
+        const std::size_t parent = tree.find("Parent window id: ");
+        if (parent == std::string::npos) {
+            return false;
+        }
+        const std::string line = tree.substr(parent, tree.find('\n', parent) - parent);
+        return line.find("(the root window)") == std::string::npos;
+    }
+
     // Whether the window still exists.
     bool WindowExists(unsigned long id) const {
         return Run({"xwininfo", "-id", std::to_string(id)}).first == 0;
