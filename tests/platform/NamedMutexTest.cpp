@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -242,9 +243,14 @@ TEST(NamedMutex, TheHolderIsNamedEvenWhenItsLockerHasEnded) {
         EXPECT_EQ(found->pid, holder.Holder());
         EXPECT_EQ(found->command, command);
         ASSERT_TRUE(found->age);
-        EXPECT_LE(*found->age,
-                  NamedMutex::AgeFrom(FileText("/proc/self/stat"), FileText("/proc/uptime"),
-                                      ::sysconf(_SC_CLK_TCK)))
+        // Each measured as the holder's is: from the launch it noted (the locker), or from its
+        // start (the fork).
+        const std::chrono::milliseconds sinceLaunch =
+            NamedMutex::SinceBoot() - NamedMutex::Launched();
+        const std::optional<std::chrono::milliseconds> sinceStart = NamedMutex::AgeFrom(
+            FileText("/proc/self/stat"), FileText("/proc/uptime"), ::sysconf(_SC_CLK_TCK));
+        ASSERT_TRUE(sinceStart);
+        EXPECT_LE(*found->age, std::max(sinceLaunch, *sinceStart))
             << "younger than this process, which made it";
     }
 }
