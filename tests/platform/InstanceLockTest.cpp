@@ -27,6 +27,7 @@
 #include <fstream>
 #include <future>
 #include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <thread>
@@ -78,10 +79,11 @@ const std::initializer_list<long> kPolls = {SYS_poll, SYS_ppoll};
 // given, or has its reply.
 std::future<Reply> AskUntilItWaitsIn(std::initializer_list<long> calls,
                                      std::chrono::milliseconds patience) {
-    std::promise<pid_t> thread;
-    std::future<pid_t> started = thread.get_future();
-    std::future<Reply> asked = std::async(std::launch::async, [&thread, patience] {
-        thread.set_value(::gettid());
+    // Shared with the asker, which may still be setting it as this goes on.
+    const auto thread = std::make_shared<std::promise<pid_t>>();
+    std::future<pid_t> started = thread->get_future();
+    std::future<Reply> asked = std::async(std::launch::async, [thread, patience] {
+        thread->set_value(::gettid());
         return InstanceLock::AskToRaise(kTitle, patience);
     });
     const pid_t asker = started.get();
