@@ -26,11 +26,11 @@
 #include <algorithm>
 #include <fstream>
 #include <future>
-#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <set>
 #include <thread>
+#include <vector>
 
 // A reply by name in a failure's message.
 static void PrintTo(InstanceLock::Reply reply, std::ostream* out) {
@@ -66,18 +66,27 @@ bool AskWhileTaking(InstanceLock& holder, int askers = 1) {
 // Whether a thread of this process is blocked in one of the system calls given, as
 // /proc/self/task/<tid>/syscall tells by the call's number: the sign that an asker has come to
 // a wait of its own, seen without sleeping for it.
-bool BlockedIn(pid_t thread, std::initializer_list<long> calls) {
+bool BlockedIn(pid_t thread, const std::vector<long>& calls) {
     std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
     long call = -1;
     return in >> call && std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
-const std::initializer_list<long> kSleeps = {SYS_nanosleep, SYS_clock_nanosleep};
-const std::initializer_list<long> kPolls = {SYS_poll, SYS_ppoll};
+// The calls a sleep and a poll are made with; some hosts have only the newer of each.
+const std::vector<long> kSleeps = {
+#ifdef SYS_nanosleep
+    SYS_nanosleep,
+#endif
+    SYS_clock_nanosleep};
+const std::vector<long> kPolls = {
+#ifdef SYS_poll
+    SYS_poll,
+#endif
+    SYS_ppoll};
 
 // Asks on another thread, and returns once the asker has come to a wait in one of the calls
 // given, or has its reply.
-std::future<Reply> AskUntilItWaitsIn(std::initializer_list<long> calls,
+std::future<Reply> AskUntilItWaitsIn(const std::vector<long>& calls,
                                      std::chrono::milliseconds patience) {
     // Shared with the asker, which may still be setting it as this goes on.
     const auto thread = std::make_shared<std::promise<pid_t>>();
