@@ -6,7 +6,9 @@
 // (Game::Run), and a later start whose raise request the lock's holder does not answer (a
 // stopped or hung game, or another process that has the lock), which says so on standard error
 // and returns 3; it leaves the data folder as it is. A game still starting is waited for
-// (InstanceLock::AskToRaise), and the waiting start ends at a stop signal as any process does.
+// (InstanceLock::AskToRaise), and the waiting start ends at a stop signal as any process does;
+// a game that ends or dies while a start asks it leaves its lock to that start, which runs as
+// the game.
 #include "engine/LogicSolver.h"
 #include "game/CommandLine.h"
 #include "game/GameApp.h"
@@ -32,8 +34,7 @@
 
 namespace {
 
-void TellNoAnswer() {
-    const std::optional<NamedMutex::Holder> holder = NamedMutex::FindHolder(GameApp::kTitle);
+void TellNoAnswer(const std::optional<NamedMutex::Holder>& holder) {
     const std::string who =
         holder ? "process " + std::to_string(holder->pid) + " (\"" + holder->command + "\")"
                : "a process that cannot be named";
@@ -43,6 +44,42 @@ void TellNoAnswer() {
                  "ends and leaves the game's data alone. Start the game again once that process "
                  "has ended.\n",
                  who.c_str(), lock.c_str());
+}
+
+// Takes the game's lock, or has the game that holds it raise its window; a game that ends or
+// dies meanwhile leaves the lock to this start, which takes it and runs as the game. nullopt
+// to run as the game, else the exit code.
+std::optional<int> TakeTheLockOrRaiseItsHolder(InstanceLock& instance) {
+    for (;;) {
+        switch (instance.Acquire(GameApp::kTitle)) {
+        case InstanceLock::Result::HeldElsewhere:
+            break;
+        case InstanceLock::Result::Failed:
+            GameState::BlockWriting(GameState::WriteBlock::kNoLock);
+            return std::nullopt;
+        case InstanceLock::Result::Acquired:
+            // No other instance writes now: what an interrupted write left is stale.
+            RegistryKey::RemoveStaleTemporaries();
+            PuzzleFileDialog::RemoveStaleTemporaries();
+            GameState::GuardWith(&instance);
+            return std::nullopt;
+        }
+        switch (InstanceLock::AskToRaise(GameApp::kTitle)) {
+        case InstanceLock::Reply::Raised:
+            return 0;
+        case InstanceLock::Reply::Free:
+            continue;
+        case InstanceLock::Reply::Unanswered:
+            break;
+        }
+        // Only a lock still held is told of: the holder may have ended since the last look.
+        const std::optional<NamedMutex::Holder> holder = NamedMutex::FindHolder(GameApp::kTitle);
+        if (!holder && NamedMutex::IsFree(GameApp::kTitle)) {
+            continue;
+        }
+        TellNoAnswer(holder);
+        return InstanceLock::kNoAnswerExitCode;
+    }
 }
 
 } // namespace
@@ -76,22 +113,8 @@ int main(int argc, char** argv) {
     // Held until the process ends. Without a lock (a data folder that cannot be written, say)
     // the game still runs, but never writes its saved state: another copy may be running.
     InstanceLock instance;
-    switch (instance.Acquire(GameApp::kTitle)) {
-    case InstanceLock::Result::HeldElsewhere:
-        if (InstanceLock::AskToRaise(GameApp::kTitle)) {
-            return 0;
-        }
-        TellNoAnswer();
-        return InstanceLock::kNoAnswerExitCode;
-    case InstanceLock::Result::Failed:
-        GameState::BlockWriting(GameState::WriteBlock::kNoLock);
-        break;
-    case InstanceLock::Result::Acquired:
-        // No other instance writes now: what an interrupted write left is stale.
-        RegistryKey::RemoveStaleTemporaries();
-        PuzzleFileDialog::RemoveStaleTemporaries();
-        GameState::GuardWith(&instance);
-        break;
+    if (const std::optional<int> ended = TakeTheLockOrRaiseItsHolder(instance)) {
+        return *ended;
     }
 
     const char* headless = std::getenv(HeadlessRun::kVariable);

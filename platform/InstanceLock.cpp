@@ -30,15 +30,18 @@ constexpr std::size_t kAnswerSize = sizeof kAnswer - 1;
 constexpr int kQueueLength = 8;
 constexpr auto kRetryPause = std::chrono::milliseconds(50);
 
-// Whether the holder's answer comes on the connection before the deadline.
-bool Answered(int connection, Clock::time_point deadline) {
+enum class Answer { Given, Closed, Late };
+
+// What the holder answers on the connection before the deadline: Closed for a connection that
+// ends without the answer, as one queued at a holder that closes its socket does.
+Answer AnswerOn(int connection, Clock::time_point deadline) {
     std::string received;
     while (received.size() < kAnswerSize) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd p{connection, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-            return false;
+            return Answer::Late;
         }
         char chunk[kAnswerSize];
         const ssize_t n = ::recv(connection, chunk, kAnswerSize - received.size(), 0);
@@ -46,11 +49,11 @@ bool Answered(int connection, Clock::time_point deadline) {
             continue;
         }
         if (n <= 0) {
-            return false;
+            return Answer::Closed;
         }
         received.append(chunk, static_cast<std::size_t>(n));
     }
-    return received == kAnswer;
+    return received == kAnswer ? Answer::Given : Answer::Closed;
 }
 
 // The socket's folder, open for naming paths through it.
@@ -108,9 +111,10 @@ std::optional<std::filesystem::path> InstanceLock::SocketPath(std::u16string_vie
     return path;
 }
 
-InstanceLock::Result InstanceLock::Acquire(std::u16string_view name) {
+InstanceLock::Result InstanceLock::Acquire(std::u16string_view name,
+                                           std::chrono::milliseconds launched) {
     Release();
-    switch (m_mutex.Create(name)) {
+    switch (m_mutex.Create(name, launched)) {
     case NamedMutex::Result::AlreadyExists:
         return Result::HeldElsewhere;
     case NamedMutex::Result::Failed:
@@ -156,51 +160,55 @@ void InstanceLock::Release() {
     m_mutex.Close();
 }
 
-bool InstanceLock::AskToRaise(std::u16string_view name, std::chrono::milliseconds patience,
-                              std::chrono::milliseconds startGrace) {
+InstanceLock::Reply InstanceLock::AskToRaise(std::u16string_view name,
+                                             std::chrono::milliseconds patience,
+                                             std::chrono::milliseconds startGrace) {
     const std::optional<std::filesystem::path> socket = SocketPath(name);
     if (!socket) {
-        return false;
+        return Reply::Unanswered;
     }
     const FolderHandle folder(socket->parent_path());
     sockaddr_un address;
     if (!folder.Address(socket->filename().string(), address)) {
-        return false;
+        return Reply::Unanswered;
     }
     Clock::time_point deadline = Clock::now() + patience;
-    std::optional<Clock::time_point> startEnds; // told at the first refusal
     for (;;) {
         // Not blocking: a connect blocks while the holder's queue is full, and a stopped
         // holder never empties it.
         const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (connection < 0) {
-            return false;
+            return Reply::Unanswered;
         }
+        int error = 0;
         if (::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
             0) {
             // The kernel queues a connection without the holder: only its answer shows that it
-            // still runs its loop.
-            const bool answered = Answered(connection, deadline);
+            // still runs its loop. A holder that is ending closes the connection unanswered.
+            const Answer answer = AnswerOn(connection, deadline);
             ::close(connection);
-            return answered;
+            if (answer == Answer::Given) {
+                return Reply::Raised;
+            }
+        } else {
+            error = errno;
+            ::close(connection);
         }
-        const int error = errno;
-        ::close(connection);
+        if (NamedMutex::IsFree(name)) {
+            return Reply::Free;
+        }
         const Clock::time_point now = Clock::now();
         if (error == ENOENT || error == ECONNREFUSED) {
             // No socket file, or nobody listening behind it: a holder that has not run its
-            // loop yet.
-            if (!startEnds) {
-                startEnds = StartEnds(name, startGrace, now);
-            }
-            if (now < *startEnds) {
+            // loop yet. Told anew on each try, since its note may come after its lock.
+            if (now < StartEnds(name, startGrace, now)) {
                 deadline = std::max(deadline, now + patience);
             }
-        } else if (error != EAGAIN) { // EAGAIN: a queue full for now
-            return false;
+        } else if (error != 0 && error != EAGAIN) { // EAGAIN: a queue full for now
+            return Reply::Unanswered;
         }
         if (now >= deadline || StopSignal::Raised()) {
-            return false;
+            return Reply::Unanswered;
         }
         std::this_thread::sleep_for(kRetryPause);
     }

@@ -5,7 +5,9 @@
 // message loop, so one that is stopped or hung, or a process that got the lock without being
 // the game, gives no answer. The socket listens only from the loop's first turn: before that a
 // start is refused rather than queued, and so tells a holder still starting, which it waits for,
-// from one that ran its loop and stopped answering.
+// from one that ran its loop and stopped answering. A holder still starting counts from its
+// launch as it noted it (NamedMutex), not from its process's start: a wrapper may run for long
+// before it execs the game.
 //
 // A process that ends in any way, a crash included, drops the lock, so a lock file left behind
 // never blocks the next start; the holder replaces any socket file it finds. Requests are taken
@@ -38,7 +40,9 @@ public:
 
     // Takes the name and makes its socket, which listens from the first TakeRaiseRequest on. A
     // name held but without a socket (one that could not be made) still counts as acquired.
-    Result Acquire(std::u16string_view name);
+    // The holder's launch, as NamedMutex counts it, tells a later start how long it has run.
+    Result Acquire(std::u16string_view name,
+                   std::chrono::milliseconds launched = NamedMutex::Launched());
     void Release();
     bool IsHeld() const { return m_mutex.IsHeld(); }
     // Held, and the lock file held is still the one at its path: no later start can have taken
@@ -54,14 +58,22 @@ public:
     // generous, since a loaded machine may take many seconds to start the game.
     static constexpr std::chrono::seconds kStartGrace{30};
 
+    // What became of a raise request.
+    enum class Reply {
+        Raised,     // the holder answered: its window comes to the front
+        Unanswered, // a holder runs, or cannot be told from one, but gave no answer
+        Free,       // nobody holds the name any more: the asking start may take it
+    };
+
     // Asks the holder of the name to raise its window and waits for its answer, for up to
-    // patience; false when no answer came. A holder still starting (it has not run its loop,
-    // and its launch is less than startGrace ago) is waited for until it runs its loop or its
-    // grace ends, and patience counts from then; a holder whose age cannot be told is given
-    // patience only. Gives up at once when a stop signal is raised (StopSignal).
-    static bool AskToRaise(std::u16string_view name,
-                           std::chrono::milliseconds patience = std::chrono::seconds(1),
-                           std::chrono::milliseconds startGrace = kStartGrace);
+    // patience. A holder still starting (it has not run its loop, and its launch is less than
+    // startGrace ago) is waited for until it runs its loop or its grace ends, and patience
+    // counts from then; a holder whose age cannot be told is given patience only. The lock is
+    // looked at on each try, so a holder that ends or dies meanwhile is told as Free at once.
+    // Gives up at once when a stop signal is raised (StopSignal).
+    static Reply AskToRaise(std::u16string_view name,
+                            std::chrono::milliseconds patience = std::chrono::seconds(1),
+                            std::chrono::milliseconds startGrace = kStartGrace);
     // True when at least one raise request has arrived since the last call; each is answered.
     // The first call begins listening: it marks the loop as running. Never blocks.
     bool TakeRaiseRequest();

@@ -1,4 +1,5 @@
-// NamedMutex: flock on a lock file; the kernel drops the lock with the process.
+// NamedMutex: flock on a lock file; the kernel drops the lock with the process. The launch is
+// counted on CLOCK_BOOTTIME, the clock of the host's process start times and of /proc/uptime.
 #include "platform/NamedMutex.h"
 
 #include "platform/HostNames.h"
@@ -8,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +22,19 @@
 #include <system_error>
 
 namespace {
+
+std::chrono::milliseconds BootClock() {
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::nanoseconds(now.tv_nsec));
+}
+
+// Before main: as close to the exec as this program gets.
+const std::chrono::milliseconds g_launched = BootClock();
+
+// A note is one short line; a lock file longer than this is no holder's note.
+constexpr std::size_t kNoteLimit = 64;
 
 // A whole decimal number above 0; 0 for anything else.
 pid_t PidFrom(std::string_view text) {
@@ -79,7 +94,34 @@ std::optional<std::chrono::milliseconds> AgeOf(pid_t pid) {
                                FileText("/proc/uptime"), ::sysconf(_SC_CLK_TCK));
 }
 
+std::string NoteIn(const std::filesystem::path& lock) {
+    std::ifstream in(lock, std::ios::binary);
+    std::string note(kNoteLimit + 1, '\0');
+    in.read(note.data(), static_cast<std::streamsize>(note.size()));
+    note.resize(static_cast<std::size_t>(in.gcount()));
+    return note;
+}
+
+// How long since the holder's launch: from its note, else from its start.
+std::optional<std::chrono::milliseconds> HolderAge(pid_t pid, const std::filesystem::path& lock) {
+    const std::optional<std::chrono::milliseconds> launched =
+        NamedMutex::LaunchFrom(NoteIn(lock), pid);
+    const std::chrono::milliseconds now = NamedMutex::SinceBoot();
+    if (launched && *launched <= now) {
+        return now - *launched;
+    }
+    return AgeOf(pid);
+}
+
 } // namespace
+
+std::chrono::milliseconds NamedMutex::SinceBoot() {
+    return BootClock();
+}
+
+std::chrono::milliseconds NamedMutex::Launched() {
+    return g_launched;
+}
 
 std::optional<std::filesystem::path> NamedMutex::LockPath(std::u16string_view name) {
     const std::optional<std::string> escaped = HostNames::Escape(name);
@@ -90,7 +132,8 @@ std::optional<std::filesystem::path> NamedMutex::LockPath(std::u16string_view na
     return *data / "locks" / (*escaped + ".lock");
 }
 
-NamedMutex::Result NamedMutex::Create(std::u16string_view name) {
+NamedMutex::Result NamedMutex::Create(std::u16string_view name,
+                                      std::chrono::milliseconds launched) {
     Close();
     const std::optional<std::filesystem::path> lock = LockPath(name);
     if (!lock || !UserDataFolder::Ensure()) {
@@ -115,6 +158,13 @@ NamedMutex::Result NamedMutex::Create(std::u16string_view name) {
         const bool held = errno == EWOULDBLOCK;
         ::close(file);
         return held ? Result::AlreadyExists : Result::Failed;
+    }
+    // Emptied first, so that no one reads the note of an earlier holder as this one's. A note
+    // that cannot be written leaves the age to be told from the process's start.
+    const std::string note =
+        std::to_string(::getpid()) + " " + std::to_string(launched.count()) + "\n";
+    if (::ftruncate(file, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(file, note.data(), note.size(), 0);
     }
     m_file = file;
     m_path = path;
@@ -220,5 +270,39 @@ std::optional<NamedMutex::Holder> NamedMutex::FindHolder(std::u16string_view nam
     if (pid == 0) {
         return std::nullopt;
     }
-    return Holder{pid, CommandOf(pid), AgeOf(pid)};
+    return Holder{pid, CommandOf(pid), HolderAge(pid, *lock)};
+}
+
+bool NamedMutex::IsFree(std::u16string_view name) {
+    const std::optional<std::filesystem::path> lock = LockPath(name);
+    if (!lock) {
+        return false;
+    }
+    const int file =
+        ::open(lock->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) {
+        return errno == ENOENT;
+    }
+    struct stat status {};
+    // Held for a moment only: a Create meanwhile finds the name held and asks again.
+    const bool free = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+                      ::flock(file, LOCK_EX | LOCK_NB) == 0;
+    ::close(file);
+    return free;
+}
+
+std::optional<std::chrono::milliseconds> NamedMutex::LaunchFrom(std::string_view note,
+                                                                pid_t holder) {
+    const std::size_t space = note.find(' ');
+    if (space == std::string_view::npos || note.empty() || note.back() != '\n' || holder <= 0) {
+        return std::nullopt;
+    }
+    long long launched = -1;
+    const std::string_view when = note.substr(space + 1, note.size() - space - 2);
+    const auto [end, error] = std::from_chars(when.data(), when.data() + when.size(), launched);
+    if (PidFrom(note.substr(0, space)) != holder || error != std::errc{} ||
+        end != when.data() + when.size() || launched < 0) {
+        return std::nullopt;
+    }
+    return std::chrono::milliseconds(launched);
 }

@@ -7,9 +7,11 @@
 // so it follows ORVILANE_DATA_DIR like everything else the program keeps. A symbolic link or
 // anything but a regular file at the lock file's path is never followed or used: Create fails.
 //
-// Who holds a name is told from the host's table of locks (/proc/locks) and the processes'
-// open files (/proc/<pid>/fd); how long the holder has run, from its start time (/proc/<pid>/stat)
-// and the time since boot (/proc/uptime).
+// The holder notes in the lock file its process number and its launch, "<pid> <ms since boot>"
+// on one line, replacing what an earlier holder noted. Who holds a name is told from the host's
+// table of locks (/proc/locks) and the processes' open files (/proc/<pid>/fd); how long the
+// holder has run, from its note, else (a note of another process, or none, as an older build
+// leaves) from its start time (/proc/<pid>/stat) and the time since boot (/proc/uptime).
 #pragma once
 
 #include <sys/types.h>
@@ -34,8 +36,14 @@ public:
     struct Holder {
         pid_t pid = 0;
         std::string command; // its command name as the host keeps it, control bytes as '?'
-        std::optional<std::chrono::milliseconds> age; // how long it has run, where that is told
+        std::optional<std::chrono::milliseconds> age; // how long since its launch, where told
     };
+
+    // The time since the host's boot, as the host counts process start times.
+    static std::chrono::milliseconds SinceBoot();
+    // When the program this process runs was launched, as SinceBoot counts: taken as it loads,
+    // so a wrapper that ran long before its exec does not count.
+    static std::chrono::milliseconds Launched();
 
     NamedMutex() = default;
     NamedMutex(const NamedMutex&) = delete;
@@ -46,8 +54,8 @@ public:
     // (such as a socket) go beside it, with other extensions.
     static std::optional<std::filesystem::path> LockPath(std::u16string_view name);
 
-    // Releases a name held before.
-    Result Create(std::u16string_view name);
+    // Releases a name held before. Once it holds the name it notes the launch given.
+    Result Create(std::u16string_view name, std::chrono::milliseconds launched = Launched());
     void Close();
     bool IsHeld() const { return m_file >= 0; }
     // Whether the file held is still the one at the lock file's path (the same device and
@@ -62,6 +70,12 @@ public:
     // open (the lock stays with processes forked from the locker, which may have ended). Never
     // this process.
     static std::optional<Holder> FindHolder(std::u16string_view name);
+    // True when nobody holds the name, so that a Create now would hold it (a lock file removed
+    // leaves the name free). Makes and changes nothing.
+    static bool IsFree(std::u16string_view name);
+    // The launch that a lock file's note gives for the holder with that process number; nullopt
+    // for a note of another process, or one that does not read.
+    static std::optional<std::chrono::milliseconds> LaunchFrom(std::string_view note, pid_t holder);
     // The process that a table of locks, as /proc/locks reads, gives as holding a flock on the
     // file of that device and inode; 0 for none listed or one it cannot name.
     static pid_t FlockHolderIn(std::string_view table, dev_t device, ino_t inode);

@@ -1,7 +1,8 @@
 // InstanceLock: one holder of a name at a time; a later start's raise request reaches the
 // holder's message loop as a Raise message and is answered from there, so a holder that takes
 // no requests answers none, however many wait, while one still starting is waited for, though
-// not for ever; leftovers of a holder that died block nothing; a holder whose lock file was
+// not for ever; a holder that ends or dies while a start waits leaves that start the name;
+// leftovers of a holder that died block nothing; a holder whose lock file was
 // deleted leaves the newer holder's socket alone; a program the holder starts holds none of the
 // lock's files.
 #include "platform/InstanceLock.h"
@@ -10,93 +11,97 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/StopSignal.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ScratchFolders.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
+#include <fstream>
 #include <future>
+#include <memory>
+#include <ostream>
 #include <set>
-#include <stdexcept>
 #include <thread>
+#include <vector>
+
+// A reply by name in a failure's message.
+static void PrintTo(InstanceLock::Reply reply, std::ostream* out) {
+    const char* names[] = {"Raised", "Unanswered", "Free"};
+    *out << names[static_cast<int>(reply)];
+}
 
 namespace {
 
 constexpr std::u16string_view kTitle = u"Orvilane! V2.00";
 constexpr std::chrono::milliseconds kNoWait{0};
 
+using Reply = InstanceLock::Reply;
+
 // Asks on another thread, as a later start would, while the holder's loop takes requests until
 // the asking ends; whether the asker had its answer.
 bool AskWhileTaking(InstanceLock& holder, int askers = 1) {
-    std::vector<std::future<bool>> asked;
+    std::vector<std::future<Reply>> asked;
     for (int i = 0; i < askers; ++i) {
         asked.push_back(
             std::async(std::launch::async, [] { return InstanceLock::AskToRaise(kTitle); }));
     }
     bool answered = true;
-    for (std::future<bool>& a : asked) {
+    for (std::future<Reply>& a : asked) {
         while (a.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
             holder.TakeRaiseRequest();
         }
-        answered = a.get() && answered;
+        answered = a.get() == Reply::Raised && answered;
     }
     return answered;
 }
 
-// A holder in another process, as a game still starting: it holds the name from the start,
-// and runs its loop, taking requests, only from RunLoop on.
-class StartingHolder {
-public:
-    StartingHolder() {
-        int ready[2], run[2];
-        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(run, O_CLOEXEC) != 0) {
-            throw std::runtime_error("pipe");
-        }
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(run[1]);
-            InstanceLock lock;
-            char byte = lock.Acquire(kTitle) == InstanceLock::Result::Acquired ? 1 : 0;
-            if (::write(ready[1], &byte, 1) == 1 && byte == 1 && ::read(run[0], &byte, 1) == 1) {
-                // The loop's turns, until the test ends it.
-                pollfd p{run[0], POLLIN, 0};
-                while (::poll(&p, 1, 5) == 0) {
-                    lock.TakeRaiseRequest();
-                }
-            }
-            lock.Release();
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(run[0]);
-        m_run = run[1];
-        char byte = 0;
-        m_holding = ::read(ready[0], &byte, 1) == 1 && byte == 1;
-        ::close(ready[0]);
-    }
-    StartingHolder(const StartingHolder&) = delete;
-    StartingHolder& operator=(const StartingHolder&) = delete;
-    ~StartingHolder() {
-        ::close(m_run);
-        ::waitpid(m_pid, nullptr, 0);
-    }
+// Whether a thread of this process is blocked in one of the system calls given, as
+// /proc/self/task/<tid>/syscall tells by the call's number: the sign that an asker has come to
+// a wait of its own, seen without sleeping for it.
+bool BlockedIn(pid_t thread, const std::vector<long>& calls) {
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long call = -1;
+    return in >> call && std::find(calls.begin(), calls.end(), call) != calls.end();
+}
 
-    bool Holding() const { return m_holding; }
-    void RunLoop() { [[maybe_unused]] const ssize_t written = ::write(m_run, "r", 1); }
+// The calls a sleep and a poll are made with; some hosts have only the newer of each.
+const std::vector<long> kSleeps = {
+#ifdef SYS_nanosleep
+    SYS_nanosleep,
+#endif
+    SYS_clock_nanosleep};
+const std::vector<long> kPolls = {
+#ifdef SYS_poll
+    SYS_poll,
+#endif
+    SYS_ppoll};
 
-private:
-    pid_t m_pid = 0;
-    int m_run = -1;
-    bool m_holding = false;
-};
+// Asks on another thread, and returns once the asker has come to a wait in one of the calls
+// given, or has its reply.
+std::future<Reply> AskUntilItWaitsIn(const std::vector<long>& calls,
+                                     std::chrono::milliseconds patience) {
+    // Shared with the asker, which may still be setting it as this goes on.
+    const auto thread = std::make_shared<std::promise<pid_t>>();
+    std::future<pid_t> started = thread->get_future();
+    std::future<Reply> asked = std::async(std::launch::async, [thread, patience] {
+        thread->set_value(::gettid());
+        return InstanceLock::AskToRaise(kTitle, patience);
+    });
+    const pid_t asker = started.get();
+    const Watchdog watchdog("waiting for the asker to wait");
+    while (asked.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready &&
+           !BlockedIn(asker, calls)) {
+    }
+    return asked;
+}
 
 // The files a process has open, by device and inode.
 std::set<std::pair<dev_t, ino_t>> OpenFiles(pid_t pid) {
@@ -125,7 +130,7 @@ TEST(InstanceLock, TheHolderHearsEachLaterStartOnce) {
 
     first.Release();
     EXPECT_FALSE(std::filesystem::exists(*InstanceLock::SocketPath(kTitle)));
-    EXPECT_FALSE(InstanceLock::AskToRaise(kTitle, kNoWait)) << "no holder left";
+    EXPECT_EQ(Reply::Free, InstanceLock::AskToRaise(kTitle, kNoWait)) << "no holder left";
     EXPECT_EQ(InstanceLock::Result::Acquired, second.Acquire(kTitle));
 }
 
@@ -152,68 +157,122 @@ TEST(InstanceLock, AHolderThatTakesNoRequestsAnswersNone) {
     InstanceLock holder;
     ASSERT_EQ(InstanceLock::Result::Acquired, holder.Acquire(kTitle));
     EXPECT_FALSE(holder.TakeRaiseRequest()) << "the loop's first turn";
-    EXPECT_FALSE(InstanceLock::AskToRaise(kTitle, std::chrono::milliseconds(100)));
+    EXPECT_EQ(Reply::Unanswered, InstanceLock::AskToRaise(kTitle, std::chrono::milliseconds(100)));
     {
         const Watchdog watchdog("asking a holder whose queue is full");
         for (int i = 0; i < 20; ++i) {
-            EXPECT_FALSE(InstanceLock::AskToRaise(kTitle, kNoWait)) << "start " << i;
+            EXPECT_EQ(Reply::Unanswered, InstanceLock::AskToRaise(kTitle, kNoWait))
+                << "start " << i;
         }
     }
 
-    std::atomic<bool> asking = false;
-    auto asked = std::async(std::launch::async, [&asking] {
-        asking = true;
-        return InstanceLock::AskToRaise(kTitle, std::chrono::seconds(5));
-    });
-    while (!asking) {
-        std::this_thread::yield();
-    }
-    // Long enough for the start to meet the full queue.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // A start that meets the full queue tries again, and so is answered once it is taken.
+    std::future<Reply> asked = AskUntilItWaitsIn(kSleeps, std::chrono::seconds(5));
     EXPECT_TRUE(holder.TakeRaiseRequest()) << "the queue taken at last";
     while (asked.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
         holder.TakeRaiseRequest();
     }
-    EXPECT_TRUE(asked.get()) << "the start that met the full queue answered";
+    EXPECT_EQ(Reply::Raised, asked.get()) << "the start that met the full queue answered";
     EXPECT_TRUE(AskWhileTaking(holder)) << "and later starts answered again";
 }
 
 // A holder that has not run its loop yet is still starting, however long past a start's
-// patience, until its grace ends.
+// patience, until the grace from its own launch ends (30 s, as the README gives).
 TEST(InstanceLock, AHolderStillStartingIsWaitedForUntilItsLoopRuns) {
-    ScratchFolders folders;
-    StartingHolder holder;
-    ASSERT_TRUE(holder.Holding());
-    auto asked = std::async(std::launch::async, [] {
-        return InstanceLock::AskToRaise(kTitle, std::chrono::milliseconds(200));
-    });
-    EXPECT_EQ(std::future_status::timeout, asked.wait_for(std::chrono::seconds(1)))
-        << "still waiting, past its patience";
-    holder.RunLoop();
-    EXPECT_TRUE(asked.get()) << "answered once the loop runs";
+    const struct {
+        const char* name;
+        std::chrono::milliseconds launchedAgo;
+    } cases[] = {
+        {"just launched", std::chrono::seconds(0)},
+        {"launched 20 s ago", std::chrono::seconds(20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolders folders;
+        HolderProcess holder(kTitle, {.launchedAgo = c.launchedAgo});
+        ASSERT_TRUE(holder.Holding());
+        auto asked = std::async(std::launch::async, [] {
+            return InstanceLock::AskToRaise(kTitle, std::chrono::milliseconds(200));
+        });
+        EXPECT_EQ(std::future_status::timeout, asked.wait_for(std::chrono::seconds(1)))
+            << "still waiting, past its patience";
+        holder.RunLoop();
+        EXPECT_EQ(Reply::Raised, asked.get()) << "answered once the loop runs";
+    }
 }
 
-// A holder that never reaches its loop is given up at the end of its grace, and a stop signal
-// ends the wait at once.
+// A holder that never reaches its loop is given up at the end of its grace, counted from its
+// launch: one launched longer ago than that, at once. A stop signal ends the wait at once.
 TEST(InstanceLock, AHolderThatNeverRunsItsLoopIsGivenUp) {
-    ScratchFolders folders;
-    StartingHolder holder;
-    ASSERT_TRUE(holder.Holding());
-    {
+    const struct {
+        const char* name;
+        std::chrono::milliseconds launchedAgo;
+        std::chrono::milliseconds grace;
+    } cases[] = {
+        {"a grace of a second", std::chrono::seconds(0), std::chrono::seconds(1)},
+        {"launched past its grace", InstanceLock::kStartGrace + std::chrono::seconds(1),
+         InstanceLock::kStartGrace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolders folders;
+        HolderProcess holder(kTitle, {.launchedAgo = c.launchedAgo});
+        ASSERT_TRUE(holder.Holding());
+        // Far less than the grace: a wait counted from the first refusal, or from the asking
+        // process's own launch, ends the test here.
         const Watchdog watchdog("asking a holder past its grace");
-        EXPECT_FALSE(InstanceLock::AskToRaise(kTitle, std::chrono::milliseconds(100),
-                                              std::chrono::seconds(1)));
+        EXPECT_EQ(Reply::Unanswered,
+                  InstanceLock::AskToRaise(kTitle, std::chrono::milliseconds(100), c.grace));
     }
-    {
-        const Watchdog watchdog("asking after a stop signal");
-        auto asked =
-            std::async(std::launch::async, [] { return InstanceLock::AskToRaise(kTitle); });
-        EXPECT_EQ(std::future_status::timeout, asked.wait_for(std::chrono::milliseconds(300)))
-            << "waiting, within its grace";
-        StopSignal::Raise();
-        EXPECT_FALSE(asked.get());
-        StopSignal::Clear();
+    ScratchFolders folders;
+    HolderProcess holder(kTitle);
+    ASSERT_TRUE(holder.Holding());
+    const Watchdog watchdog("asking after a stop signal");
+    auto asked = std::async(std::launch::async, [] { return InstanceLock::AskToRaise(kTitle); });
+    EXPECT_EQ(std::future_status::timeout, asked.wait_for(std::chrono::milliseconds(300)))
+        << "waiting, within its grace";
+    StopSignal::Raise();
+    EXPECT_EQ(Reply::Unanswered, asked.get());
+    StopSignal::Clear();
+}
+
+// A holder that dies while a start waits for it to come up leaves the name to that start at
+// once, whether it had made its socket or only held its lock.
+TEST(InstanceLock, AHolderThatDiesWhileAStartWaitsLeavesItTheName) {
+    const struct {
+        const char* name;
+        HolderProcess::Holds holds;
+    } cases[] = {
+        {"a holder still starting", HolderProcess::Holds::InstanceLock},
+        {"a holder between its lock and its socket", HolderProcess::Holds::Mutex},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolders folders;
+        HolderProcess holder(kTitle, {.holds = c.holds});
+        ASSERT_TRUE(holder.Holding());
+        auto asked = std::async(std::launch::async, [] {
+            return InstanceLock::AskToRaise(kTitle, std::chrono::milliseconds(200));
+        });
+        EXPECT_EQ(std::future_status::timeout, asked.wait_for(std::chrono::seconds(1)))
+            << "still waiting, past its patience";
+        holder.Kill();
+        const Watchdog watchdog("asking a holder that died");
+        EXPECT_EQ(Reply::Free, asked.get());
     }
+}
+
+// A holder that ends while a start waits for its answer, as a game does at a stop signal,
+// closes the start's connection unanswered: the start takes the name once it is free.
+TEST(InstanceLock, AHolderThatEndsWhileAStartWaitsForItsAnswerLeavesItTheName) {
+    ScratchFolders folders;
+    InstanceLock holder;
+    ASSERT_EQ(InstanceLock::Result::Acquired, holder.Acquire(kTitle));
+    EXPECT_FALSE(holder.TakeRaiseRequest()) << "the loop's first turn";
+    std::future<Reply> asked = AskUntilItWaitsIn(kPolls, std::chrono::seconds(20));
+    holder.Release();
+    const Watchdog watchdog("asking a holder that ended");
+    EXPECT_EQ(Reply::Free, asked.get());
 }
 
 // Neither the lock file nor the socket may outlive the holder in a program it starts: that
@@ -263,7 +322,7 @@ TEST(InstanceLock, WhatAKilledHolderLeftIsTakenOver) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_TRUE(std::filesystem::exists(*InstanceLock::SocketPath(kTitle)));
-    EXPECT_FALSE(InstanceLock::AskToRaise(kTitle, kNoWait)) << "nobody listens there";
+    EXPECT_EQ(Reply::Free, InstanceLock::AskToRaise(kTitle, kNoWait)) << "nobody listens there";
 
     InstanceLock next;
     ASSERT_EQ(InstanceLock::Result::Acquired, next.Acquire(kTitle));
@@ -303,7 +362,7 @@ TEST(InstanceLock, ARequestRaisesTheWindowOnTheLoopsTurn) {
         while (asked.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
             EXPECT_TRUE(game.Step());
         }
-        EXPECT_TRUE(asked.get()) << "answered from the loop";
+        EXPECT_EQ(Reply::Raised, asked.get()) << "answered from the loop";
         EXPECT_EQ(1, backend.Raised());
         EXPECT_FALSE(backend.Minimised());
         game.Shutdown();

@@ -1,10 +1,12 @@
 // NamedMutex: the first holder of a name keeps it; others, in this process or another, learn
 // that it exists until the holder lets go; the lock file is never a link or a FIFO; a holder
 // whose lock file was removed or replaced knows it; the holder is named from the host's table
-// of locks, or from its open files once the process that locked has ended, and its age from its
-// start and the time since boot.
+// of locks, or from its open files once the process that locked has ended, and its age from the
+// launch it noted in the lock file, else from its start and the time since boot; the name is
+// told free only while nobody holds it.
 #include "platform/NamedMutex.h"
 
+#include "tests/support/HolderProcess.h"
 #include "tests/support/PermissionsHonoured.h"
 #include "tests/support/ScratchFolders.h"
 
@@ -16,10 +18,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -217,59 +221,6 @@ TEST(NamedMutex, TheAgeOfAProcessIsReadFromItsStartAndTheTimeSinceBoot) {
     }
 }
 
-// A process that holds the name until the object goes. With lockerEnds, the process that
-// locks forks the holder and ends, leaving the lock with the fork alone.
-class HolderProcess {
-public:
-    explicit HolderProcess(bool lockerEnds) {
-        int ready[2], hold[2];
-        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(hold, O_CLOEXEC) != 0) {
-            throw std::runtime_error("pipe");
-        }
-        m_locker = ::fork();
-        if (m_locker == 0) {
-            ::close(hold[1]);
-            NamedMutex mutex;
-            if (mutex.Create(kTitle) != NamedMutex::Result::Created ||
-                (lockerEnds && ::fork() != 0)) {
-                ::_exit(0);
-            }
-            const pid_t self = ::getpid();
-            char end = 0;
-            if (::write(ready[1], &self, sizeof self) == sizeof self) {
-                [[maybe_unused]] const ssize_t ended = ::read(hold[0], &end, 1);
-            }
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(hold[0]);
-        m_hold = hold[1];
-        if (::read(ready[0], &m_holder, sizeof m_holder) != sizeof m_holder) {
-            m_holder = 0;
-        }
-        ::close(ready[0]);
-        if (lockerEnds) {
-            ::waitpid(m_locker, nullptr, 0);
-        }
-    }
-    HolderProcess(const HolderProcess&) = delete;
-    HolderProcess& operator=(const HolderProcess&) = delete;
-    ~HolderProcess() {
-        ::close(m_hold);
-        if (m_holder == m_locker) {
-            ::waitpid(m_locker, nullptr, 0);
-        }
-    }
-
-    pid_t Locker() const { return m_locker; }
-    pid_t Holder() const { return m_holder; }
-
-private:
-    pid_t m_locker = 0;
-    pid_t m_holder = 0;
-    int m_hold = -1;
-};
-
 TEST(NamedMutex, TheHolderIsNamedEvenWhenItsLockerHasEnded) {
     ScratchFolders folders;
     std::string command;
@@ -283,7 +234,8 @@ TEST(NamedMutex, TheHolderIsNamedEvenWhenItsLockerHasEnded) {
     EXPECT_FALSE(NamedMutex::FindHolder(kTitle)) << "nobody holds it";
     for (const bool lockerEnds : {false, true}) {
         SCOPED_TRACE(lockerEnds ? "held by a fork of the locker, which ended" : "the locker");
-        const HolderProcess holder(lockerEnds);
+        const HolderProcess holder(
+            kTitle, {.holds = HolderProcess::Holds::Mutex, .lockerEnds = lockerEnds});
         ASSERT_GT(holder.Holder(), 0);
         ASSERT_EQ(holder.Holder() == holder.Locker(), !lockerEnds);
         const std::optional<NamedMutex::Holder> found = NamedMutex::FindHolder(kTitle);
@@ -291,11 +243,114 @@ TEST(NamedMutex, TheHolderIsNamedEvenWhenItsLockerHasEnded) {
         EXPECT_EQ(found->pid, holder.Holder());
         EXPECT_EQ(found->command, command);
         ASSERT_TRUE(found->age);
-        EXPECT_LE(*found->age,
-                  NamedMutex::AgeFrom(FileText("/proc/self/stat"), FileText("/proc/uptime"),
-                                      ::sysconf(_SC_CLK_TCK)))
+        // Each measured as the holder's is: from the launch it noted (the locker), or from its
+        // start (the fork).
+        const std::chrono::milliseconds sinceLaunch =
+            NamedMutex::SinceBoot() - NamedMutex::Launched();
+        const std::optional<std::chrono::milliseconds> sinceStart = NamedMutex::AgeFrom(
+            FileText("/proc/self/stat"), FileText("/proc/uptime"), ::sysconf(_SC_CLK_TCK));
+        ASSERT_TRUE(sinceStart);
+        EXPECT_LE(*found->age, std::max(sinceLaunch, *sinceStart))
             << "younger than this process, which made it";
     }
+}
+
+// A holder is as old as its launch, which it notes in the lock file: a wrapper may have run long
+// before the exec, so its process's start says less. A note of another process, or none (as an
+// older build leaves), leaves the age to the start.
+TEST(NamedMutex, TheHoldersAgeCountsFromTheLaunchItNoted) {
+    using std::chrono::seconds;
+    const auto ownAge = [] {
+        return NamedMutex::AgeFrom(FileText("/proc/self/stat"), FileText("/proc/uptime"),
+                                   ::sysconf(_SC_CLK_TCK));
+    };
+    ASSERT_TRUE(ownAge());
+    // So that each holder is younger than this process by a clear margin, however loaded the
+    // machine.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const struct {
+        const char* name;
+        bool lockerEnds;
+        bool noteRemoved;
+        bool fromTheNote;
+    } cases[] = {
+        {"its own note", false, false, true},
+        {"the note of its locker, which ended", true, false, false},
+        {"no note", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolders folders;
+        const std::chrono::milliseconds noted = *ownAge() + seconds(100);
+        const HolderProcess holder(kTitle, {.holds = HolderProcess::Holds::Mutex,
+                                            .lockerEnds = c.lockerEnds,
+                                            .launchedAgo = noted});
+        ASSERT_TRUE(holder.Holding());
+        if (c.noteRemoved) {
+            std::filesystem::resize_file(*NamedMutex::LockPath(kTitle), 0);
+        }
+        const std::optional<NamedMutex::Holder> found = NamedMutex::FindHolder(kTitle);
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(found->age);
+        if (c.fromTheNote) {
+            EXPECT_GE(*found->age, noted);
+            EXPECT_LT(*found->age, noted + seconds(60));
+        } else {
+            EXPECT_LE(*found->age + std::chrono::milliseconds(200), *ownAge())
+                << "from its start, after this process's";
+        }
+    }
+}
+
+TEST(NamedMutex, TheLaunchIsReadFromTheNoteOfTheHolder) {
+    using std::chrono::milliseconds;
+    const std::optional<milliseconds> none;
+    const struct {
+        const char* name;
+        const char* note;
+        std::optional<milliseconds> launched;
+    } cases[] = {
+        {"the holder's note", "4242 645500\n", milliseconds(645500)},
+        {"launched at boot", "4242 0\n", milliseconds(0)},
+        {"another process's note", "4243 645500\n", none},
+        {"a process number that only begins alike", "42420 645500\n", none},
+        {"no note", "", none},
+        {"a note cut short", "4242 6455", none},
+        {"no launch", "4242 \n", none},
+        {"a launch that is no number", "4242 64x500\n", none},
+        {"a launch before boot", "4242 -5\n", none},
+        {"a second line", "4242 645500\n1 2\n", none},
+        {"two spaces", "4242  645500\n", none},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NamedMutex::LaunchFrom(c.note, 4242), c.launched) << c.name;
+    }
+}
+
+// Free is what a Create would find: no lock file, or one nobody holds.
+TEST(NamedMutex, TheNameIsFreeWhileNobodyHoldsIt) {
+    ScratchFolders folders;
+    EXPECT_TRUE(NamedMutex::IsFree(kTitle)) << "no lock file";
+    EXPECT_FALSE(std::filesystem::exists(*NamedMutex::LockPath(kTitle))) << "none made";
+    {
+        NamedMutex mine;
+        ASSERT_EQ(mine.Create(kTitle), NamedMutex::Result::Created);
+        EXPECT_FALSE(NamedMutex::IsFree(kTitle)) << "held by this process";
+        EXPECT_EQ(FileText(NamedMutex::LockPath(kTitle)->string()),
+                  std::to_string(::getpid()) + " " +
+                      std::to_string(NamedMutex::Launched().count()) + "\n")
+            << "the note, left as it was";
+    }
+    EXPECT_TRUE(NamedMutex::IsFree(kTitle)) << "let go";
+    {
+        HolderProcess holder(kTitle, {.holds = HolderProcess::Holds::Mutex});
+        ASSERT_TRUE(holder.Holding());
+        EXPECT_FALSE(NamedMutex::IsFree(kTitle)) << "held by another process";
+        holder.Kill();
+        EXPECT_TRUE(NamedMutex::IsFree(kTitle)) << "its holder killed";
+    }
+    NamedMutex next;
+    EXPECT_EQ(next.Create(kTitle), NamedMutex::Result::Created);
 }
 
 } // namespace

@@ -2,21 +2,29 @@
 // 0, saying nothing; while the game is stopped (SIGSTOP) it cannot answer, and the start says
 // so within its patience, naming its process, and ends with exit code 3, leaving the data folder
 // as it was; continued, the game answers again and ends as ever. A start beside a game still
-// starting waits for it, past its patience, and gives way to a stop signal meanwhile.
+// starting waits for it, past its patience, and gives way to a stop signal meanwhile. A start
+// that finds the game ending, or whose game dies while it waits, runs as the game.
 #include "platform/InstanceLock.h"
 #include "platform/NamedMutex.h"
 #include "tests/program/ProgramRun.h"
+#include "tests/support/ProcessScan.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -54,8 +62,46 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     return entries;
 }
 
+// Whether the game's socket listens: a game stopped there has run its loop's first turn. A
+// connection made to see is queued, and answered should the game go on.
+bool Listens(const fs::path& socket) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socket.native().size() >= sizeof address.sun_path) {
+        throw std::runtime_error("no address holds " + socket.string());
+    }
+    std::memcpy(address.sun_path, socket.c_str(), socket.native().size() + 1);
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const bool listens =
+        ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+        errno == EAGAIN;
+    ::close(probe);
+    return listens;
+}
+
+// Whether every thread of the process has stopped: a stop signal takes hold a moment after it
+// is sent.
+bool Stopped(pid_t pid) {
+    bool any = false;
+    std::error_code error;
+    for (fs::directory_iterator task("/proc/" + std::to_string(pid) + "/task", error), end;
+         !error && task != end; task.increment(error)) {
+        std::ifstream in(task->path() / "stat");
+        std::string stat;
+        std::getline(in, stat);
+        const std::size_t named = stat.rfind(')');
+        if (named == std::string::npos || named + 2 >= stat.size() ||
+            (stat[named + 2] != 'T' && stat[named + 2] != 't')) {
+            return false;
+        }
+        any = true;
+    }
+    return any;
+}
+
 // A game stopped (SIGSTOP) the moment it holds its lock, before its loop's first turn, and the
-// time of its launch. A try that stops it too late, after its first frame, is made again.
+// time of its launch; no game where no try stopped it in time. A try that stops it too late,
+// once its socket listens, is made again.
 struct StoppedStart {
     std::unique_ptr<ChildProcess> game;
     Clock::time_point launched;
@@ -63,8 +109,8 @@ struct StoppedStart {
 
 StoppedStart StartStoppedBeforeItsLoop(const fs::path& data) {
     const fs::path socket = *InstanceLock::SocketPath(kTitle);
-    StoppedStart start;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        StoppedStart start;
         start.launched = Clock::now();
         start.game = std::make_unique<ChildProcess>(Program(Args()), Headless(0, data));
         // The socket file is made as soon as the lock is held.
@@ -72,15 +118,15 @@ StoppedStart StartStoppedBeforeItsLoop(const fs::path& data) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         start.game->Signal(SIGSTOP);
-        std::vector<std::string> seen;
-        if (!ReadUntil(*start.game, "headless: first frame presented", seen,
-                       std::chrono::milliseconds(300))) {
-            break;
+        const bool stopped = process_scan::WithinSeconds(
+            [&start] { return start.game->HasEnded() || Stopped(start.game->Pid()); });
+        if (stopped && !start.game->HasEnded() && !Listens(socket)) {
+            return start;
         }
         start.game.reset();
         fs::remove(socket);
     }
-    return start;
+    return {};
 }
 
 TEST(ProgramSingleInstance, AStartThatGetsNoAnswerSaysWhoHoldsTheLockAndChangesNothing) {
@@ -138,6 +184,7 @@ TEST(ProgramSingleInstance, AStartThatGetsNoAnswerSaysWhoHoldsTheLockAndChangesN
 TEST(ProgramSingleInstance, AStartBesideAGameStillStartingWaitsForIt) {
     ScratchFolders folders;
     const StoppedStart first = StartStoppedBeforeItsLoop(folders.Data());
+    ASSERT_TRUE(first.game) << "no try stopped the game before its loop";
     ChildProcess second(Program(Args()), Headless(0, folders.Data()));
     std::this_thread::sleep_until(first.launched + std::chrono::seconds(3));
     first.game->Signal(SIGCONT);
@@ -154,6 +201,7 @@ TEST(ProgramSingleInstance, AStartBesideAGameStillStartingWaitsForIt) {
 TEST(ProgramSingleInstance, AStartWaitingForAGameStillStartingGivesWayToAStopSignal) {
     ScratchFolders folders;
     const StoppedStart first = StartStoppedBeforeItsLoop(folders.Data());
+    ASSERT_TRUE(first.game) << "no try stopped the game before its loop";
     const std::map<std::string, std::string> before = Snapshot(folders.Data());
     const int signals[] = {SIGINT, SIGTERM, SIGHUP};
     std::vector<std::unique_ptr<ChildProcess>> waiting;
@@ -171,6 +219,46 @@ TEST(ProgramSingleInstance, AStartWaitingForAGameStillStartingGivesWayToAStopSig
             << "start " << i << ": " << waiting[i]->Errors();
     }
     EXPECT_EQ(before, Snapshot(folders.Data())) << "nothing written, moved or removed";
+}
+
+// A start made the moment the running game ends, as a player who closes the game and starts it
+// again makes it, finds the game going: it takes the lock once the game is gone and runs as the
+// game. Made a few times over, since the game may be gone before the start looks.
+TEST(ProgramSingleInstance, AStartMadeAsTheGameEndsRunsAsTheGame) {
+    ScratchFolders folders;
+    auto game = std::make_unique<ChildProcess>(Program(Args()), Headless(0, folders.Data()));
+    std::vector<std::string> seen;
+    ASSERT_TRUE(ReadUntil(*game, "headless: first frame presented", seen)) << game->Errors();
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        game->Signal(SIGTERM);
+        auto next = std::make_unique<ChildProcess>(Program(Args()), Headless(0, folders.Data()));
+        EXPECT_EQ(0, game->Wait()) << game->Errors();
+        ASSERT_TRUE(ReadUntil(*next, "headless: first frame presented", seen)) << next->Errors();
+        game = std::move(next);
+    }
+    game->Signal(SIGTERM);
+    EXPECT_EQ(0, game->Wait()) << game->Errors();
+}
+
+// A start waiting beside a game stopped in its start, whose holder is then killed, takes the lock
+// and runs as the game at once, not when the dead game's grace would have ended.
+TEST(ProgramSingleInstance, AStartWaitingBesideAGameThatIsKilledRunsAsTheGame) {
+    ScratchFolders folders;
+    const StoppedStart first = StartStoppedBeforeItsLoop(folders.Data());
+    ASSERT_TRUE(first.game) << "no try stopped the game before its loop";
+    ChildProcess second(Program(Args()), Headless(0, folders.Data()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_FALSE(second.HasEnded()) << "still waiting, past its patience: " << second.Errors();
+    first.game->Signal(SIGKILL);
+    EXPECT_EQ(128 + SIGKILL, first.game->Wait());
+    // Half the grace left: a start that only gives up at its end says no game came.
+    std::vector<std::string> seen;
+    EXPECT_TRUE(
+        ReadUntil(second, "headless: first frame presented", seen, std::chrono::seconds(15)))
+        << second.Errors();
+    second.Signal(SIGTERM);
+    EXPECT_EQ(0, second.Wait()) << second.Errors();
 }
 
 } // namespace
