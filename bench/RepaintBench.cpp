@@ -1,7 +1,8 @@
 // A full-screen repaint at 480x640 as the game draws one: a fill, a tiled background, the 81
 // keyed board cells and a few alpha-blended skins, all through the image layer onto the screen
-// image. Presenting through SDL (texture upload and render, under whatever video driver the
-// environment selects; dummy when none) is measured on its own.
+// image. Presenting through SDL (the comparison with the picture shown, the upload of what
+// changed and the render, under whatever video driver the environment selects; dummy when
+// none) is measured on its own.
 #include "media/Graphics.h"
 #include "media/PlainImage.h"
 #include "platform/Display.h"
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -104,6 +106,9 @@ void BM_HalfOpacityFill(benchmark::State& state) {
 }
 BENCHMARK(BM_HalfOpacityFill)->Unit(benchmark::kMicrosecond);
 
+// Each presentation finds a changed area of the given size at the top left (the whole screen:
+// every pixel new, as on a change of screen; none: the same picture again, as while the game
+// idles), which alone is uploaded.
 void BM_PresentThroughSdl(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     SdlBackend backend;
@@ -115,12 +120,23 @@ void BM_PresentThroughSdl(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     auto back = Surface::Create(kWidth, kHeight);
+    std::uint16_t colour = 0;
     for (auto _ : state) {
+        ++colour;
+        for (int y = 0; y < h; ++y) {
+            std::fill_n(back->Row(y), w, colour);
+        }
         backend.Present(*back);
     }
     backend.CloseWindow();
 }
-BENCHMARK(BM_PresentThroughSdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentThroughSdl)
+    ->ArgNames({"w", "h"})
+    ->Args({kWidth, kHeight})
+    ->Args({100, 30})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,8 @@
-// SDL2 window, renderer and event translation. The back buffer is uploaded into one streaming
-// RGB565 texture per presentation; the renderer's logical size and integer scaling take care of
-// the whole-factor enlargement and map mouse positions back to screen pixels.
+// SDL2 window, renderer and event translation. The back buffer goes into one streaming RGB565
+// texture: a presentation uploads only the area that differs from what the texture holds, and
+// presents nothing when no pixel differs, so that an idle game, which repaints the same picture
+// many times a second, costs next to nothing. The renderer's logical size and integer scaling
+// take care of the whole-factor enlargement and map mouse positions back to screen pixels.
 //
 // On X11 the X library's own handlers would end the process with exit() from inside whatever
 // call met the fault, under live frames. Ours make a window destroyed by another program a
@@ -479,6 +481,7 @@ bool SdlBackend::OpenWindow(const WindowSettings& settings) {
         CloseWindow();
         return false;
     }
+    m_shown.Forget();
     SDL_SetWindowMinimumSize(m_window, m_width, m_height);
     SDL_StopTextInput();
     WatchX11Window(m_window);
@@ -644,8 +647,17 @@ void SdlBackend::Present(const Surface& backBuffer) {
     if (!m_texture || backBuffer.Width() != m_width || backBuffer.Height() != m_height) {
         return;
     }
-    SDL_UpdateTexture(m_texture, nullptr, backBuffer.Row(0),
-                      backBuffer.Pitch() * static_cast<int>(sizeof(std::uint16_t)));
+    const Rect changed = m_shown.Take(backBuffer);
+    if (changed.IsEmpty()) {
+        return;
+    }
+    const SDL_Rect area{changed.left, changed.top, changed.Width(), changed.Height()};
+    if (SDL_UpdateTexture(m_texture, &area, backBuffer.Row(changed.top) + changed.left,
+                          backBuffer.Pitch() * static_cast<int>(sizeof(std::uint16_t))) != 0) {
+        // What the texture holds is not known: the next presentation uploads it all.
+        m_shown.Forget();
+    }
+    m_lastUpload = changed;
     Redraw();
 }
 
@@ -657,6 +669,26 @@ void SdlBackend::Redraw() {
     SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer);
+    ++m_picturesShown;
+}
+
+std::vector<std::uint16_t> SdlBackend::ShownPicture() {
+    if (!m_renderer) {
+        return {};
+    }
+    const int width = m_width * m_scale, height = m_height * m_scale;
+    std::vector<std::uint16_t> window(static_cast<std::size_t>(width) * height);
+    const SDL_Rect whole{0, 0, width, height};
+    SDL_RenderReadPixels(m_renderer, &whole, SDL_PIXELFORMAT_RGB565, window.data(),
+                         width * static_cast<int>(sizeof(std::uint16_t)));
+    std::vector<std::uint16_t> screen;
+    screen.reserve(static_cast<std::size_t>(m_width) * m_height);
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            screen.push_back(window[static_cast<std::size_t>(y) * m_scale * width + x * m_scale]);
+        }
+    }
+    return screen;
 }
 
 void SdlBackend::MinimiseWindow() {

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "platform/PlatformBackend.h"
+#include "platform/Rect.h"
+#include "platform/ShownFrame.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -57,6 +60,13 @@ public:
     enum class MouseAction { Press, Move, Release };
     void PushDesktopMouse(MouseAction action, int windowX, int windowY);
     void PushWindowClose();
+    // What reached the window, for the same tests: the pictures rendered and presented, the
+    // area of the back buffer that the last presentation uploaded, and the picture rendered,
+    // read back in RGB565 a screen pixel at a time, row by row, from a window of its first size
+    // (empty without a window).
+    int PicturesShown() const { return m_picturesShown; }
+    Rect LastUpload() const { return m_lastUpload; }
+    std::vector<std::uint16_t> ShownPicture();
 
     int ScreenWidth() override;
     int ScreenHeight() override;
@@ -87,6 +97,10 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_scale = 1;
+    // What the texture holds.
+    ShownFrame m_shown;
+    int m_picturesShown = 0;
+    Rect m_lastUpload;
     bool m_stylusDown = false;
     std::string m_error;
 };

@@ -8,11 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
 // Last: its macros (None among them) would break the test library's names.
 #include <X11/X.h>
+
+static void PrintTo(const Rect& r, std::ostream* out) {
+    *out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
 
 namespace {
 
@@ -115,6 +120,59 @@ TEST_F(SdlBackendTest, PresentsTheBackBuffer) {
     auto wrongSize = Surface::Create(10, 10);
     backend.Present(*wrongSize);
     SUCCEED();
+}
+
+// Each frame painted over the last and presented: what reaches the window, the area uploaded,
+// and the picture shown, read back pixel by pixel.
+TEST_F(SdlBackendTest, OnlyAChangedFrameIsPresentedAndOnlyItsChangeUploaded) {
+    struct Step {
+        const char* what;
+        std::vector<Rect> painted;
+        std::uint16_t colour;
+        int pictures;
+        Rect upload;
+    };
+    const Step steps[] = {
+        {"the first frame goes up whole", {}, 0, 1, {0, 0, 240, 320}},
+        {"the same frame again is not presented", {}, 0, 1, {0, 0, 240, 320}},
+        {"a changed cell goes up alone", {{10, 20, 30, 40}}, 0xF81F, 2, {10, 20, 30, 40}},
+        {"painted the same again, nothing goes up",
+         {{10, 20, 30, 40}},
+         0xF81F,
+         2,
+         {10, 20, 30, 40}},
+        {"two changes go up in the one rectangle that holds both",
+         {{200, 300, 240, 320}, {100, 50, 101, 51}},
+         0x07E0,
+         3,
+         {100, 50, 240, 320}},
+    };
+    auto back = Surface::Create(240, 320);
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            back->SetPixel(x, y, static_cast<std::uint16_t>(x * 31 + y * 2049));
+        }
+    }
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (const Rect& r : step.painted) {
+            for (int y = r.top; y < r.bottom; ++y) {
+                for (int x = r.left; x < r.right; ++x) {
+                    back->SetPixel(x, y, step.colour);
+                }
+            }
+        }
+        backend.Present(*back);
+        EXPECT_EQ(step.pictures, backend.PicturesShown());
+        EXPECT_EQ(step.upload, backend.LastUpload());
+        const std::vector<std::uint16_t> shown = backend.ShownPicture();
+        ASSERT_EQ(240u * 320u, shown.size());
+        for (int y = 0; y < 320; ++y) {
+            for (int x = 0; x < 240; ++x) {
+                ASSERT_EQ(back->Pixel(x, y), shown[y * 240 + x]) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(SdlWindowScaleTest, WholeFactorsThatFitTheDesktop) {
