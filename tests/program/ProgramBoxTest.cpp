@@ -1,9 +1,10 @@
 // The system's message boxes of the built program, in a real window on a private X server: the
 // box of a closing save that failed, the game window's own, and the box of a start that could
 // not make its window. Each ends as not dismissed when another program destroys it or ends the
-// box program, at once with the game at a stop signal, and with the game when that is killed;
-// none outlives the game, nor holds its lock. Dismissed with its button, a box says so. The box
-// program run by hand ends only itself, and shows no box it cannot watch over or draw.
+// box program, at once with the game at a stop signal (one its launcher blocked too), and with
+// the game when that is killed; none outlives the game, nor holds its lock. Dismissed with its
+// button, a box says so. The box program run by hand ends only itself, and shows no box it
+// cannot watch over or draw.
 #include "platform/UserDataFolder.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/support/ProcessScan.h"
@@ -114,6 +115,8 @@ struct Row {
     int signal; // for StopSignal and BoxSignal
     // Started by a launcher that left SIGCHLD ignored.
     bool childEndsIgnored = false;
+    // Started by a launcher that blocked SIGTERM and SIGINT.
+    bool stopsBlocked = false;
 };
 
 constexpr Row kRows[] = {
@@ -122,6 +125,8 @@ constexpr Row kRows[] = {
     {"Sigterm", Ending::StopSignal, SIGTERM},
     {"Sigint", Ending::StopSignal, SIGINT},
     {"Sighup", Ending::StopSignal, SIGHUP},
+    {"SigtermUnderABlockingLauncher", Ending::StopSignal, SIGTERM, false, true},
+    {"SigintUnderABlockingLauncher", Ending::StopSignal, SIGINT, false, true},
     {"GameKilled", Ending::GameKilled, SIGKILL},
     {"BoxKilled", Ending::BoxSignal, SIGKILL},
     {"BoxTerminated", Ending::BoxSignal, SIGTERM},
@@ -137,6 +142,9 @@ std::vector<std::string> GameFor(const Row& row) {
     std::vector<std::string> argv = Program({"--screen", "240x320"});
     if (row.childEndsIgnored) {
         argv.insert(argv.begin(), {"/usr/bin/env", "--ignore-signal=CHLD"});
+    }
+    if (row.stopsBlocked) {
+        argv.insert(argv.begin(), {"/usr/bin/env", "--block-signal=TERM,INT"});
     }
     return argv;
 }
