@@ -82,8 +82,19 @@ std::string_view SignalName(int signal) {
 // The game has ended and is held in what follows, or a stop signal came and the loop's thread
 // is held: the process ends here, saying so where the closing save was not made. The stored
 // files are only ever replaced whole, so an end at any point leaves what was saved last.
-void EndAtDeadline(int) {
+void EndAtDeadline(int, siginfo_t* info, void* context) {
     if (!g_deadlineStarted) {
+        // An alarm the process was given (one set before its exec lives on) goes off as it
+        // would have.
+        const struct sigaction& given = g_previousAlarm;
+        if ((given.sa_flags & SA_SIGINFO) != 0) {
+            given.sa_sigaction(SIGALRM, info, context);
+        } else if (given.sa_handler == SIG_DFL) {
+            sigaction(SIGALRM, &given, nullptr);
+            std::raise(SIGALRM);
+        } else if (given.sa_handler != SIG_IGN) {
+            given.sa_handler(SIGALRM);
+        }
         return;
     }
     const EndStage stage = g_endStage;
@@ -189,8 +200,9 @@ Game::~Game() {
     // not the game's to end. The mask goes back before the actions, so that a signal the
     // launcher blocked waits for it as it did.
     if (g_deadlineSet.exchange(false)) {
-        ::alarm(0);
-        g_deadlineStarted = false;
+        if (g_deadlineStarted.exchange(false)) {
+            ::alarm(0);
+        }
         sigaction(SIGALRM, &g_previousAlarm, nullptr);
     }
     if (m_signalsInstalled) {
@@ -216,14 +228,16 @@ void Game::SetTitle(std::u16string_view utf16) {
 int Game::Run() {
     if (!g_deadlineSet) {
         struct sigaction action {};
-        action.sa_handler = EndAtDeadline;
+        action.sa_sigaction = EndAtDeadline;
+        action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
         sigaction(SIGALRM, &action, &g_previousAlarm);
         g_deadlineSet = true;
     }
     // A game run again starts with none of its last end's deadline.
-    ::alarm(0);
-    g_deadlineStarted = false;
+    if (g_deadlineStarted.exchange(false)) {
+        ::alarm(0);
+    }
     g_endStage = EndStage::Playing;
     g_endStatus = kStartFailedExitCode;
     if (!Start()) {

@@ -472,6 +472,25 @@ TEST(GameLoopDeathTest, ADestroyedGameCallsOffItsDeadline) {
         ::testing::ExitedWithCode(7), "^went on$");
 }
 
+// An alarm the process was given before the game ran (as one set before an exec lives on) still
+// ends it as it would have: the deadline's handler is only the game's once its deadline runs.
+TEST(GameLoopDeathTest, AnAlarmTheProcessWasGivenStillGoesOff) {
+    class EndlessGame : public Game {
+    public:
+        void OnFrame() override { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+    };
+    EXPECT_EXIT(
+        {
+            const Watchdog watchdog("the given alarm", std::chrono::seconds(10));
+            HeadlessBackend backend(240, 320);
+            PlatformBackend::SetActive(&backend);
+            EndlessGame game;
+            ::alarm(1);
+            game.Run();
+        },
+        ::testing::KilledBySignal(SIGALRM), "");
+}
+
 // The report comes from inside whatever call met the loss; a handler that meets it again while
 // it writes must not come round again, but end the process there.
 TEST(GameLoopDeathTest, ADisplayLostAgainInItsHandlerEndsAtOnce) {
