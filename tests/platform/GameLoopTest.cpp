@@ -365,6 +365,8 @@ struct HeldRow {
     int signal;
     int exitCode;
     const char* told; // what standard error reads, as a pattern
+    // Started with the stop signals, SIGCHLD and SIGALRM blocked, as by a launcher.
+    bool blocked = false;
 };
 
 void PrintTo(const HeldRow& row, std::ostream* out) {
@@ -420,6 +422,10 @@ const HeldRow kHeldRows[] = {
     {"SigtermHeldInAFrame", Held::InFrame, SIGTERM, 128 + SIGTERM,
      "^orvilane: SIGTERM came, but the game was held up and had not ended 3 s later, so it ended "
      "without its closing save; the game is as it was last saved\\.\n$"},
+    {"SigtermHeldInAFrameWhereItsSignalsWereBlocked", Held::InFrame, SIGTERM, 128 + SIGTERM,
+     "^orvilane: SIGTERM came, but the game was held up and had not ended 3 s later, so it ended "
+     "without its closing save; the game is as it was last saved\\.\n$",
+     true},
     {"SighupHeldInTheEnd", Held::InEnd, SIGHUP, 128 + SIGHUP,
      "^orvilane: SIGHUP came, but the game's end was held up and was not over 3 s later, so it "
      "ended there; the game is as it was last saved\\.\n$"},
@@ -437,6 +443,15 @@ TEST_P(GameLoopHeldDeathTest, TheProcessEndsWithinTheEndsPatience) {
     const HeldRow& row = GetParam();
     EXPECT_EXIT(
         {
+            // Before the watchdog's thread, which would take the signals otherwise.
+            if (row.blocked) {
+                sigset_t blocked;
+                sigemptyset(&blocked);
+                for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGCHLD, SIGALRM}) {
+                    sigaddset(&blocked, signal);
+                }
+                ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+            }
             // Longer than the patience; a hang turns into a failure.
             const Watchdog watchdog(row.name, std::chrono::seconds(Game::kEndPatienceSeconds + 7));
             HeldBackend backend;
