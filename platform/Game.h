@@ -7,7 +7,8 @@
 // exactly once, whether the program asks for it, the window is closed or destroyed by another
 // program, or SIGINT, SIGTERM or SIGHUP (the terminal closed) arrives: OnEnd, then the display is
 // released and the window destroyed, which ends the loop. A signal asks through OnStopSignal, a
-// destroyed window through OnWindowLost, on the loop's turn. While the game runs SIGPIPE and
+// destroyed window through OnWindowLost, on the loop's turn. The stop signals and SIGCHLD are
+// unblocked while the game runs, whatever mask it was started with. While it runs SIGPIPE and
 // SIGTTOU are ignored, so that a line written where the terminal was can neither end nor stop it,
 // and so is SIGXFSZ, so that a write past a file-size limit fails (and is told) rather than ends
 // the game with its state unsaved.
@@ -52,8 +53,14 @@ public:
     static constexpr int kStartFailedExitCode = 1;
 
     // Start, then steps until shutdown. 0 after a normal end, kStartFailedExitCode when the game
-    // could not start.
+    // could not start. Run is the process's run: once a stop signal has come, or the game has
+    // ended (OnEnd returned), the process has kEndPatienceSeconds to be done with the game,
+    // whatever its thread is held in. Past that it ends where it stands: with the status Run
+    // would have returned where the game had ended, or else with 128 + the signal and one line
+    // on standard error saying that the closing save was not made. Destroying the game calls
+    // the deadline off.
     int Run();
+    static constexpr unsigned kEndPatienceSeconds = 3;
     // Opens the window and the display and calls OnInit; false (after a fatal-error box when
     // the window or display failed) when the game is not running afterwards. A start that runs
     // out of memory shows kNoMemoryText in a fatal-error box and ends the process with

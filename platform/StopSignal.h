@@ -1,6 +1,6 @@
 // StopSignal: the flag that SIGINT, SIGTERM and SIGHUP raise while a game runs. The game's
-// handlers only raise it (Game), and its loop takes it at the start of the next turn; a box that
-// stands gives way to it at once, wherever it was shown.
+// handlers raise it, and start the end's deadline besides (Game), and its loop takes it at the
+// start of the next turn; a box that stands gives way to it at once, wherever it was shown.
 #pragma once
 
 #include <csignal>

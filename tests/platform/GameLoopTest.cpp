@@ -5,6 +5,7 @@
 #include "platform/ProgramResources.h"
 #include "platform/TickCount.h"
 #include "tests/support/IgnoredSignal.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -308,6 +313,197 @@ TEST_F(GameLoopTest, AGameStartedWithSigchldIgnoredSeesItsChildrenEnd) {
         game.Shutdown();
     }
     EXPECT_TRUE(childEnds.StillIgnored());
+}
+
+// A launcher may block the signals the game relies on (as a script's sigmask does, across its
+// exec): the game unblocks them while it runs, ends on each stop signal, and puts the mask back.
+TEST_F(GameLoopTest, AGameStartedWithItsSignalsBlockedEndsOnEachStopSignal) {
+    const int relied[] = {SIGINT, SIGTERM, SIGHUP, SIGCHLD};
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    for (const int signal : relied) {
+        sigaddset(&blocked, signal);
+    }
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &before);
+    for (const int stop : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(stop));
+        sigset_t inPlay, after;
+        {
+            RecordingGame game;
+            ASSERT_TRUE(game.Start());
+            ::pthread_sigmask(SIG_SETMASK, nullptr, &inPlay);
+            std::raise(stop);
+            game.Step();
+            EXPECT_EQ(1, game.ends);
+        }
+        ::pthread_sigmask(SIG_SETMASK, nullptr, &after);
+        for (const int signal : relied) {
+            EXPECT_FALSE(sigismember(&inPlay, signal)) << ::strsignal(signal);
+            EXPECT_TRUE(sigismember(&after, signal)) << ::strsignal(signal);
+        }
+        // A signal left waiting is taken here rather than by its default action.
+        const timespec now{0, 0};
+        while (::sigtimedwait(&blocked, nullptr, &now) > 0) {
+        }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+// As a library call does that waits for what never comes (a thread that could not be made).
+void HoldForever() {
+    std::mutex mutex;
+    std::condition_variable never;
+    std::unique_lock<std::mutex> lock(mutex);
+    never.wait(lock, [] { return false; });
+}
+
+// Where the loop's thread is held, and which stop signal comes first (0 for none).
+enum class Held { Nowhere, InStart, InFrame, InEnd, InClose };
+struct HeldRow {
+    const char* name;
+    Held held;
+    int signal;
+    int exitCode;
+    const char* told; // what standard error reads, as a pattern
+    // Started with the stop signals, SIGCHLD and SIGALRM blocked, as by a launcher.
+    bool blocked = false;
+};
+
+void PrintTo(const HeldRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class HeldBackend : public HeadlessBackend {
+public:
+    HeldBackend() : HeadlessBackend(240, 320) {}
+    void CloseWindow() override {
+        if (holdClose) {
+            HoldForever();
+        }
+        HeadlessBackend::CloseWindow();
+    }
+    bool holdClose = false;
+};
+
+class HeldGame : public Game {
+public:
+    explicit HeldGame(const HeldRow& row) : m_row(row) {}
+    bool OnInit() override {
+        if (m_row.held == Held::InStart) {
+            std::raise(m_row.signal);
+            HoldForever();
+        }
+        return true;
+    }
+    void OnFrame() override {
+        if (m_row.signal != 0) {
+            std::raise(m_row.signal);
+        } else {
+            Shutdown();
+        }
+        if (m_row.held == Held::InFrame) {
+            HoldForever();
+        }
+    }
+    void OnEnd() override {
+        if (m_row.held == Held::InEnd) {
+            HoldForever();
+        }
+    }
+
+private:
+    const HeldRow& m_row;
+};
+
+const HeldRow kHeldRows[] = {
+    {"SigintHeldInTheStart", Held::InStart, SIGINT, 128 + SIGINT,
+     "^orvilane: SIGINT came, but the game was held up and had not ended 3 s later, so it ended "
+     "without its closing save; the game is as it was last saved\\.\n$"},
+    {"SigtermHeldInAFrame", Held::InFrame, SIGTERM, 128 + SIGTERM,
+     "^orvilane: SIGTERM came, but the game was held up and had not ended 3 s later, so it ended "
+     "without its closing save; the game is as it was last saved\\.\n$"},
+    {"SigtermHeldInAFrameWhereItsSignalsWereBlocked", Held::InFrame, SIGTERM, 128 + SIGTERM,
+     "^orvilane: SIGTERM came, but the game was held up and had not ended 3 s later, so it ended "
+     "without its closing save; the game is as it was last saved\\.\n$",
+     true},
+    {"SighupHeldInTheEnd", Held::InEnd, SIGHUP, 128 + SIGHUP,
+     "^orvilane: SIGHUP came, but the game's end was held up and was not over 3 s later, so it "
+     "ended there; the game is as it was last saved\\.\n$"},
+    {"SigtermThenHeldClosingTheWindow", Held::InClose, SIGTERM, 0, "^$"},
+    {"EndedThenHeldClosingTheWindow", Held::InClose, 0, 0, "^$"},
+};
+
+// Each row is a test of its own, so that their waits run side by side.
+class GameLoopHeldDeathTest : public testing::TestWithParam<HeldRow> {};
+
+// Once a stop signal has come, or the game has ended, the process is gone within the end's
+// patience whatever the loop's thread is held in, with a line where the closing save was not
+// made, and the status Run would have returned where it was.
+TEST_P(GameLoopHeldDeathTest, TheProcessEndsWithinTheEndsPatience) {
+    const HeldRow& row = GetParam();
+    EXPECT_EXIT(
+        {
+            // Before the watchdog's thread, which would take the signals otherwise.
+            if (row.blocked) {
+                sigset_t blocked;
+                sigemptyset(&blocked);
+                for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGCHLD, SIGALRM}) {
+                    sigaddset(&blocked, signal);
+                }
+                ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+            }
+            // Longer than the patience; a hang turns into a failure.
+            const Watchdog watchdog(row.name, std::chrono::seconds(Game::kEndPatienceSeconds + 7));
+            HeldBackend backend;
+            backend.holdClose = row.held == Held::InClose;
+            PlatformBackend::SetActive(&backend);
+            HeldGame game(row);
+            game.Run();
+        },
+        ::testing::ExitedWithCode(row.exitCode), row.told);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryHold, GameLoopHeldDeathTest, testing::ValuesIn(kHeldRows),
+                         [](const testing::TestParamInfo<HeldRow>& info) {
+                             return info.param.name;
+                         });
+
+// The process goes on once the game is gone: the deadline was the game's.
+const HeldRow kEndedBySigterm{"EndedBySigterm", Held::Nowhere, SIGTERM, 0, ""};
+
+TEST(GameLoopDeathTest, ADestroyedGameCallsOffItsDeadline) {
+    EXPECT_EXIT(
+        {
+            HeadlessBackend backend(240, 320);
+            PlatformBackend::SetActive(&backend);
+            {
+                HeldGame game(kEndedBySigterm);
+                game.Run();
+            }
+            std::this_thread::sleep_for(std::chrono::seconds(Game::kEndPatienceSeconds + 1));
+            std::fputs("went on", stderr);
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "^went on$");
+}
+
+// An alarm the process was given before the game ran (as one set before an exec lives on) still
+// ends it as it would have: the deadline's handler is only the game's once its deadline runs.
+TEST(GameLoopDeathTest, AnAlarmTheProcessWasGivenStillGoesOff) {
+    class EndlessGame : public Game {
+    public:
+        void OnFrame() override { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+    };
+    EXPECT_EXIT(
+        {
+            const Watchdog watchdog("the given alarm", std::chrono::seconds(10));
+            HeadlessBackend backend(240, 320);
+            PlatformBackend::SetActive(&backend);
+            EndlessGame game;
+            ::alarm(1);
+            game.Run();
+        },
+        ::testing::KilledBySignal(SIGALRM), "");
 }
 
 // The report comes from inside whatever call met the loss; a handler that meets it again while

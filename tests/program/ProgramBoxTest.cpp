@@ -2,9 +2,10 @@
 // box of a closing save that failed, the game window's own, which stands on the screen over that
 // window with a window manager and without, and the box of a start that could not make its
 // window. Each ends as not dismissed when another program destroys it or ends the
-// box program, at once with the game at a stop signal, and with the game when that is killed;
-// none outlives the game, nor holds its lock. Dismissed with its button, a box says so. The box
-// program run by hand ends only itself, and shows no box it cannot watch over or draw.
+// box program, at once with the game at a stop signal (one its launcher blocked too), and with
+// the game when that is killed; none outlives the game, nor holds its lock. Dismissed with its
+// button, a box says so. The box program run by hand ends only itself, and shows no box it
+// cannot watch over or draw.
 #include "platform/UserDataFolder.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/support/ProcessScan.h"
@@ -120,6 +121,8 @@ struct Row {
     // game could not see are both not dismissed: whether the game sees its box's end shows only
     // where the box is dismissed with its button.)
     bool childEndsIgnored = false;
+    // Started by a launcher that blocked SIGTERM and SIGINT.
+    bool stopsBlocked = false;
 };
 
 constexpr Row kRows[] = {
@@ -128,6 +131,8 @@ constexpr Row kRows[] = {
     {"Sigterm", Ending::StopSignal, SIGTERM},
     {"Sigint", Ending::StopSignal, SIGINT},
     {"Sighup", Ending::StopSignal, SIGHUP},
+    {"SigtermUnderABlockingLauncher", Ending::StopSignal, SIGTERM, false, true},
+    {"SigintUnderABlockingLauncher", Ending::StopSignal, SIGINT, false, true},
     {"GameKilled", Ending::GameKilled, SIGKILL},
     {"BoxKilled", Ending::BoxSignal, SIGKILL},
     {"BoxTerminated", Ending::BoxSignal, SIGTERM},
@@ -138,17 +143,21 @@ bool KillsTheGame(const Row& row) {
     return row.ending == Ending::GameKilled || row.ending == Ending::BoxStoppedGameKilled;
 }
 
-// The game, started by a launcher that left SIGCHLD ignored or not.
-std::vector<std::string> GameFor(bool childEndsIgnored) {
+// The game, started by a launcher that left SIGCHLD ignored, or blocked SIGTERM and SIGINT, or
+// neither.
+std::vector<std::string> GameFor(bool childEndsIgnored, bool stopsBlocked = false) {
     std::vector<std::string> argv = Program({"--screen", "240x320"});
     if (childEndsIgnored) {
         argv.insert(argv.begin(), {"/usr/bin/env", "--ignore-signal=CHLD"});
+    }
+    if (stopsBlocked) {
+        argv.insert(argv.begin(), {"/usr/bin/env", "--block-signal=TERM,INT"});
     }
     return argv;
 }
 
 std::vector<std::string> GameFor(const Row& row) {
-    return GameFor(row.childEndsIgnored);
+    return GameFor(row.childEndsIgnored, row.stopsBlocked);
 }
 
 std::string BoxProgramPath() {

@@ -1,5 +1,6 @@
 // The built program in a real window on a private X server: the window appears, and a stop
-// signal ends the game as closing it does. Another program that destroys the window, or cuts
+// signal ends the game as closing it does, one its launcher blocked too, and within seconds
+// where a thread limit holds the game up. Another program that destroys the window, or cuts
 // the game's connection, ends the game at once with it written and one line that says so, and so
 // does the window manager's close, without a line: these run with a window manager too; a flood of
 // refused requests, and a destruction that another program only claims, leave play going on.
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -91,10 +94,11 @@ private:
 // set last).
 class WindowedGame {
 public:
+    // The launcher's command line, where one is given, comes before the game's.
     explicit WindowedGame(const XServer& server, const std::filesystem::path& data,
-                          int refusalsPerPoll = 0)
+                          int refusalsPerPoll = 0, std::vector<std::string> launcher = {})
         : m_server(server),
-          m_game(Program({"--screen", "240x320"}), Environment(data, refusalsPerPoll)) {
+          m_game(Launched(std::move(launcher)), Environment(data, refusalsPerPoll)) {
         m_windows = server.WaitForWindowsOf(m_game.Pid());
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (Window() != 0 && !HasIcon() && std::chrono::steady_clock::now() < deadline) {
@@ -122,6 +126,11 @@ public:
     std::string Id() const { return std::to_string(Window()); }
 
 private:
+    static std::vector<std::string> Launched(std::vector<std::string> launcher) {
+        const std::vector<std::string> game = Program({"--screen", "240x320"});
+        launcher.insert(launcher.end(), game.begin(), game.end());
+        return launcher;
+    }
     Env Environment(const std::filesystem::path& data, int refusalsPerPoll) const {
         Env env = m_server.Env();
         env.emplace_back(UserDataFolder::kVariable, data.string());
@@ -242,6 +251,59 @@ TEST(ProgramWindow, TheGameShowsItsWindowAndEndsAtAStopSignal) {
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(), 0) << game.Errors();
     EXPECT_FALSE(server.WindowExists(windows.front()));
+}
+
+// Started by a launcher that blocked SIGTERM and SIGINT across its exec, the game in play still
+// ends on each, written.
+TEST(ProgramWindow, AGameWhoseLauncherBlockedItsStopSignalsEndsOnEach) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(::strsignal(signal));
+        XServer server;
+        ASSERT_TRUE(server.Ok()) << server.Problem();
+        ScratchFolders folders;
+        const StoredState state(folders.Data());
+        WindowedGame game(server, folders.Data(), 0, {"/usr/bin/env", "--block-signal=TERM,INT"});
+        ASSERT_TRUE(game.Started()) << game.Seen();
+        game.Process().Signal(signal);
+        EXPECT_EQ(game.Process().Wait(std::chrono::seconds(10)), 0) << game.Process().Errors();
+        EXPECT_EQ(game.Process().Errors(), "");
+        EXPECT_TRUE(state.Rewritten());
+    }
+}
+
+// Under a limit on its threads below what the software renderer starts (one per processor), the
+// game's thread may wait for ever on one that was never made: a stop signal still ends it within
+// seconds, with a line where its closing save was not made. Root is held to no such limit, so
+// the game runs as nobody.
+TEST(ProgramWindow, AGameUnderAThreadLimitEndsWithinSecondsOfAStopSignal) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can run the game as nobody";
+    }
+    XServer server;
+    ASSERT_TRUE(server.Ok()) << server.Problem();
+    ScratchFolders folders;
+    std::filesystem::permissions(folders.Data().parent_path(), std::filesystem::perms::all);
+    std::filesystem::permissions(folders.Data(), std::filesystem::perms::all);
+    Env env = server.Env();
+    env.emplace_back(UserDataFolder::kVariable, folders.Data().string());
+    ChildProcess game({"/usr/bin/setpriv", "--reuid", "65534", "--regid", "65534", "--clear-groups",
+                       "/usr/bin/prlimit", "--nproc=3", "--", ORV_PROGRAM, "--screen", "240x320"},
+                      env);
+    server.WaitForWindowsOf(game.Pid(), std::chrono::seconds(5));
+    game.Signal(SIGTERM);
+    const auto signalled = std::chrono::steady_clock::now();
+    const int code = game.Wait(std::chrono::seconds(30));
+    // Its patience of 3 s, with room.
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(5));
+    const std::string errors = game.Errors();
+    if (code == 0) {
+        EXPECT_EQ(errors, "");
+    } else {
+        EXPECT_EQ(code, 128 + SIGTERM);
+        EXPECT_EQ(errors, "orvilane: SIGTERM came, but the game was held up and had not ended 3 s "
+                          "later, so it ended without its closing save; the game is as it was "
+                          "last saved.\n");
+    }
 }
 
 // With no window manager, and with one that frames the window.
