@@ -435,6 +435,13 @@ bool SdlBackend::OpenWindow(const WindowSettings& settings) {
     // The game class installs its own SIGINT and SIGTERM handling.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // SDL's own renderer and the window's plain framebuffer: a picture this small needs no GPU,
+    // and where OpenGL is the software driver (no GPU, a remote or virtual display) that driver
+    // runs a thread per processor, keeps them busy, waits for ever for a thread that a thread
+    // limit kept from being made, and can crash in them when another program destroys the window
+    // as it draws. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION set in the environment win.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool driverAsked = asked != nullptr && *asked != '\0';
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -271,10 +271,10 @@ TEST(ProgramWindow, AGameWhoseLauncherBlockedItsStopSignalsEndsOnEach) {
     }
 }
 
-// Under a limit on its threads below what the software renderer starts (one per processor), the
-// game's thread may wait for ever on one that was never made: a stop signal still ends it within
-// seconds, with a line where its closing save was not made. Root is held to no such limit, so
-// the game runs as nobody.
+// Under a limit on its threads below what OpenGL's software driver starts (one per processor),
+// asked for by name here, the game's thread may wait for ever on one that was never made: a stop
+// signal still ends it within seconds, with a line where its closing save was not made. Root is
+// held to no such limit, so the game runs as nobody.
 TEST(ProgramWindow, AGameUnderAThreadLimitEndsWithinSecondsOfAStopSignal) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can run the game as nobody";
@@ -286,6 +286,7 @@ TEST(ProgramWindow, AGameUnderAThreadLimitEndsWithinSecondsOfAStopSignal) {
     std::filesystem::permissions(folders.Data(), std::filesystem::perms::all);
     Env env = server.Env();
     env.emplace_back(UserDataFolder::kVariable, folders.Data().string());
+    env.emplace_back("SDL_RENDER_DRIVER", "opengl");
     ChildProcess game({"/usr/bin/setpriv", "--reuid", "65534", "--regid", "65534", "--clear-groups",
                        "/usr/bin/prlimit", "--nproc=3", "--", ORV_PROGRAM, "--screen", "240x320"},
                       env);

@@ -28,6 +28,9 @@ public:
             return;
         }
         m_home = home;
+        // A window manager that was ended leaves its name on the root window: only the new one's
+        // counts.
+        server.Run({"xprop", "-root", "-remove", "_NET_SUPPORTING_WM_CHECK"});
         m_pid = ::fork();
         if (m_pid == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
