@@ -272,38 +272,50 @@ TEST(ProgramWindow, AGameWhoseLauncherBlockedItsStopSignalsEndsOnEach) {
 }
 
 // Under a limit on its threads below what OpenGL's software driver starts (one per processor),
-// asked for by name here, the game's thread may wait for ever on one that was never made: a stop
-// signal still ends it within seconds, with a line where its closing save was not made. Root is
-// held to no such limit, so the game runs as nobody.
+// the game's own renderer, which starts none, comes up and ends on a stop signal as ever.
+// With that driver asked for by name, the game's thread may wait for ever on one that was never
+// made: a stop signal still ends it within seconds, with a line where its closing save was not
+// made. Root is held to no such limit, so the game runs as nobody.
 TEST(ProgramWindow, AGameUnderAThreadLimitEndsWithinSecondsOfAStopSignal) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can run the game as nobody";
     }
-    XServer server;
-    ASSERT_TRUE(server.Ok()) << server.Problem();
-    ScratchFolders folders;
-    std::filesystem::permissions(folders.Data().parent_path(), std::filesystem::perms::all);
-    std::filesystem::permissions(folders.Data(), std::filesystem::perms::all);
-    Env env = server.Env();
-    env.emplace_back(UserDataFolder::kVariable, folders.Data().string());
-    env.emplace_back("SDL_RENDER_DRIVER", "opengl");
-    ChildProcess game({"/usr/bin/setpriv", "--reuid", "65534", "--regid", "65534", "--clear-groups",
-                       "/usr/bin/prlimit", "--nproc=3", "--", ORV_PROGRAM, "--screen", "240x320"},
-                      env);
-    server.WaitForWindowsOf(game.Pid(), std::chrono::seconds(5));
-    game.Signal(SIGTERM);
-    const auto signalled = std::chrono::steady_clock::now();
-    const int code = game.Wait(std::chrono::seconds(30));
-    // Its patience of 3 s, with room.
-    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(5));
-    const std::string errors = game.Errors();
-    if (code == 0) {
-        EXPECT_EQ(errors, "");
-    } else {
-        EXPECT_EQ(code, 128 + SIGTERM);
-        EXPECT_EQ(errors, "orvilane: SIGTERM came, but the game was held up and had not ended 3 s "
-                          "later, so it ended without its closing save; the game is as it was "
-                          "last saved.\n");
+    const struct {
+        const char* renderer;
+        bool comesUp;
+    } cases[] = {{"", true}, {"opengl", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.renderer);
+        XServer server;
+        ASSERT_TRUE(server.Ok()) << server.Problem();
+        ScratchFolders folders;
+        std::filesystem::permissions(folders.Data().parent_path(), std::filesystem::perms::all);
+        std::filesystem::permissions(folders.Data(), std::filesystem::perms::all);
+        Env env = server.Env();
+        env.emplace_back(UserDataFolder::kVariable, folders.Data().string());
+        env.emplace_back("SDL_RENDER_DRIVER", c.renderer);
+        ChildProcess game({"/usr/bin/setpriv", "--reuid", "65534", "--regid", "65534",
+                           "--clear-groups", "/usr/bin/prlimit", "--nproc=3", "--", ORV_PROGRAM,
+                           "--screen", "240x320"},
+                          env);
+        const bool shown = !server.WaitForWindowsOf(game.Pid(), std::chrono::seconds(5)).empty();
+        EXPECT_TRUE(shown || !c.comesUp) << game.Errors();
+        game.Signal(SIGTERM);
+        const auto signalled = std::chrono::steady_clock::now();
+        const int code = game.Wait(std::chrono::seconds(30));
+        // Its patience of 3 s, with room.
+        EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(5));
+        const std::string errors = game.Errors();
+        if (code == 0 || c.comesUp) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_EQ(code, 128 + SIGTERM);
+            EXPECT_EQ(errors,
+                      "orvilane: SIGTERM came, but the game was held up and had not ended 3 s "
+                      "later, so it ended without its closing save; the game is as it was "
+                      "last saved.\n");
+        }
     }
 }
 
