@@ -293,7 +293,9 @@ TEST(ProgramWindow, AGameUnderAThreadLimitEndsWithinSecondsOfAStopSignal) {
         std::filesystem::permissions(folders.Data(), std::filesystem::perms::all);
         Env env = server.Env();
         env.emplace_back(UserDataFolder::kVariable, folders.Data().string());
-        env.emplace_back("SDL_RENDER_DRIVER", c.renderer);
+        if (*c.renderer != '\0') {
+            env.emplace_back("SDL_RENDER_DRIVER", c.renderer);
+        }
         ChildProcess game({"/usr/bin/setpriv", "--reuid", "65534", "--regid", "65534",
                            "--clear-groups", "/usr/bin/prlimit", "--nproc=3", "--", ORV_PROGRAM,
                            "--screen", "240x320"},
