@@ -141,8 +141,7 @@ void EndStartForLackOfMemory() {
     } else {
         const std::string_view parts[] = {Game::kFatalErrorTitle, ": ", Game::kNoMemoryText, "\n"};
         for (const std::string_view part : parts) {
-            [[maybe_unused]] const ssize_t written =
-                ::write(STDERR_FILENO, part.data(), part.size());
+            Tell(part);
         }
     }
     std::_Exit(Game::kStartFailedExitCode);
