@@ -22,8 +22,9 @@ public:
     // Unique among the surfaces of the process, for those who keep a note of what one held.
     std::uint64_t Serial() const { return m_serial; }
     // Counts the accesses that may write the pixels (Lock, Row and SetPixel of a non-const
-    // surface): a note taken with the count still stands while the count is unchanged, as long
-    // as no pointer is kept from an earlier access and written through later.
+    // surface, and each drawing operation of the rasterizer onto it): a note taken with the count
+    // still stands while the count is unchanged, as long as no pointer is kept from an earlier
+    // access and written through later.
     std::uint64_t Writes() const { return m_writes; }
 
     // The pixels stay where they are for the surface's lifetime; Unlock is a no-op kept for
@@ -54,6 +55,14 @@ public:
     void ClearColorKey() { m_hasKey = false; }
 
 private:
+    // The rasterizer counts one write for each drawing operation and then walks the rows
+    // uncounted, since a count in its loops slows them.
+    friend class Rasterizer;
+    void CountWrite() { ++m_writes; }
+    std::uint16_t* UncountedRow(int y) {
+        return m_pixels.get() + static_cast<std::ptrdiff_t>(y) * m_pitch;
+    }
+
     Surface(int width, int height, std::unique_ptr<std::uint16_t[]> pixels);
 
     int m_width;
