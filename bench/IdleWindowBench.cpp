@@ -3,6 +3,13 @@
 // per second of idling, measured over ten seconds from the given time after its start (7 s:
 // just after the splash; 75 s: after the first minute's repaints). Counters: cpu_ms_per_s, and
 // core_percent, the share of one core.
+//
+// Figures on the team's machine (15-core EPYC, shared; they vary by about half a point), share
+// of one core at 480x640, 240x320 scale 2 from 7 s, then the same from 75 s:
+//   every frame uploaded and presented whole:           25    18
+//   only what changed uploaded, nothing when nothing:   5.3   3.3   3.5   2.7
+//   a font's strip filled again only when it changed,
+//   the close check pumping only when X sent something: 4.5   3.1   3.0   2.5
 #include "platform/UserDataFolder.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolders.h"

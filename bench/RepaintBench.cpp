@@ -1,11 +1,13 @@
 // A full-screen repaint at 480x640 as the game draws one: a fill, a tiled background, the 81
 // keyed board cells and a few alpha-blended skins, all through the image layer onto the screen
-// image. Presenting through SDL (the comparison with the picture shown, the upload of what
-// changed and the render, under whatever video driver the environment selects; dummy when
-// none) is measured on its own.
+// image; and a caption drawn in a tinted alpha font. Presenting through SDL (the comparison with
+// the picture shown, the upload of what changed and the render, under whatever video driver the
+// environment selects; dummy when none) is measured on its own.
+#include "media/AlphaImage.h"
 #include "media/Graphics.h"
 #include "media/PlainImage.h"
 #include "platform/Display.h"
+#include "platform/ImageCodec.h"
 #include "platform/Rasterizer.h"
 #include "platform/SdlBackend.h"
 
@@ -105,6 +107,35 @@ void BM_HalfOpacityFill(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HalfOpacityFill)->Unit(benchmark::kMicrosecond);
+
+// A caption in an alpha font as a button draws one: the font tinted, then four glyphs drawn from
+// its strip, as wide as the game's (3501 x 36). Argument: 1 where every other caption asks for
+// another colour, as captions in black and in white alternate on a screen.
+void BM_TintedCaption(benchmark::State& state) {
+    Scene scene;
+    PlainImage* screen = Graphics::Instance().GetScreenImage();
+    auto strip = Surface::Create(3501, 36);
+    for (int x = 0; x < 3501; x += 2) {
+        for (int y = 4; y < 30; ++y) {
+            strip->SetPixel(x, y, 0xFFFF);
+        }
+    }
+    AlphaImage font;
+    font.LoadFromMemory(ImageCodec::EncodeBmp565(*strip, {0, 0, 3501, 36}));
+    const bool alternate = state.range(0) != 0;
+    std::uint32_t colour = 0;
+    for (auto _ : state) {
+        if (alternate) {
+            colour ^= 0xFFFFFF;
+        }
+        font.Tint(colour);
+        for (int i = 0; i < 4; ++i) {
+            font.Blit(kScreen, 255, i * 20, 0, i * 20 + 20, 36, 100 + i * 20, 300, screen);
+        }
+        benchmark::DoNotOptimize(scene.back->Row(0));
+    }
+}
+BENCHMARK(BM_TintedCaption)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Each presentation finds a changed area of the given size at the top left (the whole screen:
 // every pixel new, as on a change of screen; none: the same picture again, as while the game

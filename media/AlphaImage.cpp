@@ -119,10 +119,26 @@ void AlphaImage::Create(int width, int height) {
     StorePair(Surface::Create(width, height), Surface::Create(width, height));
 }
 
+// A font is tinted before each text it draws, mostly in the colour it already has: its strip is
+// filled again only when the colour, the rectangle or the strip changed since the last fill. Only
+// an opaque fill is noted, since a blended one changes the strip again each time.
 void AlphaImage::Tint(std::uint32_t colour) {
-    if (m_tintable) {
-        FillRect(m_activeRect, 255, m_activeRect.left, m_activeRect.top, m_activeRect.right,
-                 m_activeRect.bottom, colour);
+    if (!m_tintable) {
+        return;
+    }
+    const std::uint16_t value = ToRgb565(colour);
+    if (m_surface && m_tinted.serial == m_surface->Serial() &&
+        m_tinted.writes == m_surface->Writes() && m_tinted.colour == value &&
+        m_tinted.rect == m_activeRect) {
+        return;
+    }
+    m_tinted = {};
+    const std::uint64_t before = m_surface ? m_surface->Writes() : 0;
+    FillRect565(m_activeRect, 255, m_activeRect.left, m_activeRect.top, m_activeRect.right,
+                m_activeRect.bottom, value);
+    if (m_surface && m_surface->Writes() != before &&
+        Rasterizer::WeightOf(CombineOpacity(255, m_alpha)) == 32) {
+        m_tinted = {m_surface->Serial(), m_surface->Writes(), value, m_activeRect};
     }
 }
 

@@ -53,4 +53,13 @@ private:
 
     Surface* m_alphaSurface = nullptr;
     bool m_tintable = false;
+    // What the last tint left in the colour surface, as long as nothing has written there since:
+    // the surface's serial (0 for none) and write count, the colour and the rectangle.
+    struct TintNote {
+        std::uint64_t serial = 0;
+        std::uint64_t writes = 0;
+        std::uint16_t colour = 0;
+        Rect rect;
+    };
+    TintNote m_tinted;
 };

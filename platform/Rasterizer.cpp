@@ -144,6 +144,7 @@ void Rasterizer::BlitSilhouette(const Surface& source, const Rect& sourceRect, i
 
 void Rasterizer::BlitWhite(const Surface& source, const Rect& sourceRect, int x, int y,
                            bool white) {
+    m_target->CountWrite();
     const int w = WeightOf(m_opacity);
     if (w == 0 || m_clip.IsEmpty()) {
         return;
@@ -161,7 +162,7 @@ void Rasterizer::BlitWhite(const Surface& source, const Rect& sourceRect, int x,
     if (white) {
         for (std::int64_t j = r.j0; j < r.j1; ++j) {
             const std::uint16_t* s = source.Row(static_cast<int>(sourceRect.top + j)) + sx;
-            std::uint16_t* d = m_target->Row(static_cast<int>(y + j)) + dx;
+            std::uint16_t* d = TargetRow(static_cast<int>(y + j)) + dx;
             for (int i = 0; i < n; ++i) {
                 if (!keyed || s[i] != key) {
                     d[i] = w == 32 ? kWhite : Mix(kWhite, d[i], w);
@@ -179,7 +180,7 @@ void Rasterizer::BlitWhite(const Surface& source, const Rect& sourceRect, int x,
     for (std::int64_t k = 0; k < r.j1 - r.j0; ++k) {
         const std::int64_t j = upward ? r.j1 - 1 - k : r.j0 + k;
         const std::uint16_t* s = source.Row(static_cast<int>(sourceRect.top + j)) + sx;
-        std::uint16_t* d = m_target->Row(static_cast<int>(y + j)) + dx;
+        std::uint16_t* d = TargetRow(static_cast<int>(y + j)) + dx;
         if (reverse) {
             BlitRow<true>(d, s, n, keyed, key, w);
         } else {
@@ -190,6 +191,7 @@ void Rasterizer::BlitWhite(const Surface& source, const Rect& sourceRect, int x,
 
 void Rasterizer::BlitThroughMagenta(const Surface& source, const Rect& sourceRect, int x, int y,
                                     const Surface& background, int backgroundX, int backgroundY) {
+    m_target->CountWrite();
     const int w = WeightOf(m_opacity);
     if (w == 0 || m_clip.IsEmpty()) {
         return;
@@ -208,7 +210,7 @@ void Rasterizer::BlitThroughMagenta(const Surface& source, const Rect& sourceRec
             source.Row(static_cast<int>(sourceRect.top + j)) + sourceRect.left + r.i0;
         const std::uint16_t* b = background.Row(static_cast<int>(backgroundY + j)) + backgroundX +
                                  static_cast<int>(r.i0);
-        std::uint16_t* d = m_target->Row(static_cast<int>(y + j)) + x + r.i0;
+        std::uint16_t* d = TargetRow(static_cast<int>(y + j)) + x + r.i0;
         for (int i = 0; i < n; ++i) {
             const std::uint16_t p = s[i] == kMagenta ? b[i] : s[i];
             d[i] = w == 32 ? p : Mix(p, d[i], w);
@@ -217,6 +219,7 @@ void Rasterizer::BlitThroughMagenta(const Surface& source, const Rect& sourceRec
 }
 
 void Rasterizer::SoftEdge(const Surface& source, const Rect& sourceRect, int x, int y) {
+    m_target->CountWrite();
     const int w = WeightOf(m_opacity);
     if (w == 0 || m_clip.IsEmpty()) {
         return;
@@ -236,7 +239,7 @@ void Rasterizer::SoftEdge(const Surface& source, const Rect& sourceRect, int x, 
         const std::uint16_t* above = source.Row(sy - 1);
         const std::uint16_t* row = source.Row(sy);
         const std::uint16_t* below = source.Row(sy + 1);
-        std::uint16_t* d = m_target->Row(static_cast<int>(y + j));
+        std::uint16_t* d = TargetRow(static_cast<int>(y + j));
         for (std::int64_t i = inner.i0; i < inner.i1; ++i) {
             const int sx = static_cast<int>(sourceRect.left + i);
             const int dx = static_cast<int>(x + i);
@@ -259,6 +262,7 @@ void Rasterizer::SoftEdge(const Surface& source, const Rect& sourceRect, int x, 
 
 void Rasterizer::BlitAlpha(const Surface& colour, const Surface& alpha, const Rect& sourceRect,
                            int x, int y) {
+    m_target->CountWrite();
     if (WeightOf(m_opacity) == 0 || m_clip.IsEmpty()) {
         return;
     }
@@ -275,7 +279,7 @@ void Rasterizer::BlitAlpha(const Surface& colour, const Surface& alpha, const Re
         const int sy = static_cast<int>(sourceRect.top + j);
         const std::uint16_t* c = colour.Row(sy) + sx;
         const std::uint16_t* a = alpha.Row(sy) + sx;
-        std::uint16_t* d = m_target->Row(static_cast<int>(y + j)) + x + r.i0;
+        std::uint16_t* d = TargetRow(static_cast<int>(y + j)) + x + r.i0;
         for (int i = 0; i < n; ++i) {
             const int wgt = CoverageWeight(a[i], opacity);
             if (wgt == 32) {
@@ -300,6 +304,7 @@ void Rasterizer::StretchAlpha(const Surface& colour, const Surface& alpha, const
 // is stepped exactly with a remainder so that no rounding drift creeps in along a row.
 void Rasterizer::StretchImpl(const Surface& source, const Surface* alpha, const Rect& sourceRect,
                              const Rect& destRect) {
+    m_target->CountWrite();
     const int w = WeightOf(m_opacity);
     if (w == 0 || sourceRect.IsEmpty() || destRect.IsEmpty()) {
         return;
@@ -323,7 +328,7 @@ void Rasterizer::StretchImpl(const Surface& source, const Surface* alpha, const 
         }
         const std::uint16_t* s = source.Row(static_cast<int>(sy));
         const std::uint16_t* a = alpha ? alpha->Row(static_cast<int>(sy)) : nullptr;
-        std::uint16_t* d = m_target->Row(y);
+        std::uint16_t* d = TargetRow(y);
         const std::int64_t k0 = visible.left - destRect.left;
         std::int64_t q = k0 * sw / dw, rem = k0 * sw % dw;
         for (int x = visible.left; x < visible.right; ++x) {
@@ -350,6 +355,7 @@ void Rasterizer::StretchImpl(const Surface& source, const Surface* alpha, const 
 }
 
 void Rasterizer::BlitRotated(const Surface& source, int centreX, int centreY, float angle) {
+    m_target->CountWrite();
     const int w = WeightOf(m_opacity);
     if (w == 0 || m_clip.IsEmpty()) {
         return;
@@ -365,7 +371,7 @@ void Rasterizer::BlitRotated(const Surface& source, int centreX, int centreY, fl
     const bool keyed = source.HasColorKey();
     const std::uint16_t key = source.ColorKey();
     for (int y = square.top; y < square.bottom; ++y) {
-        std::uint16_t* d = m_target->Row(y);
+        std::uint16_t* d = TargetRow(y);
         const double dy = y + 0.5 - centreY;
         for (int x = square.left; x < square.right; ++x) {
             const double dx = x + 0.5 - centreX;
@@ -383,6 +389,7 @@ void Rasterizer::BlitRotated(const Surface& source, int centreX, int centreY, fl
 }
 
 void Rasterizer::DrawLine(int x1, int y1, int x2, int y2, std::uint16_t colour) {
+    m_target->CountWrite();
     const int w = WeightOf(m_opacity);
     if (w == 0 || m_clip.IsEmpty()) {
         return;
@@ -394,7 +401,7 @@ void Rasterizer::DrawLine(int x1, int y1, int x2, int y2, std::uint16_t colour) 
     std::int64_t err = dx + dy;
     for (;;) {
         if (x >= m_clip.left && x < m_clip.right && y >= m_clip.top && y < m_clip.bottom) {
-            std::uint16_t& p = m_target->Row(static_cast<int>(y))[x];
+            std::uint16_t& p = TargetRow(static_cast<int>(y))[x];
             p = w == 32 ? colour : Mix(colour, p, w);
         }
         if (x == x2 && y == y2) {
@@ -428,6 +435,7 @@ void Rasterizer::DrawRect(int left, int top, int right, int bottom, std::uint16_
 }
 
 void Rasterizer::FillRect(const Rect& rect, std::uint16_t colour) {
+    m_target->CountWrite();
     const int w = WeightOf(m_opacity);
     const Rect r = rect.Intersect(m_clip);
     if (w == 0 || r.IsEmpty()) {
@@ -436,14 +444,14 @@ void Rasterizer::FillRect(const Rect& rect, std::uint16_t colour) {
     const int n = r.Width();
     if (w == 32) {
         for (int y = r.top; y < r.bottom; ++y) {
-            std::fill_n(m_target->Row(y) + r.left, n, colour);
+            std::fill_n(TargetRow(y) + r.left, n, colour);
         }
         return;
     }
     const std::uint32_t c = Spread(colour) * static_cast<std::uint32_t>(w);
     const std::uint32_t keep = 32u - static_cast<std::uint32_t>(w);
     for (int y = r.top; y < r.bottom; ++y) {
-        std::uint16_t* d = m_target->Row(y) + r.left;
+        std::uint16_t* d = TargetRow(y) + r.left;
         for (int i = 0; i < n; ++i) {
             d[i] = Gather((c + Spread(d[i]) * keep) >> 5);
         }

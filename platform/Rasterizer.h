@@ -69,6 +69,7 @@ public:
     static std::uint16_t Blend(std::uint16_t source, std::uint16_t dest, int weight);
 
 private:
+    std::uint16_t* TargetRow(int y) { return m_target->UncountedRow(y); }
     void BlitWhite(const Surface& source, const Rect& sourceRect, int x, int y, bool white);
     void StretchImpl(const Surface& source, const Surface* alpha, const Rect& sourceRect,
                      const Rect& destRect);

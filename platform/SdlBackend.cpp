@@ -24,6 +24,7 @@
 #include <SDL_image.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -221,6 +222,24 @@ void TakeX11Faults() {
     ForgetWindow();
     XSetErrorHandler(NoteXError);
     XSetIOErrorHandler(EndForLostConnection);
+}
+
+// Whether the X connection may hold what SDL has not taken yet: events the library has queued,
+// or bytes waiting on its socket. Without an X connection of ours, anything may.
+bool XInputMayWait() {
+    if (g_xDisplay == nullptr || XEventsQueued(g_xDisplay, QueuedAlready) > 0) {
+        return true;
+    }
+    pollfd waiting{ConnectionNumber(g_xDisplay), POLLIN, 0};
+    return ::poll(&waiting, 1, 0) != 0;
+}
+
+// The drawing library waits on the connection for its replies and may read events off the
+// socket meanwhile; they are moved where the look above finds them.
+void QueueEventsReadWhileDrawing() {
+    if (g_xDisplay != nullptr) {
+        XEventsQueued(g_xDisplay, QueuedAfterReading);
+    }
 }
 
 void WatchX11Window(SDL_Window* window) {
@@ -562,8 +581,11 @@ bool SdlBackend::CloseRequested() {
         return false;
     }
     // Only the poll looks at the window: what is held meanwhile is told there, once a loop
-    // turn, and a window that the look finds gone is ended there.
-    SDL_PumpEvents();
+    // turn, and a window that the look finds gone is ended there. Asked every few milliseconds
+    // while the game waits, it pumps only when the X server has sent something.
+    if (XInputMayWait()) {
+        SDL_PumpEvents();
+    }
     if (g_windowLost || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
         return true;
     }
@@ -676,6 +698,7 @@ void SdlBackend::Redraw() {
     SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer);
+    QueueEventsReadWhileDrawing();
     ++m_picturesShown;
 }
 

@@ -1,7 +1,14 @@
 // Surface allocation; pixels start black so that a fresh surface never shows stale memory.
 #include "platform/Surface.h"
 
+#include <atomic>
 #include <new>
+
+namespace {
+
+std::atomic<std::uint64_t> g_nextSerial{1};
+
+} // namespace
 
 std::unique_ptr<Surface> Surface::Create(int width, int height) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
@@ -16,4 +23,5 @@ std::unique_ptr<Surface> Surface::Create(int width, int height) {
 }
 
 Surface::Surface(int width, int height, std::unique_ptr<std::uint16_t[]> pixels)
-    : m_width(width), m_height(height), m_pitch(width), m_pixels(std::move(pixels)) {}
+    : m_width(width), m_height(height), m_pitch(width),
+      m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed)), m_pixels(std::move(pixels)) {}

@@ -19,11 +19,25 @@ public:
     int Height() const { return m_height; }
     int Pitch() const { return m_pitch; }
 
+    // Unique among the surfaces of the process, for those who keep a note of what one held.
+    std::uint64_t Serial() const { return m_serial; }
+    // Counts the accesses that may write the pixels (Lock, Row and SetPixel of a non-const
+    // surface, and each drawing operation of the rasterizer onto it): a note taken with the count
+    // still stands while the count is unchanged, as long as no pointer is kept from an earlier
+    // access and written through later.
+    std::uint64_t Writes() const { return m_writes; }
+
     // The pixels stay where they are for the surface's lifetime; Unlock is a no-op kept for
     // callers that pair the two.
-    std::uint16_t* Lock() { return m_pixels.get(); }
+    std::uint16_t* Lock() {
+        ++m_writes;
+        return m_pixels.get();
+    }
     void Unlock() {}
-    std::uint16_t* Row(int y) { return m_pixels.get() + static_cast<std::ptrdiff_t>(y) * m_pitch; }
+    std::uint16_t* Row(int y) {
+        ++m_writes;
+        return m_pixels.get() + static_cast<std::ptrdiff_t>(y) * m_pitch;
+    }
     const std::uint16_t* Row(int y) const {
         return m_pixels.get() + static_cast<std::ptrdiff_t>(y) * m_pitch;
     }
@@ -41,6 +55,14 @@ public:
     void ClearColorKey() { m_hasKey = false; }
 
 private:
+    // The rasterizer counts one write for each drawing operation and then walks the rows
+    // uncounted, since a count in its loops slows them.
+    friend class Rasterizer;
+    void CountWrite() { ++m_writes; }
+    std::uint16_t* UncountedRow(int y) {
+        return m_pixels.get() + static_cast<std::ptrdiff_t>(y) * m_pitch;
+    }
+
     Surface(int width, int height, std::unique_ptr<std::uint16_t[]> pixels);
 
     int m_width;
@@ -48,5 +70,7 @@ private:
     int m_pitch;
     bool m_hasKey = false;
     std::uint16_t m_key = 0;
+    std::uint64_t m_serial;
+    std::uint64_t m_writes = 0;
     std::unique_ptr<std::uint16_t[]> m_pixels;
 };

@@ -209,6 +209,54 @@ TEST_F(AlphaImageTest, TintRepaintsOnlyASingleLoadedPicture) {
     EXPECT_EQ(0, pair.GetPixel(0, 0));
 }
 
+// A tint again in the same colour must still repaint a strip that anything wrote on since, and
+// repaint it all when the active rectangle grew; a blended tint blends again each time.
+TEST_F(AlphaImageTest, TintAgainRepaintsWhatChangedSince) {
+    struct Case {
+        const char* change;
+        void (*apply)(AlphaImage&);
+        int alpha;
+    };
+    const Case cases[] = {
+        {"nothing", [](AlphaImage&) {}, 255},
+        {"a pixel of its last row", [](AlphaImage& f) { f.SetPixel(6, 5, kColour); }, 255},
+        {"a row of the surface", [](AlphaImage& f) { f.GetSurface()->Row(3)[4] = kColour; }, 255},
+        {"the locked pixels", [](AlphaImage& f) { f.GetSurface()->Lock()[9 + 1] = kColour; }, 255},
+        {"a fill", [](AlphaImage& f) { f.FillRect(kAll, 255, 2, 2, 4, 4, 0x00FF00); }, 255},
+        {"a blit onto it",
+         [](AlphaImage& f) {
+             const auto other = Solid(2, 2, kColour, 0xFFFF);
+             other->Blit(kAll, 255, 0, 0, 2, 2, 3, 3, &f);
+         },
+         255},
+        {"a wider active rectangle", [](AlphaImage& f) { f.ResetActiveRect(); }, 255},
+        {"nothing, blended", [](AlphaImage&) {}, 127},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        AlphaImage font;
+        font.LoadFromMemory(Bmp(*Surface::Create(9, 7)));
+        ASSERT_TRUE(font.SetActiveRect({1, 1, 8, 6}));
+        font.SetAlpha(c.alpha);
+        font.Tint(0x0000FF);
+        font.SetAlpha(255);
+        c.apply(font);
+        font.SetAlpha(c.alpha);
+        font.Tint(0x0000FF);
+        const int w = Rasterizer::WeightOf(c.alpha);
+        const std::uint16_t tinted =
+            w == 32 ? kRed : Rasterizer::Blend(kRed, Rasterizer::Blend(kRed, 0, w), w);
+        const Rect painted = font.ActiveRect();
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                const bool inside = x >= painted.left && x < painted.right && y >= painted.top &&
+                                    y < painted.bottom;
+                ASSERT_EQ(inside ? tinted : 0, font.GetPixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+}
+
 // An alpha strip as stored: the first glyph ("a", ink 2 wide) marked by a white run of 3, then
 // "b" (3 wide, its first column at half coverage) and "c" (2 wide), each after 3 empty columns,
 // and one empty column at the end.

@@ -1,0 +1,91 @@
+// The SDL backend in a real window on a private X server: what it sees of the X server while
+// the game waits between frames.
+#include "platform/SdlBackend.h"
+#include "tests/support/EnvironmentValue.h"
+#include "tests/support/XServer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+// Last: its macros (None among them) would break the test library's names.
+#include <X11/Xlib.h>
+
+namespace {
+
+// What the window's process saw, as its exit code.
+enum Outcome { kCloseSeen, kNoWindow, kCloseBeforeAsked, kNoClient, kCloseNotSeen };
+
+// Opens the window, has another client send it a window manager's close and asks only the
+// check that the wait between frames makes, never the event poll.
+Outcome CloseSentToAWindowOn(const XServer& server) {
+    SdlBackend backend;
+    WindowSettings s;
+    s.title = "test";
+    s.width = 240;
+    s.height = 320;
+    if (!backend.OpenWindow(s)) {
+        return kNoWindow;
+    }
+    const std::vector<unsigned long> windows = server.WaitForWindowsOf(::getpid());
+    if (windows.size() != 1) {
+        return kNoWindow;
+    }
+    PlatformEvent ignored;
+    while (backend.PollEvent(ignored)) {
+    }
+    if (backend.CloseRequested()) {
+        return kCloseBeforeAsked;
+    }
+    ::Display* client = XOpenDisplay(server.Display().c_str());
+    if (client == nullptr) {
+        return kNoClient;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = windows[0];
+    event.xclient.message_type = XInternAtom(client, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(client, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(client, windows[0], False, NoEventMask, &event);
+    XSync(client, False);
+    XCloseDisplay(client);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (backend.CloseRequested()) {
+            return kCloseSeen;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return kCloseNotSeen;
+}
+
+// In a child process, ended without its exit handlers: the session bus and the libraries that
+// SDL loads for a real window, and unloads again, leave blocks that the leak check would count.
+TEST(SdlRealWindowTest, ACloseSentDuringTheWaitIsSeenByItsCheck) {
+    XServer server;
+    if (!server.Ok()) {
+        GTEST_SKIP() << server.Problem();
+    }
+    const EnvironmentValue display("DISPLAY", server.Display().c_str());
+    const EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
+    const EnvironmentValue wayland("WAYLAND_DISPLAY", nullptr);
+    const pid_t child = ::fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        ::_exit(CloseSentToAWindowOn(server));
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(kCloseSeen, WEXITSTATUS(status))
+        << "1: no window, 2: a close before one was sent, 3: no client, 4: the close not seen";
+}
+
+} // namespace
