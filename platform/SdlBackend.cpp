@@ -283,6 +283,75 @@ bool ShowBox(const char* kind, std::string_view title, std::string_view text, Wi
     return code == 0;
 }
 
+// The texture takes the window's own pixel format where that is 32-bit XRGB, which the renderer
+// then only stretches: SDL's scaled copy between two formats goes pixel by pixel through a
+// generic conversion and costs milliseconds a picture. Elsewhere it holds the back buffer's.
+Uint32 TextureFormatFor(SDL_Window* window) {
+    return SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                      : SDL_PIXELFORMAT_RGB565;
+}
+
+// An RGB565 pixel as XRGB8888, each channel's top bits repeated into its low ones: white stays
+// white, and the window's pixels read back as RGB565 are the back buffer's own.
+constexpr std::uint32_t Xrgb8888From(std::uint16_t p) {
+    const std::uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+}
+
+// Each byte of an RGB565 pixel brings its own bits of the XRGB8888 one: the high byte red and
+// green's top three bits (and so green's low two), the low byte green's other three and blue.
+struct ByteHalves {
+    std::uint32_t high[256];
+    std::uint32_t low[256];
+};
+constexpr ByteHalves MakeByteHalves() {
+    ByteHalves halves{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        halves.high[i] = Xrgb8888From(static_cast<std::uint16_t>(i << 8));
+        halves.low[i] = Xrgb8888From(static_cast<std::uint16_t>(i));
+    }
+    return halves;
+}
+constexpr ByteHalves kByteHalves = MakeByteHalves();
+constexpr bool ByteHalvesMakeEveryPixel() {
+    for (std::uint32_t p = 0; p < 0x10000; ++p) {
+        if ((kByteHalves.high[p >> 8] | kByteHalves.low[p & 0xFF]) !=
+            Xrgb8888From(static_cast<std::uint16_t>(p))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(ByteHalvesMakeEveryPixel());
+
+// The area of the back buffer into the texture; false where the texture would not take it.
+bool Upload(SDL_Texture* texture, const Surface& backBuffer, const Rect& area) {
+    const SDL_Rect rect{area.left, area.top, area.Width(), area.Height()};
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0) {
+        return false;
+    }
+    if (format == SDL_PIXELFORMAT_RGB565) {
+        return SDL_UpdateTexture(texture, &rect, backBuffer.Row(area.top) + area.left,
+                                 backBuffer.Pitch() * static_cast<int>(sizeof(std::uint16_t))) == 0;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &rect, &pixels, &pitch) != 0) {
+        return false;
+    }
+    for (int y = 0; y < rect.h; ++y) {
+        const std::uint16_t* from = backBuffer.Row(area.top + y) + area.left;
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < rect.w; ++x) {
+            to[x] = kByteHalves.high[from[x] >> 8] | kByteHalves.low[from[x] & 0xFF];
+        }
+    }
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
 int PunctuationKey(int keycode) {
     switch (keycode) {
     case ';':
@@ -499,7 +568,7 @@ bool SdlBackend::OpenWindow(const WindowSettings& settings) {
     if (m_renderer) {
         SDL_RenderSetLogicalSize(m_renderer, m_width, m_height);
         SDL_RenderSetIntegerScale(m_renderer, SDL_TRUE);
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565,
+        m_texture = SDL_CreateTexture(m_renderer, TextureFormatFor(m_window),
                                       SDL_TEXTUREACCESS_STREAMING, m_width, m_height);
     }
     if (!m_texture) {
@@ -680,9 +749,7 @@ void SdlBackend::Present(const Surface& backBuffer) {
     if (changed.IsEmpty()) {
         return;
     }
-    const SDL_Rect area{changed.left, changed.top, changed.Width(), changed.Height()};
-    if (SDL_UpdateTexture(m_texture, &area, backBuffer.Row(changed.top) + changed.left,
-                          backBuffer.Pitch() * static_cast<int>(sizeof(std::uint16_t))) != 0) {
+    if (!Upload(m_texture, backBuffer, changed)) {
         // What the texture holds is not known: the next presentation uploads it all.
         m_shown.Forget();
     }
