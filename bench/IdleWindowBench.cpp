@@ -10,6 +10,11 @@
 //   only what changed uploaded, nothing when nothing:   5.3   3.3   3.5   2.7
 //   a font's strip filled again only when it changed,
 //   the close check pumping only when X sent something: 4.5   3.1   3.0   2.5
+// and on the machine at rest:
+//   SDL's own renderer, no OpenGL driver threads:       3.6   3.0   2.5   2.4
+//   the picture held in the window's own format:        3.6   2.4   2.4   1.4
+// At 480x640 the whole-screen repaints of the frame step's first minute (two a frame while
+// anything is invalidated, the corner frame's included) are most of what is left.
 #include "platform/UserDataFolder.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolders.h"
