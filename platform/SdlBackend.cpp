@@ -1,8 +1,9 @@
-// SDL2 window, renderer and event translation. The back buffer goes into one streaming RGB565
-// texture: a presentation uploads only the area that differs from what the texture holds, and
-// presents nothing when no pixel differs, so that an idle game, which repaints the same picture
-// many times a second, costs next to nothing. The renderer's logical size and integer scaling
-// take care of the whole-factor enlargement and map mouse positions back to screen pixels.
+// SDL2 window, renderer and event translation. The back buffer goes into one streaming texture,
+// in the window's own format where SDL gives it one: a presentation uploads only the area that
+// differs from what the texture holds, and presents nothing when no pixel differs, so that an
+// idle game, which repaints the same picture many times a second, costs next to nothing. The
+// renderer's logical size and integer scaling take care of the whole-factor enlargement and map
+// mouse positions back to screen pixels.
 //
 // On X11 the X library's own handlers would end the process with exit() from inside whatever
 // call met the fault, under live frames. Ours make a window destroyed by another program a
