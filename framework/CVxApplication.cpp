@@ -22,6 +22,8 @@
 #include "platform/UserDataFolder.h"
 
 #include <atomic>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,8 @@ std::atomic<int> g_frameRate{30};
 std::atomic<int> g_framePeriod{33};
 std::atomic<int> g_pendingFrameRate{0};
 std::atomic<bool> g_screenshotRequested{false};
+bool g_checkLeftOutRepaints = false;
+int g_leftOutRepaintsThatDiffered = 0;
 
 } // namespace
 
@@ -61,6 +65,15 @@ void CVxApplication::RequestScreenshot() {
 
 bool CVxApplication::ScreenshotRequested() {
     return g_screenshotRequested;
+}
+
+void CVxApplication::CheckLeftOutRepaints(bool check) {
+    g_checkLeftOutRepaints = check;
+    g_leftOutRepaintsThatDiffered = 0;
+}
+
+int CVxApplication::LeftOutRepaintsThatDiffered() {
+    return g_leftOutRepaintsThatDiffered;
 }
 
 std::string CVxApplication::ScreenshotHostPath() {
@@ -205,6 +218,7 @@ void CVxApplication::LayoutOnce() {
         return;
     }
     m_layoutDone = true;
+    ++m_happenings;
     m_top->SetBounds(0, 0, m_screenRect.right, m_screenRect.bottom);
 }
 
@@ -227,8 +241,8 @@ Rect CVxApplication::Render() {
         }
         MergeDirtyAndPaint();
     } else if (m_painted) {
-        PaintAndPresent(m_renderRect);
         m_painted = false;
+        RepaintIfChanged();
     }
     m_firstKind = !m_firstKind;
     return m_renderRect;
@@ -257,7 +271,63 @@ void CVxApplication::MergeDirtyAndPaint() {
     }
     m_renderRect = m_screenRect;
     m_painted = true;
+    m_changesAtPaint = ChangesSoFar();
     PaintAndPresent(m_screenRect);
+}
+
+// What the paint changes while it runs (a frame invalidated, a splash ended) counts as well, as
+// the count is taken before it.
+void CVxApplication::RepaintIfChanged() {
+    if (ChangedSincePaint()) {
+        PaintAndPresent(m_renderRect);
+    } else if (g_checkLeftOutRepaints) {
+        CheckLeftOutRepaint();
+    }
+}
+
+bool CVxApplication::ChangedSincePaint() {
+    if (ChangesSoFar() != m_changesAtPaint) {
+        return true;
+    }
+    ItemRefArray<CVxFrame>& animated = CVxFrame::AnimatedList();
+    for (int i = 0; i < animated.Count(); ++i) {
+        if (animated.GetAt(i)->Get()->IsVisible()) {
+            return true;
+        }
+    }
+    ItemRefArray<CVxFrame>& outside = CVxFrame::OutsideList();
+    for (int i = 0; i < outside.Count(); ++i) {
+        CVxFrame* frame = outside.GetAt(i)->Get();
+        if (frame->IsShown() && frame->ShowsNewOutsideState()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+uint64_t CVxApplication::ChangesSoFar() const {
+    return CVxDirtyList::Instance().Adds() + m_happenings;
+}
+
+void CVxApplication::CheckLeftOutRepaint() {
+    if (GetDisplay() == nullptr) {
+        return;
+    }
+    Surface& buffer = GetDisplay()->BackBuffer();
+    const std::size_t rowBytes = static_cast<std::size_t>(buffer.Width()) * sizeof(uint16_t);
+    std::vector<uint16_t> before(static_cast<std::size_t>(buffer.Width()) * buffer.Height());
+    for (int y = 0; y < buffer.Height(); ++y) {
+        std::memcpy(&before[static_cast<std::size_t>(y) * buffer.Width()], buffer.Row(y), rowBytes);
+    }
+    PaintScreen(m_renderRect);
+    for (int y = 0; y < buffer.Height(); ++y) {
+        if (std::memcmp(&before[static_cast<std::size_t>(y) * buffer.Width()], buffer.Row(y),
+                        rowBytes) != 0) {
+            ++g_leftOutRepaintsThatDiffered;
+            Present();
+            return;
+        }
+    }
 }
 
 void CVxApplication::PaintScreen(const Rect& rect) {
@@ -307,6 +377,7 @@ void CVxApplication::StepAutoRepeat() {
         }
     }
     if (keyboard.RepeatDue()) {
+        ++m_happenings;
         keyboard.SetConsumed(false);
         if (m_top != nullptr) {
             m_top->DispatchKey();
@@ -317,6 +388,9 @@ void CVxApplication::StepAutoRepeat() {
 
 void CVxApplication::ApplyPending() {
     const int pending = PendingFrameRate();
+    if (pending != 0 || m_quit) {
+        ++m_happenings;
+    }
     if (pending != 0) {
         SetFrameRate(pending);
         SetPendingFrameRate(0);
@@ -331,6 +405,9 @@ void CVxApplication::ApplyPending() {
 // removes the records that name the frames it destroys.
 void CVxApplication::RunDeferredDeletes() {
     PlainPtrArray<DeferredCall>& calls = DeferredCalls();
+    if (calls.Count() > 0) {
+        ++m_happenings;
+    }
     while (calls.Count() > 0) {
         const DeferredCall call = *calls.GetAt(calls.Count() - 1);
         calls.RemoveAt(calls.Count() - 1);
@@ -351,6 +428,7 @@ void CVxApplication::Minimise() {
     if (m_clockWasRunning) {
         clock.SetRunning(false);
     }
+    ++m_happenings;
     Game::Minimise();
     OnSuspend();
 }
@@ -361,6 +439,7 @@ void CVxApplication::OnResume() {
         m_previousClock = GameClock::Instance().Now();
         m_clockWasRunning = false;
     }
+    ++m_happenings;
     CVxDirtyList::Instance().Add(m_screenRect, 0);
     Game::OnResume();
 }
@@ -378,6 +457,7 @@ void CVxApplication::OnStopSignal() {
 }
 
 void CVxApplication::OnKeyDown(int key) {
+    ++m_happenings;
     Keyboard::Instance().KeyDown(static_cast<uint32_t>(key));
     if (m_top != nullptr) {
         m_top->KeyDown();
@@ -385,6 +465,7 @@ void CVxApplication::OnKeyDown(int key) {
 }
 
 void CVxApplication::OnKeyUp(int key) {
+    ++m_happenings;
     Keyboard::Instance().KeyUp(static_cast<uint32_t>(key));
     if (m_top != nullptr) {
         m_top->DispatchKey();
@@ -393,6 +474,7 @@ void CVxApplication::OnKeyUp(int key) {
 
 // A new press ends whatever repeat an earlier one left; a repeat is the same down again.
 void CVxApplication::OnStylusDown(int x, int y) {
+    ++m_happenings;
     StylusState& stylus = StylusState::Instance();
     if (!m_repeatingDown) {
         stylus.CancelRepeat();
@@ -407,6 +489,7 @@ void CVxApplication::OnStylusDown(int x, int y) {
 // Like the up, a move goes to the captured frame first: the walk from the top would not reach
 // it once the stylus leaves a clipping frame above it.
 void CVxApplication::OnStylusMove(int x, int y) {
+    ++m_happenings;
     StylusState& stylus = StylusState::Instance();
     if (stylus.RecordMove(x, y)) {
         if (CVxFrame* captured = stylus.Capture()) {
@@ -422,6 +505,7 @@ void CVxApplication::OnStylusMove(int x, int y) {
 }
 
 void CVxApplication::OnStylusUp(int x, int y) {
+    ++m_happenings;
     StylusState& stylus = StylusState::Instance();
     stylus.RecordUp(x, y);
     if (CVxFrame* captured = stylus.Capture()) {
@@ -435,6 +519,7 @@ void CVxApplication::OnStylusUp(int x, int y) {
 }
 
 void CVxApplication::OnStylusDoubleTap(int x, int y) {
+    ++m_happenings;
     StylusState& stylus = StylusState::Instance();
     stylus.RecordSecondTap(x, y);
     if (m_top != nullptr) {

@@ -7,6 +7,10 @@
 // Rendering alternates two kinds of step. The first serves the frame lists, the tick and the
 // dirty list and repaints the whole screen when anything is dirty; the second repeats that
 // repaint so both display buffers agree. Invalidations made in between wait for the next first.
+// This display has one back buffer, which the first paint has filled already: the second paint
+// is left out when nothing has happened since that could change a pixel (no input, no
+// invalidation, no deferred call, no animated frame shown and no frame showing the time or the
+// power supply that now reads otherwise), since it would put down the same picture.
 //
 // Stylus auto-repeat belongs to the press: a control arms it from its OnStylus while the stylus
 // is held on it, each repeat re-sends the down at the current position and withdraws the
@@ -76,6 +80,14 @@ public:
     virtual void PaintAndPresent(const Rect& rect);
     virtual void UpdateClocks();
 
+    // Something outside the frame steps' own notes changed what the screen shows (a board
+    // handed over by the generator): the repaint that follows a change is not left out.
+    void NoteChange() { ++m_happenings; }
+    // For tests: every second paint left out is made anyway and compared with the picture
+    // there; a count of those that differed. Starting the check empties the count.
+    static void CheckLeftOutRepaints(bool check);
+    static int LeftOutRepaintsThatDiffered();
+
     CVxFrame* Top() const { return m_top; }
     CVxFrame* Root() const { return m_root; }
     const Rect& ScreenRect() const { return m_screenRect; }
@@ -89,6 +101,11 @@ private:
     void OnMinimiseEvent(const EventArgs& args);
     void OnShutdownEvent(const EventArgs& args);
     void MergeDirtyAndPaint();
+    // The second kind's repaint, unless nothing happened since the first kind's.
+    void RepaintIfChanged();
+    bool ChangedSincePaint();
+    uint64_t ChangesSoFar() const;
+    void CheckLeftOutRepaint();
     void SaveScreenshot();
     // Deletes the frames, the named events and the queued calls; safe to run more than once.
     void TearDown();
@@ -111,6 +128,10 @@ private:
     bool m_quit = false;
     // Set while a stylus repeat re-runs OnStylusDown.
     bool m_repeatingDown = false;
+    // Input, auto-repeats, applied pending values, deferred calls and layouts so far.
+    uint64_t m_happenings = 0;
+    // ChangesSoFar as the first kind's paint began.
+    uint64_t m_changesAtPaint = 0;
     bool m_firstKind = true;
     bool m_painted = false;
     Rect m_renderRect;

@@ -14,6 +14,7 @@ CVxDirtyList::CVxDirtyList() {
 
 void CVxDirtyList::Init(const Rect& screen) {
     ResetPool();
+    ++m_adds;
     Push(screen, 0);
 }
 
@@ -29,6 +30,7 @@ void CVxDirtyList::ResetPool() {
 }
 
 void CVxDirtyList::Add(const Rect& rect, int tag) {
+    ++m_adds;
     if (m_count >= kMergeAt) {
         Rect merged;
         if (Collect(0, merged)) {

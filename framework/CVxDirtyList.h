@@ -41,6 +41,9 @@ public:
     Node* Tail() const { return m_tail; }
     int Count() const { return m_count; }
     bool IsEmpty() const { return m_count == 0; }
+    // Rectangles added since the program began (merges not counted): a change of it since a
+    // moment means something was invalidated meanwhile.
+    uint64_t Adds() const { return m_adds; }
 
     static Rect Union(const Rect& a, const Rect& b);
 
@@ -49,6 +52,7 @@ private:
     void Push(const Rect& rect, int tag);
 
     Node m_pool[kPoolSize];
+    uint64_t m_adds = 0;
     Node* m_head = nullptr;
     Node* m_tail = nullptr;
     int m_count = 0;

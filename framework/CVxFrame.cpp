@@ -48,6 +48,7 @@ CVxFrame::~CVxFrame() {
     Leave(AnimatedList(), this);
     Leave(RepaintList(), this);
     Leave(TickList(), this);
+    Leave(OutsideList(), this);
     ForgetEverywhere();
     delete m_params;
     m_params = nullptr;
@@ -450,6 +451,26 @@ ItemRefArray<CVxFrame>& CVxFrame::RepaintList() {
 ItemRefArray<CVxFrame>& CVxFrame::TickList() {
     static ItemRefArray<CVxFrame> list;
     return list;
+}
+
+ItemRefArray<CVxFrame>& CVxFrame::OutsideList() {
+    static ItemRefArray<CVxFrame> list;
+    return list;
+}
+
+void CVxFrame::JoinOutsideList() {
+    if (OutsideList().IndexOfObject(this) < 0) {
+        OutsideList().AddRef(this);
+    }
+}
+
+bool CVxFrame::IsShown() const {
+    for (const CVxFrame* frame = this; frame != nullptr; frame = frame->m_params->m_parent) {
+        if (!frame->m_params->m_visible) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CVxFrame::IsShownAndEnabled() const {

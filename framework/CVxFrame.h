@@ -158,6 +158,12 @@ public:
     static ItemRefArray<CVxFrame>& AnimatedList();
     static ItemRefArray<CVxFrame>& RepaintList();
     static ItemRefArray<CVxFrame>& TickList();
+    // Frames whose paint reads something outside the tree (the time, the power supply); each
+    // joins on its first paint.
+    static ItemRefArray<CVxFrame>& OutsideList();
+    // Whether this frame, painted now, would show other than at its last paint though nothing
+    // in the tree changed: only frames of the outside list can say so.
+    virtual bool ShowsNewOutsideState() { return false; }
 
     const CVxFrameParams& Params() const { return *m_params; }
     bool IsModal() const { return m_params->m_modal; }
@@ -177,8 +183,12 @@ public:
     int32_t TickCount() const { return m_tickCount; }
     // Visible and enabled, and so is every frame above it.
     bool IsShownAndEnabled() const;
+    // Visible, and so is every frame above it.
+    bool IsShown() const;
 
 protected:
+    // Called as a paint reads something outside the tree.
+    void JoinOutsideList();
     static int CentreX(const Rect& rect) { return rect.left + (rect.right - rect.left) / 2; }
     static int CentreY(const Rect& rect) { return rect.top + (rect.bottom - rect.top) / 2; }
 

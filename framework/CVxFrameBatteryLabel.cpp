@@ -13,8 +13,13 @@ String CVxFrameBatteryLabel::TextFor(const PowerStatus& power) {
 }
 
 void CVxFrameBatteryLabel::PaintSelf(Image* image, const Rect& clip, int alpha) {
+    JoinOutsideList();
     Text().Assign(TextFor(System::Power()));
     CVxFrameLabel::PaintSelf(image, clip, alpha);
+}
+
+bool CVxFrameBatteryLabel::ShowsNewOutsideState() {
+    return !HoldsText(TextFor(System::Power()));
 }
 
 CVxFrameBatteryLabel* CreateBatteryLabel(const ResourceRef* font, CVxFrame* parent) {

@@ -14,6 +14,7 @@ public:
     static String TextFor(const PowerStatus& power);
 
     void PaintSelf(Image* image, const Rect& clip, int alpha) override;
+    bool ShowsNewOutsideState() override;
 };
 
 CVxFrameBatteryLabel* CreateBatteryLabel(const ResourceRef* font, CVxFrame* parent);

@@ -10,8 +10,13 @@ String CVxFrameClockLabel::TextFor(const SystemTime& time) {
 }
 
 void CVxFrameClockLabel::PaintSelf(Image* image, const Rect& clip, int alpha) {
+    JoinOutsideList();
     Text().Assign(TextFor(GetTime()));
     CVxFrameLabel::PaintSelf(image, clip, alpha);
+}
+
+bool CVxFrameClockLabel::ShowsNewOutsideState() {
+    return !HoldsText(TextFor(GetTime()));
 }
 
 CVxFrameClockLabel* CreateClockLabel(const ResourceRef* font, CVxFrame* parent) {

@@ -14,6 +14,7 @@ public:
     static String TextFor(const SystemTime& time);
 
     void PaintSelf(Image* image, const Rect& clip, int alpha) override;
+    bool ShowsNewOutsideState() override;
 };
 
 CVxFrameClockLabel* CreateClockLabel(const ResourceRef* font, CVxFrame* parent);

@@ -19,8 +19,13 @@ SystemTime CVxFrameGameTimeLabel::TimeFor(uint32_t ms) {
 }
 
 void CVxFrameGameTimeLabel::PaintSelf(Image* image, const Rect& clip, int alpha) {
+    JoinOutsideList();
     Text().Assign(CVxFrameClockLabel::TextFor(GetTime()));
     CVxFrameLabel::PaintSelf(image, clip, alpha);
+}
+
+bool CVxFrameGameTimeLabel::ShowsNewOutsideState() {
+    return !HoldsText(CVxFrameClockLabel::TextFor(GetTime()));
 }
 
 CVxFrameGameTimeLabel* CreateGameTimeLabel(const ResourceRef* font, CVxFrame* parent) {

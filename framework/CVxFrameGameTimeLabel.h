@@ -15,6 +15,7 @@ public:
     static SystemTime TimeFor(uint32_t milliseconds);
 
     void PaintSelf(Image* image, const Rect& clip, int alpha) override;
+    bool ShowsNewOutsideState() override;
 };
 
 CVxFrameGameTimeLabel* CreateGameTimeLabel(const ResourceRef* font, CVxFrame* parent);

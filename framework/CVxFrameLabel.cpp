@@ -68,3 +68,10 @@ void CVxFrameLabel::PaintSelf(Image* image, const Rect& clip, int alpha) {
     m_style.m_font.DrawText(m_text, clip, a, t.left, t.top, t.right, t.bottom, offsetX, 0,
                             CVxTheme::ScratchText(), image, m_centred, true);
 }
+
+bool CVxFrameLabel::HoldsText(const String& text) {
+    if (!text.HasBuffer() || !m_text.HasBuffer()) {
+        return text.HasBuffer() == m_text.HasBuffer();
+    }
+    return m_text.Equals(text.Buffer());
+}

@@ -27,6 +27,10 @@ public:
     int GetHeight() override;
     void PaintSelf(Image* image, const Rect& clip, int alpha) override;
 
+protected:
+    // Whether the text held is this one (no buffer matching only no buffer).
+    bool HoldsText(const String& text);
+
 private:
     bool m_centred;
     bool m_rightAligned;

@@ -224,8 +224,9 @@ void GameApp::TellEnded(std::string_view why, bool saveMade) {
 }
 
 void GameApp::OnFrame() {
-    if (GamePlay* screen = Screen()) {
-        screen->StepGeneration();
+    GamePlay* screen = Screen();
+    if (screen != nullptr && screen->StepGeneration()) {
+        NoteChange();
     }
     CVxApplication::OnFrame();
 }

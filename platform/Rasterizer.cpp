@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::uint16_t kMagenta = 0xF81F;
@@ -80,12 +84,42 @@ inline void ForEachInRow(int n, PixelOp op) {
     }
 }
 
+// A keyed copy, eight pixels at a time where it can: eight key pixels leave the target unread
+// and untouched, and eight without the key are stored whole. Each group is read before it is
+// written, so a copy to the left within one row of the same surface stays right.
+void KeyedCopyRow(std::uint16_t* d, const std::uint16_t* s, int n, std::uint16_t key) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
+    for (; i + 8 <= n; i += 8) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i isKey = _mm_cmpeq_epi16(v, keys);
+        const int mask = _mm_movemask_epi8(isKey);
+        if (mask == 0xFFFF) {
+            continue;
+        }
+        if (mask != 0) {
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            v = _mm_or_si128(_mm_and_si128(isKey, old), _mm_andnot_si128(isKey, v));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+    }
+#endif
+    for (; i < n; ++i) {
+        if (s[i] != key) {
+            d[i] = s[i];
+        }
+    }
+}
+
 template <bool Reverse>
 void BlitRow(std::uint16_t* d, const std::uint16_t* s, int n, bool keyed, std::uint16_t key,
              int w) {
     if (w == 32) {
         if (!keyed) {
             std::memmove(d, s, static_cast<std::size_t>(n) * sizeof(std::uint16_t));
+        } else if constexpr (!Reverse) {
+            KeyedCopyRow(d, s, n, key);
         } else {
             ForEachInRow<Reverse>(n, [&](int i) { d[i] = s[i] == key ? d[i] : s[i]; });
         }

@@ -592,13 +592,15 @@ void GamePlay::ReleasePress() {
     m_releasePending = 0;
 }
 
-void GamePlay::StepGeneration() {
+bool GamePlay::StepGeneration() {
     GeneratorJob& job = m_flow->TheBoard().Job();
-    job.Drain();
+    bool changed = job.Drain() > 0;
     if (m_releasePending != 0 && !job.IsBusy()) {
         ReleasePress();
         RequestLayout();
+        changed = true;
     }
+    return changed;
 }
 
 void GamePlay::StopGeneration() {

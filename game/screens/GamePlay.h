@@ -85,7 +85,8 @@ public:
 
     // The frame step's part: a finished generation handed over, a held press released after
     // it. Runs on the UI thread, outside every walk of the frame tree.
-    void StepGeneration();
+    // True when the generator handed something over or a press was released.
+    bool StepGeneration();
     // Stops a running generation and drops what it would hand over; later requests run.
     void StopGeneration();
     // The game state written as it stands, the running mode left alone (a game started or

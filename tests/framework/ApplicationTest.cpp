@@ -12,6 +12,7 @@
 #include "foundation/SignalRegistry.h"
 #include "framework/CVxApplication.h"
 #include "framework/CVxDirtyList.h"
+#include "framework/CVxFrameClockLabel.h"
 #include "media/Graphics.h"
 #include "media/Keyboard.h"
 #include "platform/HardwareKeys.h"
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -83,6 +85,14 @@ public:
         FrameProbe::DispatchKey();
     }
     std::vector<std::string> m_seen;
+};
+
+// A clock label that shows the time it is given.
+class SetClockLabel : public CVxFrameClockLabel {
+public:
+    using CVxFrameClockLabel::CVxFrameClockLabel;
+    SystemTime GetTime() override { return m_time; }
+    SystemTime m_time{};
 };
 
 class TestApplication : public CVxApplication {
@@ -199,21 +209,133 @@ TEST_F(ApplicationTest, StartBuildsTheTreeAndLaysItOutOnTheFirstStep) {
     EXPECT_EQ((Rect{0, 0, 240, 320}), app->m_lastPaint);
 }
 
-TEST_F(ApplicationTest, OneInvalidationGivesTwoWholeScreenPaintsAndPresents) {
-    EXPECT_EQ((std::vector<int>{1, 1, 0, 0}), Steps(4)) << "the start paints both buffers";
+// The second kind's repaint would put the first one's picture down again unless something
+// happened in between; every repaint left out is checked against the one it stands for.
+TEST_F(ApplicationTest, OneInvalidationGivesAWholeScreenPaintAndASecondOnlyAfterAChange) {
+    struct Case {
+        const char* name;
+        // Runs after the first kind's step, or from its paint where the step itself must run
+        // what it queues.
+        std::function<void(TestApplication&, FrameProbe&)> between;
+        std::vector<int> presents;
+        bool fromPaint = false;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {1, 0, 0, 0}},
+        {"a key",
+         [](TestApplication& a, FrameProbe&) { a.OnKeyDown('A'), a.OnKeyUp('A'); },
+         {1, 1, 0, 0}},
+        {"a tap",
+         [](TestApplication& a, FrameProbe&) { a.OnStylusDown(1, 1), a.OnStylusUp(1, 1); },
+         {1, 1, 0, 0}},
+        {"an invalidation",
+         [](TestApplication&, FrameProbe& box) { box.Invalidate(); },
+         {1, 1, 1, 0}},
+        {"a deferred deletion",
+         [this](TestApplication&, FrameProbe& box) {
+             box.DeleteLater(nullptr, new FrameProbe(journal, "gone"));
+         },
+         {1, 1, 0, 0},
+         true},
+        {"a pending frame rate",
+         [](TestApplication&, FrameProbe&) { CVxApplication::SetPendingFrameRate(30); },
+         {1, 1, 0, 0},
+         true},
+        {"an invalidation by the paint",
+         [](TestApplication&, FrameProbe& box) { box.Invalidate(); },
+         {1, 1, 1, 0},
+         true},
+        {"a change only the program knows of",
+         [](TestApplication& a, FrameProbe&) { a.NoteChange(); },
+         {1, 1, 0, 0}},
+    };
+    CVxApplication::CheckLeftOutRepaints(true);
+    EXPECT_EQ((std::vector<int>{1, 0, 0, 0}), Steps(4)) << "the start paints once";
     FrameProbe* box = AddToRoot(new FrameProbe(journal, "box"), {10, 10, 20, 20});
     Steps(2);
-    box->Invalidate();
-    const int paints = app->m_paints;
-    EXPECT_EQ((std::vector<int>{1, 1, 0, 0}), Steps(4));
-    EXPECT_EQ(2, app->m_paints - paints);
-    EXPECT_EQ((Rect{0, 0, 240, 320}), app->m_lastPaint);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->Invalidate();
+        bool ran = false;
+        if (c.fromPaint) {
+            app->m_onPaint = [&] {
+                if (!std::exchange(ran, true)) {
+                    c.between(*app, *box);
+                }
+            };
+        }
+        std::vector<int> presents = Steps(1);
+        if (c.between && !c.fromPaint) {
+            c.between(*app, *box);
+        }
+        const std::vector<int> rest = Steps(3);
+        presents.insert(presents.end(), rest.begin(), rest.end());
+        app->m_onPaint = nullptr;
+        EXPECT_EQ(c.presents, presents);
+        EXPECT_EQ((Rect{0, 0, 240, 320}), app->m_lastPaint);
+        Steps(2);
+    }
+    EXPECT_EQ(0, CVxApplication::LeftOutRepaintsThatDiffered());
+    CVxApplication::CheckLeftOutRepaints(false);
 }
 
 TEST_F(ApplicationTest, AnInvalidationDuringTheSecondKindWaitsForTheNextFirst) {
     Steps(3);
     app->Root()->Invalidate();
-    EXPECT_EQ((std::vector<int>{0, 1, 1, 0}), Steps(4));
+    EXPECT_EQ((std::vector<int>{0, 1, 0, 0}), Steps(4));
+}
+
+// What the tree does not note: a frame that paints anew on every step, and one whose paint reads
+// the time.
+TEST_F(ApplicationTest, TheSecondPaintIsMadeForAnAnimatedFrameShownOrATimeShownAnew) {
+    struct Case {
+        const char* name;
+        bool clockHidden;
+        int secondsOn; // the clock's time between the two kinds
+        int millisecondsOn;
+        bool animated;
+        bool animatedHidden;
+        int presents; // of the second kind
+    };
+    const Case cases[] = {
+        {"nothing", false, 0, 0, false, false, 0},
+        {"the clock's second turns", false, 1, 0, false, false, 1},
+        {"the clock within its second", false, 0, 500, false, false, 0},
+        {"a hidden clock's second turns", true, 1, 0, false, false, 0},
+        {"an animated frame shown", false, 0, 0, true, false, 1},
+        {"an animated frame hidden", false, 0, 0, true, true, 0},
+    };
+    CVxApplication::CheckLeftOutRepaints(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->LayoutOnce();
+        auto* clock = CreateTickingLabel<SetClockLabel>(nullptr, app->Root());
+        clock->SetBounds(0, 0, 60, 20);
+        clock->SetVisible(!c.clockHidden);
+        clock->m_time.hour = 9;
+        FrameProbe* animated = nullptr;
+        if (c.animated) {
+            CVxFrameParams params;
+            params.m_animated = true;
+            animated = AddToRoot(new FrameProbe(journal, "animated", params), {0, 30, 9, 39});
+            animated->SetVisible(!c.animatedHidden);
+        }
+        Steps(4);
+        // The first kind paints it; the second follows.
+        app->Root()->Invalidate();
+        while (Steps(1) == std::vector<int>{0}) {
+        }
+        clock->m_time.second = static_cast<uint16_t>(clock->m_time.second + c.secondsOn);
+        clock->m_time.millisecond = static_cast<uint16_t>(c.millisecondsOn);
+        EXPECT_EQ((std::vector<int>{c.presents}), Steps(1));
+        app->Root()->RemoveChild(clock);
+        if (animated != nullptr) {
+            app->Root()->RemoveChild(animated);
+        }
+        Steps(2);
+    }
+    EXPECT_EQ(0, CVxApplication::LeftOutRepaintsThatDiffered());
+    CVxApplication::CheckLeftOutRepaints(false);
 }
 
 TEST_F(ApplicationTest, AnInvalidationOffTheScreenPaintsNothing) {
@@ -259,8 +381,8 @@ TEST_F(ApplicationTest, ThreeTickingFramesRepaintOnThreeFirstSteps) {
     Steps(4);
     backend.Advance(300);
     // Step 5 finds the time only after its render; step 7 ticks.
-    EXPECT_EQ((std::vector<int>{0, 0, 1, 1, 1, 1, 1, 1, 0}), Steps(9))
-        << "one tick rectangle per first-kind step, each painted twice";
+    EXPECT_EQ((std::vector<int>{0, 0, 1, 0, 1, 0, 1, 0, 0}), Steps(9))
+        << "one tick rectangle per first-kind step, each painted once";
 }
 
 TEST_F(ApplicationTest, PacingCountsZeroAsOneAndNeverSleepsOverThePeriod) {

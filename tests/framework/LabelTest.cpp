@@ -10,6 +10,7 @@
 #include "framework/CVxFrameLabel.h"
 #include "media/Image.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -189,6 +190,46 @@ TEST_F(LabelTest, ATickingLabelRepaintsWithAFreshReadingAfterEveryTick) {
         }
         EXPECT_EQ(std::u16string(u"\u00AC").append(percent == 57 ? u"57" : u"58").append(u"%"),
                   TextOf(label));
+    }
+}
+
+// The frame step asks them before it leaves out a repaint that would read them again.
+TEST_F(LabelTest, EachReadingLabelTellsWhenItWouldShowANewReading) {
+    const struct {
+        const char* name;
+        std::function<CVxFrameLabel*(CVxFrame*)> make;
+        std::function<void(ControlBench&, int)> read; // the reading for 0, 1 and 2
+    } rows[] = {
+        {"battery", [](CVxFrame* root) { return CreateBatteryLabel(nullptr, root); },
+         [](ControlBench& b, int reading) {
+             b.backend.SetPower({reading == 2 ? 58 : 57, false});
+         }},
+        {"clock", [](CVxFrame* root) { return CreateClockLabel(nullptr, root); },
+         [](ControlBench& b, int reading) {
+             b.backend.SetLocalTime({2024, 5, 5, 3, 9, 5, reading == 2 ? uint16_t{8} : uint16_t{7},
+                                     reading == 1 ? uint16_t{900} : uint16_t{100}});
+         }},
+        {"game time", [](CVxFrame* root) { return CreateGameTimeLabel(nullptr, root); },
+         [](ControlBench&, int reading) {
+             GameClock::Instance().SetElapsed(reading == 2 ? 61000 : 60000 + 400 * reading);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CVxFrameLabel* label = row.make(Root());
+        label->SetBounds(0, 0, 80, 20);
+        row.read(*this, 0);
+        Paint();
+        EXPECT_GE(CVxFrame::OutsideList().IndexOfObject(label), 0) << "joined by its paint";
+        EXPECT_FALSE(label->ShowsNewOutsideState());
+        row.read(*this, 1);
+        EXPECT_FALSE(label->ShowsNewOutsideState()) << "a reading that shows the same";
+        row.read(*this, 2);
+        EXPECT_TRUE(label->ShowsNewOutsideState());
+        Paint();
+        EXPECT_FALSE(label->ShowsNewOutsideState());
+        Root()->RemoveChild(label);
+        EXPECT_LT(CVxFrame::OutsideList().IndexOfObject(label), 0);
     }
 }
 

@@ -551,15 +551,20 @@ TEST_F(AppBarApplicationTest, TheDefaultTopFrameIsAMainWindowShowingItsBrowser) 
     EXPECT_EQ((Rect{0, 20, 240, 295}), window->Browser()->GetRect());
 }
 
-TEST_F(AppBarApplicationTest, TheScreenRepaintsOnEveryStepForTheFirst2000) {
+// The second kind's repaints are left out while nothing happens between the two kinds; each one
+// left out is checked against the repaint it stands for.
+TEST_F(AppBarApplicationTest, TheScreenRepaintsOnEveryFirstKindStepForTheFirst2000) {
     StartApp();
+    CVxApplication::CheckLeftOutRepaints(true);
     int presented = 0;
     for (int step = 0; step < 2000; ++step) {
         const int before = backend.Presented();
         app->OnFrame();
         presented += backend.Presented() - before;
     }
-    EXPECT_EQ(2000, presented);
+    EXPECT_EQ(1000, presented);
+    EXPECT_EQ(0, CVxApplication::LeftOutRepaintsThatDiffered());
+    CVxApplication::CheckLeftOutRepaints(false);
     const int before = backend.Presented();
     for (int step = 0; step < 4; ++step) {
         app->OnFrame();

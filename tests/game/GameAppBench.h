@@ -1,6 +1,7 @@
 // The whole game on the headless backend: the real GameApp with the built archives, one run at
 // a time on a screen size, runs of one test sharing its scratch data folder; taps and keys go in
-// as window messages and frame steps run in real time.
+// as window messages and frame steps run in real time. Every repaint the frame step leaves out
+// is made anyway and must find the picture it would have painted.
 #pragma once
 
 #include "engine/GeneratorJob.h"
@@ -58,9 +59,13 @@ public:
         DeviceFiles::SetProgramHostFolder(ORV_PROGRAM_DIR);
         ProgramResources::Install(&EmbeddedResource);
         ResetGlobals();
+        CVxApplication::CheckLeftOutRepaints(true);
     }
     void TearDown() override {
         End();
+        EXPECT_EQ(0, CVxApplication::LeftOutRepaintsThatDiffered())
+            << "repaints left out that would have changed the picture";
+        CVxApplication::CheckLeftOutRepaints(false);
         GameBoard::Instance().Job().SetRunLimit(0);
         ResetGlobals();
         Keyboard::Instance().Reset();

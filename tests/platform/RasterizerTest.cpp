@@ -136,17 +136,35 @@ const Placement kPlacements[] = {
     {"inverted source rect", {9, 9, 4, 4}, 3, 3},
 };
 
+// Noise whose key pixels come in runs of nine, with rows wholly the key and rows without it, so
+// that groups of pixels all of the key, none of it and some of it meet every alignment.
+std::unique_ptr<Surface> KeyRuns(int w, int h) {
+    auto s = Noise(w, h, 11, false);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int start = (y * 3) % w;
+            const bool key = y % 4 == 0 || (y % 4 != 1 && x >= start && x < start + 9);
+            if (key) {
+                s->SetPixel(x, y, kKey);
+            }
+        }
+    }
+    return s;
+}
+
 TEST(RasterizerTest, BlitMatchesReferenceOverOpacitiesClipsKeysAndPlacements) {
     const auto target = Noise(40, 30, 1, false);
-    for (bool keyed : {false, true}) {
-        auto source = Noise(16, 12, 7);
+    for (int pattern = 0; pattern < 3; ++pattern) {
+        const bool keyed = pattern > 0;
+        auto source = pattern == 2 ? KeyRuns(16, 12) : Noise(16, 12, 7);
         if (keyed) {
             source->SetColorKey(kKey);
         }
         for (int opacity : kOpacities) {
             for (const ClipCase& c : kClips) {
                 for (const Placement& p : kPlacements) {
-                    SCOPED_TRACE(std::string("keyed=") + (keyed ? "yes" : "no") + " opacity=" +
+                    SCOPED_TRACE(std::string("keyed=") + (keyed ? "yes" : "no") +
+                                 (pattern == 2 ? " in runs" : "") + " opacity=" +
                                  std::to_string(opacity) + " clip=" + c.name + " at " + p.name);
                     EXPECT_EQ(
                         "",
