@@ -699,19 +699,15 @@ void SdlBackend::Pace(std::uint32_t milliseconds, int descriptor) {
         if (left.count() <= 0) {
             return;
         }
-        // The requests still buffered go out first: the answers to them may be what wakes us.
-        XFlush(g_xDisplay);
         if (XEventsQueued(g_xDisplay, QueuedAlready) > 0) {
             continue;
         }
         pollfd watched[] = {
             {ConnectionNumber(g_xDisplay), POLLIN, 0}, {wake, POLLIN, 0}, {descriptor, POLLIN, 0}};
         ++m_paceWaits;
-        if (::poll(watched, std::size(watched), static_cast<int>(left.count())) < 0 &&
-            errno != EINTR) {
-            return;
-        }
-        if (watched[2].revents != 0) {
+        const int ready = ::poll(watched, std::size(watched), static_cast<int>(left.count()));
+        // The time is up with nothing come, the descriptor has something, or the wait failed.
+        if ((ready < 0 && errno != EINTR) || ready == 0 || watched[2].revents != 0) {
             return;
         }
         if (watched[1].revents != 0) {
