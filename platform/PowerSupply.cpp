@@ -38,23 +38,27 @@ int Percent(const std::string& text) {
 // battery's label.
 std::vector<std::filesystem::path> Supplies(const std::filesystem::path& folder) {
     constexpr auto kListKeptFor = std::chrono::seconds(1);
-    static std::mutex mutex;
-    static std::filesystem::path listed;
-    static std::chrono::steady_clock::time_point listedAt;
-    static std::vector<std::filesystem::path> supplies;
-    const std::lock_guard<std::mutex> lock(mutex);
+    // Never destroyed, so that a read during the process's exit still finds it.
+    struct List {
+        std::mutex mutex;
+        std::filesystem::path folder;
+        std::chrono::steady_clock::time_point at;
+        std::vector<std::filesystem::path> supplies;
+    };
+    static List* const list = new List;
+    const std::lock_guard<std::mutex> lock(list->mutex);
     const auto now = std::chrono::steady_clock::now();
-    if (folder != listed || now - listedAt >= kListKeptFor) {
-        supplies.clear();
+    if (folder != list->folder || now - list->at >= kListKeptFor) {
+        list->supplies.clear();
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            supplies.push_back(entry.path());
+            list->supplies.push_back(entry.path());
         }
-        std::sort(supplies.begin(), supplies.end());
-        listed = folder;
-        listedAt = now;
+        std::sort(list->supplies.begin(), list->supplies.end());
+        list->folder = folder;
+        list->at = now;
     }
-    return supplies;
+    return list->supplies;
 }
 
 } // namespace
