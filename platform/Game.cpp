@@ -1,5 +1,6 @@
-// The message loop and the orderly shutdown. SIGINT, SIGTERM and SIGHUP only raise a flag that
-// the loop reads at the start of each turn, so that shutdown always runs on the loop's own thread.
+// The message loop and the orderly shutdown. SIGINT, SIGTERM and SIGHUP only raise a flag, which
+// also wakes the loop's wait, and the loop reads it at the start of each turn, so that shutdown
+// always runs on the loop's own thread.
 // Under Run they also start the end's deadline, an alarm whose handler ends the process should
 // the loop's thread be held in a call that never returns: nothing else need be made by then,
 // where even a thread may not be.
