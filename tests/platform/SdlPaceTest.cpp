@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -198,6 +199,20 @@ TEST(SdlPaceTest, TheWakeUpPipeStaysOutOfChildren) {
     ASSERT_EQ(child, ::waitpid(child, &status, 0));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
+}
+
+// A handler that raises may have interrupted a call whose errno is still to be read: a raise
+// leaves it as it was, even where the pipe is full and the write fails.
+TEST(SdlPaceTest, ARaiseKeepsErrno) {
+    ASSERT_GE(StopSignal::WakeDescriptor(), 0);
+    for (int i = 0; i < (1 << 17); ++i) {
+        StopSignal::Raise();
+    }
+    errno = EDOM;
+    StopSignal::Raise();
+    EXPECT_EQ(EDOM, errno);
+    StopSignal::Clear();
+    EXPECT_FALSE(StopSignal::Raised());
 }
 
 } // namespace
