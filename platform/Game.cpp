@@ -1,5 +1,6 @@
-// The message loop and the orderly shutdown. SIGINT, SIGTERM and SIGHUP only raise a flag that
-// the loop reads at the start of each turn, so that shutdown always runs on the loop's own thread.
+// The message loop and the orderly shutdown. SIGINT, SIGTERM and SIGHUP only raise a flag, which
+// also wakes the loop's wait, and the loop reads it at the start of each turn, so that shutdown
+// always runs on the loop's own thread.
 // Under Run they also start the end's deadline, an alarm whose handler ends the process should
 // the loop's thread be held in a call that never returns: nothing else need be made by then,
 // where even a thread may not be.
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr std::uint32_t kSuspendedSleepMs = 200;
-// The longest a close request waits on a sleep of the loop's.
-constexpr std::uint32_t kCloseCheckMs = 10;
 
 // The signals that end the game, and the actions others take while it runs; the actions they had
 // before the first start are put back when that game goes, and so is the mask. A launcher may
@@ -253,7 +252,9 @@ bool Game::Start() {
         return false;
     }
     // Before the window exists, so that a signal during the start still ends the game on the
-    // loop's first turn rather than killing it.
+    // loop's first turn rather than killing it; the wake-up pipe before the handlers that write
+    // it.
+    StopSignal::WakeDescriptor();
     StopSignal::Clear();
     if (!m_signalsInstalled) {
         struct sigaction action {};
@@ -352,13 +353,10 @@ bool Game::PollEvent(PlatformEvent& event) {
     return PlatformBackend::Active().PollEvent(event);
 }
 
+// A raise request ends it too, so that the next turn answers it.
 void Game::Pace(std::uint32_t milliseconds) {
-    PlatformBackend& backend = PlatformBackend::Active();
-    while (milliseconds > 0 && !StopSignal::Raised() && !backend.CloseRequested()) {
-        const std::uint32_t slice = std::min(milliseconds, kCloseCheckMs);
-        backend.Sleep(slice);
-        milliseconds -= slice;
-    }
+    const int raiseRequests = m_instanceLock ? m_instanceLock->RaiseRequestDescriptor() : -1;
+    PlatformBackend::Active().Pace(milliseconds, raiseRequests);
 }
 
 void Game::Shutdown() {

@@ -79,7 +79,7 @@ public:
     void SetInstanceLock(InstanceLock* lock) { m_instanceLock = lock; }
 
     // Sleeps that long, less once the window is asked to close or a stop signal arrives, so
-    // that the loop's next turn ends the game at once.
+    // that the loop's next turn ends the game at once, or a raise request, which it answers.
     void Pace(std::uint32_t milliseconds);
     void Shutdown();
     void Minimise();

@@ -224,6 +224,12 @@ bool InstanceLock::TakeRaiseRequest() {
         }
         m_listening = true;
     }
+    // Asked on every turn of the loop: an accept that finds nothing still costs the kernel a
+    // socket, and a look costs it none.
+    pollfd waiting{m_listener, POLLIN, 0};
+    if (::poll(&waiting, 1, 0) <= 0 || (waiting.revents & POLLIN) == 0) {
+        return false;
+    }
     bool requested = false;
     for (;;) {
         const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);

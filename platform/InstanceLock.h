@@ -77,6 +77,9 @@ public:
     // True when at least one raise request has arrived since the last call; each is answered.
     // The first call begins listening: it marks the loop as running. Never blocks.
     bool TakeRaiseRequest();
+    // Readable while a raise request waits; -1 before the first TakeRaiseRequest or without a
+    // socket.
+    int RaiseRequestDescriptor() const { return m_listening ? m_listener : -1; }
 
 private:
     NamedMutex m_mutex;

@@ -2,9 +2,12 @@
 #include "platform/PlatformBackend.h"
 
 #include "platform/SdlBackend.h"
+#include "platform/StopSignal.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -30,6 +33,16 @@ void PlatformBackend::SetActive(PlatformBackend* backend) {
     g_override = backend;
     if (g_override) {
         g_override->OnActivated(true);
+    }
+}
+
+void PlatformBackend::Pace(std::uint32_t milliseconds, int descriptor) {
+    pollfd watched{descriptor, POLLIN, 0};
+    while (milliseconds > 0 && !StopSignal::Raised() && !CloseRequested() &&
+           (descriptor < 0 || ::poll(&watched, 1, 0) == 0)) {
+        const std::uint32_t slice = std::min(milliseconds, kPaceSliceMs);
+        Sleep(slice);
+        milliseconds -= slice;
     }
 }
 

@@ -41,6 +41,11 @@ public:
     virtual bool PollEvent(PlatformEvent& event) = 0;
     // Whether a request to close the window waits among the messages, which stay queued.
     virtual bool CloseRequested() = 0;
+    // Waits that long, less once the window is asked to close (CloseRequested), a stop signal is
+    // raised (StopSignal) or the descriptor given (-1 for none) has something to read. By default
+    // it sleeps in slices of kPaceSliceMs and looks between them.
+    virtual void Pace(std::uint32_t milliseconds, int descriptor);
+    static constexpr std::uint32_t kPaceSliceMs = 10;
     virtual void Present(const Surface& backBuffer) = 0;
     virtual void MinimiseWindow() = 0;
     // Restores the window when minimised and brings it to the front.

@@ -4,7 +4,9 @@
 #include "platform/PowerSupply.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,15 +33,38 @@ int Percent(const std::string& text) {
     return value <= 100 ? value : -1;
 }
 
+// The folder's supplies in name order, listed anew once the last list is kListKeptFor old or
+// was of another folder: a supply comes or goes rarely, and a read comes on every repaint of the
+// battery's label.
+std::vector<std::filesystem::path> Supplies(const std::filesystem::path& folder) {
+    constexpr auto kListKeptFor = std::chrono::seconds(1);
+    // Never destroyed, so that a read during the process's exit still finds it.
+    struct List {
+        std::mutex mutex;
+        std::filesystem::path folder;
+        std::chrono::steady_clock::time_point at;
+        std::vector<std::filesystem::path> supplies;
+    };
+    static List* const list = new List;
+    const std::lock_guard<std::mutex> lock(list->mutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (folder != list->folder || now - list->at >= kListKeptFor) {
+        list->supplies.clear();
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            list->supplies.push_back(entry.path());
+        }
+        std::sort(list->supplies.begin(), list->supplies.end());
+        list->folder = folder;
+        list->at = now;
+    }
+    return list->supplies;
+}
+
 } // namespace
 
 PowerStatus PowerSupply::Read(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::vector<std::filesystem::path> supplies;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        supplies.push_back(entry.path());
-    }
-    std::sort(supplies.begin(), supplies.end());
+    const std::vector<std::filesystem::path> supplies = Supplies(folder);
     PowerStatus status;
     for (const std::filesystem::path& supply : supplies) {
         if (FirstLine(supply / "type") != "Battery" || FirstLine(supply / "scope") == "Device" ||

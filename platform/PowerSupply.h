@@ -12,6 +12,7 @@ class PowerSupply {
 public:
     static constexpr const char* kFolder = "/sys/class/power_supply";
 
-    // Read afresh on every call.
+    // The supplies' files are read afresh on every call; the list of the folder's supplies is
+    // kept for up to a second.
     static PowerStatus Read(const std::filesystem::path& folder = kFolder);
 };

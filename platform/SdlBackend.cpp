@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -233,6 +234,19 @@ bool XInputMayWait() {
     }
     pollfd waiting{ConnectionNumber(g_xDisplay), POLLIN, 0};
     return ::poll(&waiting, 1, 0) != 0;
+}
+
+// Takes in what the X server sent, where it may have sent something. Now and then it pumps all
+// the same, for what SDL does on its pumps besides reading events (keeping the screen saver
+// off, among them).
+void PumpIfInputMayWait() {
+    constexpr std::uint32_t kPumpAnywayMs = 1000;
+    static std::uint32_t lastPump = 0;
+    const std::uint32_t now = SDL_GetTicks();
+    if (XInputMayWait() || now - lastPump >= kPumpAnywayMs) {
+        lastPump = now;
+        SDL_PumpEvents();
+    }
 }
 
 // The drawing library waits on the connection for its replies and may read events off the
@@ -628,7 +642,7 @@ bool SdlBackend::PollEvent(PlatformEvent& event) {
     if (!m_window) {
         return false;
     }
-    SDL_PumpEvents();
+    PumpIfInputMayWait();
     LookAtWindowIfAsked();
     MakeRefusedRequests();
     if (g_windowLost) {
@@ -637,8 +651,9 @@ bool SdlBackend::PollEvent(PlatformEvent& event) {
         event.kind = PlatformEvent::Kind::WindowLost;
         return true;
     }
+    // What SDL holds already, without the pump that SDL_PollEvent would make first.
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (Translate(e, event)) {
             return true;
         }
@@ -651,11 +666,8 @@ bool SdlBackend::CloseRequested() {
         return false;
     }
     // Only the poll looks at the window: what is held meanwhile is told there, once a loop
-    // turn, and a window that the look finds gone is ended there. Asked every few milliseconds
-    // while the game waits, it pumps only when the X server has sent something.
-    if (XInputMayWait()) {
-        SDL_PumpEvents();
-    }
+    // turn, and a window that the look finds gone is ended there.
+    PumpIfInputMayWait();
     if (g_windowLost || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
         return true;
     }
@@ -669,6 +681,40 @@ bool SdlBackend::CloseRequested() {
         }
     }
     return false;
+}
+
+// One wait in poll() for the X connection, the stop signal's wake-up pipe and the descriptor,
+// for the time left: X input ends the wait, and the close check then reads it. Without an X
+// connection of ours (another video driver) it sleeps in slices.
+void SdlBackend::Pace(std::uint32_t milliseconds, int descriptor) {
+    if (g_xDisplay == nullptr) {
+        PlatformBackend::Pace(milliseconds, descriptor);
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    const int wake = StopSignal::WakeDescriptor();
+    while (!StopSignal::Raised() && !CloseRequested()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            return;
+        }
+        if (XEventsQueued(g_xDisplay, QueuedAlready) > 0) {
+            continue;
+        }
+        pollfd watched[] = {
+            {ConnectionNumber(g_xDisplay), POLLIN, 0}, {wake, POLLIN, 0}, {descriptor, POLLIN, 0}};
+        ++m_paceWaits;
+        const int ready = ::poll(watched, std::size(watched), static_cast<int>(left.count()));
+        // The time is up with nothing come, the descriptor has something, or the wait failed.
+        if ((ready < 0 && errno != EINTR) || ready == 0 || watched[2].revents != 0) {
+            return;
+        }
+        if (watched[1].revents != 0) {
+            // A byte whose raise was already taken is only read away.
+            StopSignal::EmptyWakePipe();
+        }
+    }
 }
 
 bool SdlBackend::Translate(const SDL_Event& e, PlatformEvent& out) {

@@ -75,6 +75,9 @@ public:
     std::string ErrorText() override { return m_error; }
     bool PollEvent(PlatformEvent& event) override;
     bool CloseRequested() override;
+    void Pace(std::uint32_t milliseconds, int descriptor) override;
+    // A test aid: how many times a pace has gone to sleep waiting on the X connection.
+    int PaceWaits() const { return m_paceWaits; }
     void Present(const Surface& backBuffer) override;
     void MinimiseWindow() override;
     void RaiseWindow() override;
@@ -101,6 +104,7 @@ private:
     ShownFrame m_shown;
     int m_picturesShown = 0;
     Rect m_lastUpload;
+    int m_paceWaits = 0;
     bool m_stylusDown = false;
     std::string m_error;
 };

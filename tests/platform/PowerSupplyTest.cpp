@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -80,3 +82,24 @@ TEST(PowerSupply, AMissingFolderGivesNoPercentage) {
 }
 
 } // namespace
+
+// The label repaints several times a second: the charge read is what the files say at that
+// read, while a supply that comes is seen within a second, and one that goes at once.
+TEST(PowerSupply, TheChargeIsReadAfreshAndTheSuppliesWithinASecond) {
+    ScratchFolders scratch;
+    const std::filesystem::path folder = scratch.Data() / "power_supply";
+    ScratchFolders::Write(folder / "AC" / "type", "Mains\n");
+    EXPECT_EQ(PowerStatus::kUnknownPercent, PowerSupply::Read(folder).batteryPercent);
+    ScratchFolders::Write(folder / "BAT0" / "type", "Battery\n");
+    ScratchFolders::Write(folder / "BAT0" / "capacity", "50\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_EQ(50, PowerSupply::Read(folder).batteryPercent) << "a supply that came";
+    ScratchFolders::Write(folder / "BAT0" / "capacity", "49\n");
+    ScratchFolders::Write(folder / "BAT0" / "status", "Charging\n");
+    const PowerStatus changed = PowerSupply::Read(folder);
+    EXPECT_EQ(49, changed.batteryPercent) << "a charge that changed";
+    EXPECT_TRUE(changed.charging);
+    std::filesystem::remove_all(folder / "BAT0");
+    EXPECT_EQ(PowerStatus::kUnknownPercent, PowerSupply::Read(folder).batteryPercent)
+        << "a supply that went";
+}

@@ -128,6 +128,8 @@ TEST(ProcessGroup, WhatIsLeftOfTheGroupEndsWithTheProgram) {
 TEST(ProcessGroup, TheWatchReachesTheProgramWhereverItsPipeLies) {
     const char* hasTheWatch = "[ -p /proc/$$/fd/3 ]";
     const int kept = ::fcntl(ProcessGroup::kWatchFd, F_DUPFD_CLOEXEC, 10);
+    // What descriptor 3 was, close-on-exec included, is put back.
+    const int keptFlags = ::fcntl(ProcessGroup::kWatchFd, F_GETFD);
     for (const bool free : {false, true}) {
         if (free) {
             ::close(ProcessGroup::kWatchFd);
@@ -138,6 +140,7 @@ TEST(ProcessGroup, TheWatchReachesTheProgramWhereverItsPipeLies) {
     }
     if (kept >= 0) {
         ::dup2(kept, ProcessGroup::kWatchFd);
+        ::fcntl(ProcessGroup::kWatchFd, F_SETFD, keptFlags);
         ::close(kept);
     }
 }

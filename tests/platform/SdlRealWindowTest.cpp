@@ -2,6 +2,7 @@
 // the game waits between frames.
 #include "platform/SdlBackend.h"
 #include "tests/support/EnvironmentValue.h"
+#include "tests/support/WindowManagerClose.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,24 @@
 
 // Last: its macros (None among them) would break the test library's names.
 #include <X11/Xlib.h>
+
+bool SendWindowManagerClose(const std::string& displayName, unsigned long window) {
+    ::Display* client = XOpenDisplay(displayName.c_str());
+    if (client == nullptr) {
+        return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(client, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(client, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(client, window, False, NoEventMask, &event);
+    XSync(client, False);
+    XCloseDisplay(client);
+    return true;
+}
 
 namespace {
 
@@ -42,20 +61,9 @@ Outcome CloseSentToAWindowOn(const XServer& server) {
     if (backend.CloseRequested()) {
         return kCloseBeforeAsked;
     }
-    ::Display* client = XOpenDisplay(server.Display().c_str());
-    if (client == nullptr) {
+    if (!SendWindowManagerClose(server.Display(), windows[0])) {
         return kNoClient;
     }
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = windows[0];
-    event.xclient.message_type = XInternAtom(client, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(client, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(client, windows[0], False, NoEventMask, &event);
-    XSync(client, False);
-    XCloseDisplay(client);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
         if (backend.CloseRequested()) {
@@ -86,6 +94,50 @@ TEST(SdlRealWindowTest, ACloseSentDuringTheWaitIsSeenByItsCheck) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(kCloseSeen, WEXITSTATUS(status))
         << "1: no window, 2: a close before one was sent, 3: no client, 4: the close not seen";
+}
+
+// What SDL queues itself, with nothing from the X server, still reaches the poll: a poll pumps
+// only when the X server sent something.
+Outcome KeyQueuedBySdlOn(const XServer& server) {
+    SdlBackend backend;
+    WindowSettings s;
+    s.title = "test";
+    s.width = 240;
+    s.height = 320;
+    if (!backend.OpenWindow(s) || server.WaitForWindowsOf(::getpid()).size() != 1) {
+        return kNoWindow;
+    }
+    PlatformEvent event;
+    for (int i = 0; i < 3; ++i) {
+        while (backend.PollEvent(event)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    backend.PushDesktopKey("A", true, false);
+    if (!backend.PollEvent(event) || event.kind != PlatformEvent::Kind::KeyDown ||
+        event.key != 'A') {
+        return kCloseNotSeen;
+    }
+    return kCloseSeen;
+}
+
+TEST(SdlRealWindowTest, WhatSdlQueuedItselfIsPolledThoughTheXServerSentNothing) {
+    XServer server;
+    if (!server.Ok()) {
+        GTEST_SKIP() << server.Problem();
+    }
+    const EnvironmentValue display("DISPLAY", server.Display().c_str());
+    const EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
+    const EnvironmentValue wayland("WAYLAND_DISPLAY", nullptr);
+    const pid_t child = ::fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        ::_exit(KeyQueuedBySdlOn(server));
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(kCloseSeen, WEXITSTATUS(status)) << "1: no window, 4: the key not polled";
 }
 
 } // namespace

@@ -1,0 +1,218 @@
+// The game's pace on the real window, on a private X server: one wait, which sleeps through
+// until its time is up or something comes that ends it.
+#include "platform/Game.h"
+#include "platform/InstanceLock.h"
+#include "platform/SdlBackend.h"
+#include "platform/StopSignal.h"
+#include "tests/support/EnvironmentValue.h"
+#include "tests/support/ScratchFolders.h"
+#include "tests/support/WindowManagerClose.h"
+#include "tests/support/XServer.h"
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// What a pace came to, as the exit code of the window's process.
+enum PaceOutcome {
+    kPaceAsExpected,
+    kPaceNoWindow,
+    kPaceNotEnded,
+    kPaceEndedEarly,
+    kPaceWokeTooOften,
+    kPaceCauseNotTaken
+};
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kIdlePace{300};
+// Far longer than any end that counts as prompt.
+constexpr std::uint32_t kLongPaceMs = 20000;
+constexpr auto kPrompt = std::chrono::seconds(5);
+constexpr char16_t kLockName[] = u"Pace test";
+
+// What comes from elsewhere while the game paces.
+enum class Cause { Nothing, Close, StopSignal, RaiseRequest, WindowDestroyed, ConnectionCut };
+
+// A cut connection ends the process from inside the pace.
+Clock::time_point g_paceStart;
+class PacingGame : public Game {
+public:
+    void OnDisplayLost(std::string_view) override {
+        ::_exit(Clock::now() - g_paceStart < kPrompt ? kPaceAsExpected : kPaceNotEnded);
+    }
+};
+
+PaceOutcome PaceOn(const XServer& server, Cause cause) {
+    InstanceLock lock;
+    if (lock.Acquire(kLockName) != InstanceLock::Result::Acquired) {
+        return kPaceNoWindow;
+    }
+    PacingGame game;
+    game.SetTitle("test");
+    game.SetInstanceLock(&lock);
+    if (!game.Start()) {
+        return kPaceNoWindow;
+    }
+    const std::vector<unsigned long> windows = server.WaitForWindowsOf(::getpid());
+    if (windows.size() != 1) {
+        return kPaceNoWindow;
+    }
+    auto& backend = static_cast<SdlBackend&>(PlatformBackend::Active());
+    // The socket listens, and the window's first messages (its mapping and exposure) are read
+    // away.
+    lock.TakeRaiseRequest();
+    PlatformEvent ignored;
+    for (int i = 0; i < 5; ++i) {
+        while (backend.PollEvent(ignored)) {
+        }
+        game.Pace(50);
+    }
+    if (cause == Cause::Nothing) {
+        const int waits = backend.PaceWaits();
+        const Clock::time_point start = Clock::now();
+        game.Pace(static_cast<std::uint32_t>(kIdlePace.count()));
+        if (Clock::now() - start < kIdlePace) {
+            return kPaceEndedEarly;
+        }
+        return backend.PaceWaits() - waits <= 2 ? kPaceAsExpected : kPaceWokeTooOften;
+    }
+    InstanceLock::Reply reply = InstanceLock::Reply::Unanswered;
+    const std::string window = std::to_string(windows[0]);
+    // Once the pace is asleep, so that what comes has to wake it.
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        switch (cause) {
+        case Cause::Close:
+            SendWindowManagerClose(server.Display(), windows[0]);
+            break;
+        case Cause::StopSignal:
+            ::pthread_kill(::pthread_self(), SIGTERM);
+            break;
+        case Cause::RaiseRequest:
+            reply = InstanceLock::AskToRaise(kLockName, std::chrono::seconds(10));
+            break;
+        case Cause::WindowDestroyed:
+            server.Run({"xdotool", "windowclose", window});
+            break;
+        case Cause::ConnectionCut:
+            server.Run({"xkill", "-id", window});
+            break;
+        case Cause::Nothing:
+            break;
+        }
+    });
+    g_paceStart = Clock::now();
+    game.Pace(kLongPaceMs);
+    const bool prompt = Clock::now() - g_paceStart < kPrompt;
+    bool taken = false;
+    switch (cause) {
+    case Cause::Close:
+    case Cause::WindowDestroyed:
+        taken = backend.CloseRequested();
+        break;
+    case Cause::StopSignal:
+        taken = StopSignal::Raised();
+        break;
+    case Cause::RaiseRequest:
+        taken = lock.TakeRaiseRequest();
+        break;
+    case Cause::Nothing:
+    case Cause::ConnectionCut:
+        break;
+    }
+    other.join();
+    if (!prompt) {
+        return kPaceNotEnded;
+    }
+    const bool answered = cause != Cause::RaiseRequest || reply == InstanceLock::Reply::Raised;
+    return taken && answered ? kPaceAsExpected : kPaceCauseNotTaken;
+}
+
+// Each in a window process of its own, ended without its exit handlers: the session bus and the
+// libraries that SDL loads for a real window leave blocks that the leak check would count. A
+// stop signal is sent to another thread than the pacing one, as SDL's audio thread may take it.
+TEST(SdlPaceTest, APaceSleepsThroughAndEndsAtOnceOnWhatEndsIt) {
+    XServer server;
+    if (!server.Ok()) {
+        GTEST_SKIP() << server.Problem();
+    }
+    const ScratchFolders folders;
+    const EnvironmentValue display("DISPLAY", server.Display().c_str());
+    const EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
+    const EnvironmentValue audio("SDL_AUDIODRIVER", "dummy");
+    const EnvironmentValue wayland("WAYLAND_DISPLAY", nullptr);
+    const struct {
+        const char* name;
+        Cause cause;
+    } cases[] = {
+        {"nothing comes", Cause::Nothing},
+        {"a close from the window manager", Cause::Close},
+        {"a stop signal on another thread", Cause::StopSignal},
+        {"a raise request", Cause::RaiseRequest},
+        {"the window destroyed by another program", Cause::WindowDestroyed},
+        {"the connection cut", Cause::ConnectionCut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pid_t child = ::fork();
+        ASSERT_NE(-1, child);
+        if (child == 0) {
+            ::_exit(PaceOn(server, c.cause));
+        }
+        int status = 0;
+        ASSERT_EQ(child, ::waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(kPaceAsExpected, WEXITSTATUS(status))
+            << "1: no window, 2: the pace not ended, 3: ended early, 4: woken too often, 5: what "
+               "ended it not there";
+    }
+}
+
+// Neither end of the stop signal's wake-up pipe reaches a program that the game starts.
+TEST(SdlPaceTest, TheWakeUpPipeStaysOutOfChildren) {
+    const int wake = StopSignal::WakeDescriptor();
+    ASSERT_GE(wake, 0);
+    struct stat made {};
+    ASSERT_EQ(0, ::fstat(wake, &made));
+    const std::string pipe = std::to_string(made.st_dev) + ":" + std::to_string(made.st_ino);
+    const std::string script =
+        "for f in /proc/$$/fd/*; do [ \"$(stat -L -c %d:%i $f)\" != " + pipe + " ] || exit 1; done";
+    const pid_t child = ::fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+}
+
+// A handler that raises may have interrupted a call whose errno is still to be read: a raise
+// leaves it as it was, even where the pipe is full and the write fails.
+TEST(SdlPaceTest, ARaiseKeepsErrno) {
+    ASSERT_GE(StopSignal::WakeDescriptor(), 0);
+    for (int i = 0; i < (1 << 17); ++i) {
+        StopSignal::Raise();
+    }
+    errno = EDOM;
+    StopSignal::Raise();
+    EXPECT_EQ(EDOM, errno);
+    StopSignal::Clear();
+    EXPECT_FALSE(StopSignal::Raised());
+}
+
+} // namespace
