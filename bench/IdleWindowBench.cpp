@@ -13,8 +13,12 @@
 // and on the machine at rest:
 //   SDL's own renderer, no OpenGL driver threads:       3.6   3.0   2.5   2.4
 //   the picture held in the window's own format:        3.6   2.4   2.4   1.4
-// At 480x640 the whole-screen repaints of the frame step's first minute (two a frame while
-// anything is invalidated, the corner frame's included) are most of what is left.
+//   the second kind's repaint left out when nothing
+//   happened since the first kind's:                    1.3   1.2   1.0   1.2
+//   the loop paced in one wait, accepting, pumping and
+//   listing the power supplies only when needed:        1.2   1.0   0.8   0.6
+// At 480x640 the first kind's whole-screen repaints of the first minute (the corner frame's
+// invalidations) are most of what is left.
 #include "platform/UserDataFolder.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolders.h"
