@@ -68,6 +68,9 @@ public:
         CVxApplication::CheckLeftOutRepaints(false);
         GameBoard::Instance().Job().SetRunLimit(0);
         ResetGlobals();
+        // The splash as a first run has it, for the tests of this binary that come after.
+        Options::Instance().SetDefaults();
+        g_skipSplash = false;
         Keyboard::Instance().Reset();
         StylusState::Instance().RecordUp(0, 0);
         StylusState::Instance().ReleaseCapture();
