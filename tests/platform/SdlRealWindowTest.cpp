@@ -14,27 +14,6 @@
 #include <thread>
 #include <vector>
 
-// Last: its macros (None among them) would break the test library's names.
-#include <X11/Xlib.h>
-
-bool SendWindowManagerClose(const std::string& displayName, unsigned long window) {
-    ::Display* client = XOpenDisplay(displayName.c_str());
-    if (client == nullptr) {
-        return false;
-    }
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(client, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(client, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(client, window, False, NoEventMask, &event);
-    XSync(client, False);
-    XCloseDisplay(client);
-    return true;
-}
-
 namespace {
 
 // What the window's process saw, as its exit code.
@@ -74,25 +53,31 @@ Outcome CloseSentToAWindowOn(const XServer& server) {
     return kCloseNotSeen;
 }
 
-// In a child process, ended without its exit handlers: the session bus and the libraries that
-// SDL loads for a real window, and unloads again, leave blocks that the leak check would count.
+// Runs the body in a child process with the server's display, and gives its exit code (-1 where
+// it did not exit). The child ends without its exit handlers: the session bus and the libraries
+// that SDL loads for a real window, and unloads again, leave blocks that the leak check would
+// count.
+int InAWindowProcess(const XServer& server, Outcome (*body)(const XServer&)) {
+    const EnvironmentValue display("DISPLAY", server.Display().c_str());
+    const EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
+    const EnvironmentValue wayland("WAYLAND_DISPLAY", nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(body(server));
+    }
+    int status = 0;
+    if (child == -1 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
 TEST(SdlRealWindowTest, ACloseSentDuringTheWaitIsSeenByItsCheck) {
     XServer server;
     if (!server.Ok()) {
         GTEST_SKIP() << server.Problem();
     }
-    const EnvironmentValue display("DISPLAY", server.Display().c_str());
-    const EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
-    const EnvironmentValue wayland("WAYLAND_DISPLAY", nullptr);
-    const pid_t child = ::fork();
-    ASSERT_NE(-1, child);
-    if (child == 0) {
-        ::_exit(CloseSentToAWindowOn(server));
-    }
-    int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(kCloseSeen, WEXITSTATUS(status))
+    EXPECT_EQ(kCloseSeen, InAWindowProcess(server, CloseSentToAWindowOn))
         << "1: no window, 2: a close before one was sent, 3: no client, 4: the close not seen";
 }
 
@@ -126,18 +111,8 @@ TEST(SdlRealWindowTest, WhatSdlQueuedItselfIsPolledThoughTheXServerSentNothing) 
     if (!server.Ok()) {
         GTEST_SKIP() << server.Problem();
     }
-    const EnvironmentValue display("DISPLAY", server.Display().c_str());
-    const EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
-    const EnvironmentValue wayland("WAYLAND_DISPLAY", nullptr);
-    const pid_t child = ::fork();
-    ASSERT_NE(-1, child);
-    if (child == 0) {
-        ::_exit(KeyQueuedBySdlOn(server));
-    }
-    int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(kCloseSeen, WEXITSTATUS(status)) << "1: no window, 4: the key not polled";
+    EXPECT_EQ(kCloseSeen, InAWindowProcess(server, KeyQueuedBySdlOn))
+        << "1: no window, 4: the key not polled";
 }
 
 } // namespace

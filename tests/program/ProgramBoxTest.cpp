@@ -10,6 +10,7 @@
 #include "tests/program/ProgramRun.h"
 #include "tests/support/ProcessScan.h"
 #include "tests/support/WindowManager.h"
+#include "tests/support/WindowManagerClose.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -34,36 +35,6 @@ using std::chrono::seconds;
 constexpr const char* kSaveFailedLine =
     "orvilane: this game could not be saved: its folder may not be written.\n";
 constexpr const char* kFatalLine = "Fatal Error: The window could not be created: ";
-
-bool g_refused = false;
-
-int NoteRefusal(::Display*, XErrorEvent*) {
-    g_refused = true;
-    return 0;
-}
-
-// The window manager's close: what SDL takes as the player's request to quit. False where the
-// window is gone already.
-bool AskToClose(const XServer& server, unsigned long window) {
-    ::Display* display = XOpenDisplay(server.Display().c_str());
-    if (display == nullptr) {
-        return false;
-    }
-    g_refused = false;
-    const XErrorHandler previous = XSetErrorHandler(NoteRefusal);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    XCloseDisplay(display);
-    return !g_refused;
-}
 
 // A window of that title without a class, as the boxes are, at the top or in a window
 // manager's frame; 0 when none shows in time. (xdotool cannot read the boxes' titles.)
@@ -90,7 +61,7 @@ unsigned long CloseToTheSaveBox(const XServer& server, pid_t game) {
     unsigned long box = 0;
     for (int ask = 0; ask < 4 && box == 0; ++ask) {
         for (const unsigned long window : server.WaitForWindowsOf(game)) {
-            AskToClose(server, window);
+            SendWindowManagerClose(server.Display(), window);
         }
         box = WaitForBox(server, "Orvilane! V2.00", seconds(5));
     }
