@@ -26,6 +26,7 @@
 #include "game/PlayState.h"
 #include "game/WriteFailure.h"
 #include "media/SoundManager.h"
+#include "platform/EndDeadline.h"
 #include "platform/InstanceLock.h"
 #include "platform/RegistryKey.h"
 #include "platform/UserDataFolder.h"
@@ -118,6 +119,7 @@ int ChangeGameKey(Change change) {
 // Writes the state over the file this run last read or wrote (when it knows one); 0 when
 // written, else as ChangeGameKey.
 int WriteState(std::span<const uint8_t> data) {
+    EndDeadline::SaveHold hold;
     RegistryKey::Stamp written;
     RegistryKey::Stamp* expected = ExpectedStamp();
     const int error = ChangeGameKey([&](RegistryKey& key) {
@@ -125,6 +127,9 @@ int WriteState(std::span<const uint8_t> data) {
     });
     if (error == 0 && expected != nullptr) {
         *expected = written;
+    }
+    if (error == 0) {
+        hold.Made();
     }
     return error;
 }
@@ -359,6 +364,7 @@ std::string GameState::KeepAside(LoadReport& report, std::string& unsaved) {
     RegistryKey::Result result =
         key.Open(RegistryRoot::LocalMachine, kKeyPath, RegistryKey::Access::ReadWrite);
     if (result == RegistryKey::Result::Ok) {
+        const EndDeadline::SaveHold hold;
         result = key.KeepAsideAndSet(kValueName, kUnreadableValueName, RegistryKey::kTypeBinary,
                                      buffer, report.m_keptAs, asideMade, ExpectedStamp(), &written);
     }

@@ -5,6 +5,7 @@
 // pencilled number), while the board keeps the numbers that are not.
 #include "game/PuzzleFile.h"
 
+#include "platform/EndDeadline.h"
 #include "platform/ReplacementFile.h"
 
 #include <sys/stat.h>
@@ -337,6 +338,7 @@ bool PuzzleFile::Save(const Board& board, const PuzzleDescriptor& descriptor, bo
                       const FilePath& file, int* error) {
     String path(file.Folder());
     path.Append(file.Name());
+    const EndDeadline::SaveHold hold;
     ReplacementFile replacement;
     const std::u16string_view devicePath =
         path.Buffer() ? std::u16string_view(path.Buffer()) : std::u16string_view();

@@ -1,11 +1,11 @@
 // The message loop and the orderly shutdown. SIGINT, SIGTERM and SIGHUP only raise a flag, which
 // also wakes the loop's wait, and the loop reads it at the start of each turn, so that shutdown
 // always runs on the loop's own thread.
-// Under Run they also start the end's deadline, an alarm whose handler ends the process should
-// the loop's thread be held in a call that never returns: nothing else need be made by then,
-// where even a thread may not be.
+// Under Run they also start the end's deadline (EndDeadline), which ends the process should the
+// loop's thread be held, outside a save, in a call that never returns.
 #include "platform/Game.h"
 
+#include "platform/EndDeadline.h"
 #include "platform/InstanceLock.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformEvent.h"
@@ -40,83 +40,24 @@ const SetSignal kSetSignals[] = {
     {SIGPIPE, SIG_IGN}, {SIGTTOU, SIG_IGN}, {SIGXFSZ, SIG_IGN}, {SIGCHLD, SIG_DFL}};
 struct sigaction g_previousStop[std::size(kStopSignals)];
 struct sigaction g_previousSet[std::size(kSetSignals)];
-struct sigaction g_previousAlarm;
 sigset_t g_previousMask;
 
 // The game whose display a lost connection ends; one runs at a time.
 Game* g_displayOwner = nullptr;
 
-// The end's deadline, set up by Run and taken down with the game; only calls that are safe in a
-// signal handler touch it once it is set up.
-enum class EndStage { Playing, Ending, Ended };
-std::atomic<bool> g_deadlineSet{false};
-std::atomic<bool> g_deadlineStarted{false};
-std::atomic<int> g_endSignal{0};
-std::atomic<EndStage> g_endStage{EndStage::Playing};
-// What Run would return once the game has ended.
-std::atomic<int> g_endStatus{Game::kStartFailedExitCode};
-
-void StartDeadline(int signal) {
-    if (g_deadlineSet && !g_deadlineStarted.exchange(true)) {
-        g_endSignal = signal;
-        ::alarm(Game::kEndPatienceSeconds);
-    }
-}
-
 void Tell(std::string_view text) {
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
 }
 
-std::string_view SignalName(int signal) {
-    switch (signal) {
-    case SIGINT:
-        return "SIGINT";
-    case SIGTERM:
-        return "SIGTERM";
-    default:
-        return "SIGHUP";
-    }
-}
-
-// The game has ended and is held in what follows, or a stop signal came and the loop's thread
-// is held: the process ends here, saying so where the closing save was not made. The stored
-// files are only ever replaced whole, so an end at any point leaves what was saved last.
-void EndAtDeadline(int, siginfo_t* info, void* context) {
-    if (!g_deadlineStarted) {
-        // An alarm the process was given (one set before its exec lives on) goes off as it
-        // would have.
-        const struct sigaction& given = g_previousAlarm;
-        if ((given.sa_flags & SA_SIGINFO) != 0) {
-            given.sa_sigaction(SIGALRM, info, context);
-        } else if (given.sa_handler == SIG_DFL) {
-            sigaction(SIGALRM, &given, nullptr);
-            std::raise(SIGALRM);
-        } else if (given.sa_handler != SIG_IGN) {
-            given.sa_handler(SIGALRM);
-        }
-        return;
-    }
-    const EndStage stage = g_endStage;
-    if (stage == EndStage::Ended) {
-        ::_exit(g_endStatus);
-    }
-    static_assert(Game::kEndPatienceSeconds < 10);
-    const char seconds[] = {static_cast<char>('0' + Game::kEndPatienceSeconds), '\0'};
-    const int signal = g_endSignal;
-    Tell("orvilane: ");
-    Tell(SignalName(signal));
-    Tell(stage == EndStage::Playing ? " came, but the game was held up and had not ended "
-                                    : " came, but the game's end was held up and was not over ");
-    Tell(seconds);
-    Tell(stage == EndStage::Playing
-             ? " s later, so it ended without its closing save; the game is as it was last saved.\n"
-             : " s later, so it ended there; the game is as it was last saved.\n");
-    ::_exit(128 + signal);
-}
+// The lock of the running game, whose note tells a later start that the game is ending.
+std::atomic<const InstanceLock*> g_endingLock{nullptr};
 
 void NoteStopSignal(int signal) {
     StopSignal::Raise();
-    StartDeadline(signal);
+    EndDeadline::Start(signal);
+    if (const InstanceLock* lock = g_endingLock) {
+        lock->NoteEnding();
+    }
 }
 
 void EndForLostDisplay(std::string_view why) {
@@ -197,11 +138,9 @@ Game::~Game() {
     // The deadline is called off first: a process that goes on without the game (a test's) is
     // not the game's to end. The mask goes back before the actions, so that a signal the
     // launcher blocked waits for it as it did.
-    if (g_deadlineSet.exchange(false)) {
-        if (g_deadlineStarted.exchange(false)) {
-            ::alarm(0);
-        }
-        sigaction(SIGALRM, &g_previousAlarm, nullptr);
+    EndDeadline::TakeDown();
+    if (g_endingLock == m_instanceLock) {
+        g_endingLock = nullptr;
     }
     if (m_signalsInstalled) {
         pthread_sigmask(SIG_SETMASK, &g_previousMask, nullptr);
@@ -224,24 +163,12 @@ void Game::SetTitle(std::u16string_view utf16) {
 }
 
 int Game::Run() {
-    if (!g_deadlineSet) {
-        struct sigaction action {};
-        action.sa_sigaction = EndAtDeadline;
-        action.sa_flags = SA_SIGINFO;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGALRM, &action, &g_previousAlarm);
-        g_deadlineSet = true;
-    }
     // A game run again starts with none of its last end's deadline.
-    if (g_deadlineStarted.exchange(false)) {
-        ::alarm(0);
-    }
-    g_endStage = EndStage::Playing;
-    g_endStatus = kStartFailedExitCode;
+    EndDeadline::SetUp(kStartFailedExitCode);
     if (!Start()) {
         return kStartFailedExitCode;
     }
-    g_endStatus = 0;
+    EndDeadline::SetEndStatus(0);
     while (Step()) {
     }
     return 0;
@@ -256,6 +183,7 @@ bool Game::Start() {
     // it.
     StopSignal::WakeDescriptor();
     StopSignal::Clear();
+    g_endingLock = m_instanceLock;
     if (!m_signalsInstalled) {
         struct sigaction action {};
         action.sa_handler = NoteStopSignal;
@@ -277,7 +205,7 @@ bool Game::Start() {
             sigaddset(&relied, signal);
         }
         sigaddset(&relied, SIGCHLD);
-        if (g_deadlineSet) {
+        if (EndDeadline::IsSetUp()) {
             sigaddset(&relied, SIGALRM);
         }
         pthread_sigmask(SIG_UNBLOCK, &relied, &g_previousMask);
@@ -364,11 +292,14 @@ void Game::Shutdown() {
         return;
     }
     m_running = false;
-    g_endStage = EndStage::Ending;
+    if (m_instanceLock) {
+        m_instanceLock->NoteEnding();
+    }
+    EndDeadline::SetStage(EndDeadline::Stage::Ending);
     OnEnd();
     // The game has said it ended: what follows is only the libraries' to do.
-    g_endStage = EndStage::Ended;
-    StartDeadline(0);
+    EndDeadline::SetStage(EndDeadline::Stage::Ended);
+    EndDeadline::Start(0);
     if (m_display) {
         m_display->Release();
     }

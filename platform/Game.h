@@ -21,6 +21,7 @@
 #pragma once
 
 #include "platform/Display.h"
+#include "platform/EndDeadline.h"
 
 class InstanceLock;
 
@@ -55,12 +56,10 @@ public:
     // Start, then steps until shutdown. 0 after a normal end, kStartFailedExitCode when the game
     // could not start. Run is the process's run: once a stop signal has come, or the game has
     // ended (OnEnd returned), the process has kEndPatienceSeconds to be done with the game,
-    // whatever its thread is held in. Past that it ends where it stands: with the status Run
-    // would have returned where the game had ended, or else with 128 + the signal and one line
-    // on standard error saying that the closing save was not made. Destroying the game calls
+    // whatever its thread is held in outside its saves (EndDeadline). Destroying the game calls
     // the deadline off.
     int Run();
-    static constexpr unsigned kEndPatienceSeconds = 3;
+    static constexpr unsigned kEndPatienceSeconds = EndDeadline::kPatienceSeconds;
     // Opens the window and the display and calls OnInit; false (after a fatal-error box when
     // the window or display failed) when the game is not running afterwards. A start that runs
     // out of memory shows kNoMemoryText in a fatal-error box and ends the process with

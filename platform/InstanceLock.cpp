@@ -86,12 +86,17 @@ private:
     int m_fd;
 };
 
-// When the holder of the name, seen refusing at now, stops counting as still starting: now for
-// one whose age cannot be told.
-Clock::time_point StartEnds(std::u16string_view name, std::chrono::milliseconds grace,
-                            Clock::time_point now) {
-    const std::optional<NamedMutex::Holder> holder = NamedMutex::FindHolder(name);
+// When a holder, seen refusing at now, stops counting as still starting: now for one whose age
+// cannot be told.
+Clock::time_point StartEnds(const std::optional<NamedMutex::Holder>& holder,
+                            std::chrono::milliseconds grace, Clock::time_point now) {
     return holder && holder->age ? now + (grace - *holder->age) : now;
+}
+
+// When a holder, seen at now, stops counting as still ending: now for one that noted no end.
+Clock::time_point EndEnds(const std::optional<NamedMutex::Holder>& holder,
+                          std::chrono::milliseconds grace, Clock::time_point now) {
+    return holder && holder->ending ? now + (grace - *holder->ending) : now;
 }
 
 bool FromThisUser(int connection) {
@@ -162,7 +167,8 @@ void InstanceLock::Release() {
 
 InstanceLock::Reply InstanceLock::AskToRaise(std::u16string_view name,
                                              std::chrono::milliseconds patience,
-                                             std::chrono::milliseconds startGrace) {
+                                             std::chrono::milliseconds startGrace,
+                                             std::chrono::milliseconds endGrace) {
     const std::optional<std::filesystem::path> socket = SocketPath(name);
     if (!socket) {
         return Reply::Unanswered;
@@ -197,11 +203,17 @@ InstanceLock::Reply InstanceLock::AskToRaise(std::u16string_view name,
         if (NamedMutex::IsFree(name)) {
             return Reply::Free;
         }
+        // Told anew on each try, since a holder's note may come after its lock, and its end
+        // at any time.
         const Clock::time_point now = Clock::now();
-        if (error == ENOENT || error == ECONNREFUSED) {
+        const std::optional<NamedMutex::Holder> holder = NamedMutex::FindHolder(name);
+        if (now < EndEnds(holder, endGrace, now)) {
+            // A holder ending answers no more, but is gone soon.
+            deadline = std::max(deadline, now + patience);
+        } else if (error == ENOENT || error == ECONNREFUSED) {
             // No socket file, or nobody listening behind it: a holder that has not run its
-            // loop yet. Told anew on each try, since its note may come after its lock.
-            if (now < StartEnds(name, startGrace, now)) {
+            // loop yet.
+            if (now < StartEnds(holder, startGrace, now)) {
                 deadline = std::max(deadline, now + patience);
             }
         } else if (error != 0 && error != EAGAIN) { // EAGAIN: a queue full for now

@@ -3,7 +3,8 @@
 // runs, and listens on a local socket beside the lock file; a later process finds the name held,
 // asks the holder over that socket to raise its window, and ends. The holder answers from its
 // message loop, so one that is stopped or hung, or a process that got the lock without being
-// the game, gives no answer. The socket listens only from the loop's first turn: before that a
+// the game, gives no answer; one that has begun its end says so in its lock file's note, and a
+// start waits for it to be gone. The socket listens only from the loop's first turn: before that a
 // start is refused rather than queued, and so tells a holder still starting, which it waits for,
 // from one that ran its loop and stopped answering. A holder still starting counts from its
 // launch as it noted it (NamedMutex), not from its process's start: a wrapper may run for long
@@ -58,6 +59,14 @@ public:
     // generous, since a loaded machine may take many seconds to start the game.
     static constexpr std::chrono::seconds kStartGrace{30};
 
+    // How long after a holder began its end it counts as still ending: its saves may take
+    // long on a slow disk, and its deadline counts only the time outside them (EndDeadline).
+    static constexpr std::chrono::seconds kEndGrace{30};
+
+    // Tells a later start that this holder has begun its end, so that it waits for the name
+    // rather than for an answer. Safe in a signal handler.
+    void NoteEnding() const { m_mutex.NoteEnding(); }
+
     // What became of a raise request.
     enum class Reply {
         Raised,     // the holder answered: its window comes to the front
@@ -68,12 +77,14 @@ public:
     // Asks the holder of the name to raise its window and waits for its answer, for up to
     // patience. A holder still starting (it has not run its loop, and its launch is less than
     // startGrace ago) is waited for until it runs its loop or its grace ends, and patience
-    // counts from then; a holder whose age cannot be told is given patience only. The lock is
+    // counts from then; a holder whose age cannot be told is given patience only. So is a
+    // holder that has begun its end (NoteEnding), until its end began endGrace ago. The lock is
     // looked at on each try, so a holder that ends or dies meanwhile is told as Free at once.
     // Gives up at once when a stop signal is raised (StopSignal).
     static Reply AskToRaise(std::u16string_view name,
                             std::chrono::milliseconds patience = std::chrono::seconds(1),
-                            std::chrono::milliseconds startGrace = kStartGrace);
+                            std::chrono::milliseconds startGrace = kStartGrace,
+                            std::chrono::milliseconds endGrace = kEndGrace);
     // True when at least one raise request has arrived since the last call; each is answered.
     // The first call begins listening: it marks the loop as running. Never blocks.
     bool TakeRaiseRequest();

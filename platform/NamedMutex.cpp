@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -33,8 +34,9 @@ std::chrono::milliseconds BootClock() {
 // Before main: as close to the exec as this program gets.
 const std::chrono::milliseconds g_launched = BootClock();
 
-// A note is one short line; a lock file longer than this is no holder's note.
-constexpr std::size_t kNoteLimit = 64;
+// A note is two short lines at most; a lock file longer than this is no holder's note.
+constexpr std::size_t kNoteLimit = 96;
+constexpr std::string_view kEndingWord = "ending ";
 
 // A whole decimal number above 0; 0 for anything else.
 pid_t PidFrom(std::string_view text) {
@@ -103,10 +105,9 @@ std::string NoteIn(const std::filesystem::path& lock) {
 }
 
 // How long since the holder's launch: from its note, else from its start.
-std::optional<std::chrono::milliseconds> HolderAge(pid_t pid, const std::filesystem::path& lock) {
-    const std::optional<std::chrono::milliseconds> launched =
-        NamedMutex::LaunchFrom(NoteIn(lock), pid);
-    const std::chrono::milliseconds now = NamedMutex::SinceBoot();
+std::optional<std::chrono::milliseconds> HolderAge(pid_t pid, std::string_view note,
+                                                   std::chrono::milliseconds now) {
+    const std::optional<std::chrono::milliseconds> launched = NamedMutex::LaunchFrom(note, pid);
     if (launched && *launched <= now) {
         return now - *launched;
     }
@@ -163,9 +164,12 @@ NamedMutex::Result NamedMutex::Create(std::u16string_view name,
     // that cannot be written leaves the age to be told from the process's start.
     const std::string note =
         std::to_string(::getpid()) + " " + std::to_string(launched.count()) + "\n";
-    if (::ftruncate(file, 0) == 0) {
-        [[maybe_unused]] const ssize_t written = ::pwrite(file, note.data(), note.size(), 0);
+    m_noteLength = 0;
+    if (::ftruncate(file, 0) == 0 &&
+        ::pwrite(file, note.data(), note.size(), 0) == static_cast<ssize_t>(note.size())) {
+        m_noteLength = note.size();
     }
+    m_endingNoted = false;
     m_file = file;
     m_path = path;
     return Result::Created;
@@ -270,7 +274,13 @@ std::optional<NamedMutex::Holder> NamedMutex::FindHolder(std::u16string_view nam
     if (pid == 0) {
         return std::nullopt;
     }
-    return Holder{pid, CommandOf(pid), HolderAge(pid, *lock)};
+    const std::string note = NoteIn(*lock);
+    const std::chrono::milliseconds now = SinceBoot();
+    std::optional<std::chrono::milliseconds> ending = EndingFrom(note, pid);
+    if (ending) {
+        ending = now - std::min(*ending, now);
+    }
+    return Holder{pid, CommandOf(pid), HolderAge(pid, note, now), ending};
 }
 
 bool NamedMutex::IsFree(std::u16string_view name) {
@@ -291,18 +301,86 @@ bool NamedMutex::IsFree(std::u16string_view name) {
     return free;
 }
 
+namespace {
+
+// A whole decimal number of at least 0 that fills text.
+std::optional<long long> CountFrom(std::string_view text) {
+    long long count = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc{} || end != text.data() + text.size() || count < 0) {
+        return std::nullopt;
+    }
+    return count;
+}
+
+// The holder's note, "<pid> <launch>\n", and the line its end adds, "ending <when>\n"; nullopt
+// for a note of another process or one that does not read.
+struct Note {
+    std::chrono::milliseconds launched;
+    std::optional<std::chrono::milliseconds> ending;
+};
+
+std::optional<Note> NoteFrom(std::string_view note, pid_t holder) {
+    const std::size_t lineEnd = note.find('\n');
+    const std::size_t space = note.find(' ');
+    if (lineEnd == std::string_view::npos || space >= lineEnd || holder <= 0 ||
+        PidFrom(note.substr(0, space)) != holder) {
+        return std::nullopt;
+    }
+    const std::optional<long long> launched =
+        CountFrom(note.substr(space + 1, lineEnd - space - 1));
+    if (!launched) {
+        return std::nullopt;
+    }
+    Note read{std::chrono::milliseconds(*launched), std::nullopt};
+    const std::string_view rest = note.substr(lineEnd + 1);
+    if (rest.empty()) {
+        return read;
+    }
+    const std::optional<long long> ending =
+        rest.starts_with(kEndingWord) && rest.back() == '\n'
+            ? CountFrom(rest.substr(kEndingWord.size(), rest.size() - kEndingWord.size() - 1))
+            : std::nullopt;
+    if (!ending) {
+        return std::nullopt;
+    }
+    read.ending = std::chrono::milliseconds(*ending);
+    return read;
+}
+
+} // namespace
+
 std::optional<std::chrono::milliseconds> NamedMutex::LaunchFrom(std::string_view note,
                                                                 pid_t holder) {
-    const std::size_t space = note.find(' ');
-    if (space == std::string_view::npos || note.empty() || note.back() != '\n' || holder <= 0) {
-        return std::nullopt;
+    const std::optional<Note> read = NoteFrom(note, holder);
+    return read ? std::optional(read->launched) : std::nullopt;
+}
+
+std::optional<std::chrono::milliseconds> NamedMutex::EndingFrom(std::string_view note,
+                                                                pid_t holder) {
+    const std::optional<Note> read = NoteFrom(note, holder);
+    return read ? read->ending : std::nullopt;
+}
+
+void NamedMutex::NoteEnding() const {
+    if (m_file < 0 || m_noteLength == 0 || m_endingNoted.exchange(true)) {
+        return;
     }
-    long long launched = -1;
-    const std::string_view when = note.substr(space + 1, note.size() - space - 2);
-    const auto [end, error] = std::from_chars(when.data(), when.data() + when.size(), launched);
-    if (PidFrom(note.substr(0, space)) != holder || error != std::errc{} ||
-        end != when.data() + when.size() || launched < 0) {
-        return std::nullopt;
-    }
-    return std::chrono::milliseconds(launched);
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    unsigned long long ms = static_cast<unsigned long long>(now.tv_sec) * 1000 +
+                            static_cast<unsigned long long>(now.tv_nsec / 1000000);
+    // Without the library's formatting, which a signal handler may not call.
+    char line[48];
+    char* at = line + sizeof line;
+    *--at = '\n';
+    do {
+        *--at = static_cast<char>('0' + ms % 10);
+        ms /= 10;
+    } while (ms > 0);
+    at -= kEndingWord.size();
+    std::memcpy(at, kEndingWord.data(), kEndingWord.size());
+    const auto length = static_cast<std::size_t>(line + sizeof line - at);
+    [[maybe_unused]] const ssize_t written =
+        ::pwrite(m_file, at, length, static_cast<off_t>(m_noteLength));
 }

@@ -8,7 +8,8 @@
 // anything but a regular file at the lock file's path is never followed or used: Create fails.
 //
 // The holder notes in the lock file its process number and its launch, "<pid> <ms since boot>"
-// on one line, replacing what an earlier holder noted. Who holds a name is told from the host's
+// on one line, replacing what an earlier holder noted; once it begins its end it adds a second,
+// "ending <ms since boot>". Who holds a name is told from the host's
 // table of locks (/proc/locks) and the processes' open files (/proc/<pid>/fd); how long the
 // holder has run, from its note, else (a note of another process, or none, as an older build
 // leaves) from its start time (/proc/<pid>/stat) and the time since boot (/proc/uptime).
@@ -16,6 +17,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -37,6 +39,8 @@ public:
         pid_t pid = 0;
         std::string command; // its command name as the host keeps it, control bytes as '?'
         std::optional<std::chrono::milliseconds> age; // how long since its launch, where told
+        // How long since it began its end, where it noted that.
+        std::optional<std::chrono::milliseconds> ending;
     };
 
     // The time since the host's boot, as the host counts process start times.
@@ -64,6 +68,9 @@ public:
     // error number; Lost also when nothing is held.
     Standing CheckItsPath(int& error) const;
     bool IsStillAtItsPath() const;
+    // Notes that the holder has begun its end, and when, the first time. Safe in a signal
+    // handler.
+    void NoteEnding() const;
 
     // The process holding the name, where it can be told: the one the host lists as having
     // locked the lock file while it still has the file open, else another process that has it
@@ -76,6 +83,9 @@ public:
     // The launch that a lock file's note gives for the holder with that process number; nullopt
     // for a note of another process, or one that does not read.
     static std::optional<std::chrono::milliseconds> LaunchFrom(std::string_view note, pid_t holder);
+    // When the holder with that process number began its end, as SinceBoot counts, where its
+    // note says so.
+    static std::optional<std::chrono::milliseconds> EndingFrom(std::string_view note, pid_t holder);
     // The process that a table of locks, as /proc/locks reads, gives as holding a flock on the
     // file of that device and inode; 0 for none listed or one it cannot name.
     static pid_t FlockHolderIn(std::string_view table, dev_t device, ino_t inode);
@@ -88,4 +98,7 @@ public:
 private:
     int m_file = -1;
     std::filesystem::path m_path;
+    // The first line's length; 0 where it could not be written, and nothing is added to it.
+    std::size_t m_noteLength = 0;
+    mutable std::atomic<bool> m_endingNoted{false};
 };

@@ -1,4 +1,5 @@
 // The game class's loop, input handling and shutdown on the headless backend.
+#include "platform/EndDeadline.h"
 #include "platform/Game.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageCodec.h"
@@ -357,8 +358,19 @@ void HoldForever() {
     never.wait(lock, [] { return false; });
 }
 
-// Where the loop's thread is held, and which stop signal comes first (0 for none).
-enum class Held { Nowhere, InStart, InFrame, InEnd, InClose };
+// Where the loop's thread is held, and which stop signal comes first (0 for none). A save is
+// held past the deadline, as a disk that spins up holds it.
+enum class Held {
+    Nowhere,
+    InStart,
+    InFrame,
+    InEnd,
+    InClose,
+    InASaveInPlay,            // a save of the game in play, the signal come meanwhile
+    InTheClosingSave,         // the closing save itself
+    AfterTheClosingSave,      // in the end, once the closing save is made
+    InAndAfterTheClosingSave, // both
+};
 struct HeldRow {
     const char* name;
     Held held;
@@ -372,6 +384,18 @@ struct HeldRow {
 void PrintTo(const HeldRow& row, std::ostream* out) {
     *out << row.name;
 }
+
+// A save that the disk holds that long; the closing one says it was made.
+void Save(std::chrono::milliseconds held, bool closing) {
+    EndDeadline::SaveHold hold;
+    std::this_thread::sleep_for(held);
+    hold.Made();
+    if (closing) {
+        std::fputs("closing save made\n", stderr);
+    }
+}
+
+constexpr std::chrono::milliseconds kSaveHeld = std::chrono::seconds(Game::kEndPatienceSeconds + 1);
 
 class HeldBackend : public HeadlessBackend {
 public:
@@ -404,9 +428,19 @@ public:
         if (m_row.held == Held::InFrame) {
             HoldForever();
         }
+        if (m_row.held == Held::InASaveInPlay) {
+            Save(kSaveHeld, false);
+        }
     }
     void OnEnd() override {
-        if (m_row.held == Held::InEnd) {
+        const bool heldInSave =
+            m_row.held == Held::InTheClosingSave || m_row.held == Held::InAndAfterTheClosingSave;
+        if (heldInSave || m_row.held == Held::InASaveInPlay ||
+            m_row.held == Held::AfterTheClosingSave) {
+            Save(heldInSave ? kSaveHeld : std::chrono::milliseconds(0), true);
+        }
+        if (m_row.held == Held::InEnd || m_row.held == Held::AfterTheClosingSave ||
+            m_row.held == Held::InAndAfterTheClosingSave) {
             HoldForever();
         }
     }
@@ -417,28 +451,39 @@ private:
 
 const HeldRow kHeldRows[] = {
     {"SigintHeldInTheStart", Held::InStart, SIGINT, 128 + SIGINT,
-     "^orvilane: SIGINT came, but the game was held up and had not ended 3 s later, so it ended "
-     "without its closing save; the game is as it was last saved\\.\n$"},
+     "^orvilane: SIGINT came, but the game was held up, so it ended 3\\.[0-4] s later without its "
+     "closing save; the game is as it was last saved\\.\n$"},
     {"SigtermHeldInAFrame", Held::InFrame, SIGTERM, 128 + SIGTERM,
-     "^orvilane: SIGTERM came, but the game was held up and had not ended 3 s later, so it ended "
-     "without its closing save; the game is as it was last saved\\.\n$"},
+     "^orvilane: SIGTERM came, but the game was held up, so it ended 3\\.[0-4] s later without "
+     "its closing save; the game is as it was last saved\\.\n$"},
     {"SigtermHeldInAFrameWhereItsSignalsWereBlocked", Held::InFrame, SIGTERM, 128 + SIGTERM,
-     "^orvilane: SIGTERM came, but the game was held up and had not ended 3 s later, so it ended "
-     "without its closing save; the game is as it was last saved\\.\n$",
+     "^orvilane: SIGTERM came, but the game was held up, so it ended 3\\.[0-4] s later without "
+     "its closing save; the game is as it was last saved\\.\n$",
      true},
     {"SighupHeldInTheEnd", Held::InEnd, SIGHUP, 128 + SIGHUP,
-     "^orvilane: SIGHUP came, but the game's end was held up and was not over 3 s later, so it "
-     "ended there; the game is as it was last saved\\.\n$"},
+     "^orvilane: SIGHUP came, but the game's end was held up, so it ended 3\\.[0-4] s later "
+     "without its closing save; the game is as it was last saved\\.\n$"},
     {"SigtermThenHeldClosingTheWindow", Held::InClose, SIGTERM, 0, "^$"},
     {"EndedThenHeldClosingTheWindow", Held::InClose, 0, 0, "^$"},
+    // A save is never cut: the one under way is finished, and the closing save follows it.
+    {"SigtermInASaveHeldPastTheDeadline", Held::InASaveInPlay, SIGTERM, 0, "^closing save made\n$"},
+    {"SighupInAClosingSaveHeldPastTheDeadline", Held::InTheClosingSave, SIGHUP, 0,
+     "^closing save made\n$"},
+    {"SigintHeldAfterTheClosingSave", Held::AfterTheClosingSave, SIGINT, 128 + SIGINT,
+     "^closing save made\norvilane: SIGINT came, but the game's end was held up after its "
+     "closing save, so it ended 3\\.[0-4] s later; the game is as its closing save left it\\.\n$"},
+    // The deadline comes again after the save: the line tells when the game ended.
+    {"SigtermHeldInAndAfterTheClosingSave", Held::InAndAfterTheClosingSave, SIGTERM, 128 + SIGTERM,
+     "^closing save made\norvilane: SIGTERM came, but the game's end was held up after its "
+     "closing save, so it ended 7\\.[0-9] s later; the game is as its closing save left it\\.\n$"},
 };
 
 // Each row is a test of its own, so that their waits run side by side.
 class GameLoopHeldDeathTest : public testing::TestWithParam<HeldRow> {};
 
 // Once a stop signal has come, or the game has ended, the process is gone within the end's
-// patience whatever the loop's thread is held in, with a line where the closing save was not
-// made, and the status Run would have returned where it was.
+// patience whatever the loop's thread is held in outside its saves, with a line that tells when
+// and whether the closing save was made, and the status Run would have returned where it was.
 TEST_P(GameLoopHeldDeathTest, TheProcessEndsWithinTheEndsPatience) {
     const HeldRow& row = GetParam();
     EXPECT_EXIT(
@@ -458,7 +503,7 @@ TEST_P(GameLoopHeldDeathTest, TheProcessEndsWithinTheEndsPatience) {
             backend.holdClose = row.held == Held::InClose;
             PlatformBackend::SetActive(&backend);
             HeldGame game(row);
-            game.Run();
+            std::exit(game.Run());
         },
         ::testing::ExitedWithCode(row.exitCode), row.told);
 }

@@ -275,6 +275,32 @@ TEST(InstanceLock, AHolderThatEndsWhileAStartWaitsForItsAnswerLeavesItTheName) {
     EXPECT_EQ(Reply::Free, asked.get());
 }
 
+// A holder that has begun its end answers no more, but is waited for past a start's patience,
+// until it is gone or its end began longer ago than the grace (30 s, as long as a slow disk's
+// saves may take); the start then names it as any holder that does not answer.
+TEST(InstanceLock, AHolderThatHasBegunItsEndIsWaitedForUntilItIsGone) {
+    using std::chrono::milliseconds;
+    {
+        ScratchFolders folders;
+        HolderProcess holder(kTitle, {.ending = true});
+        ASSERT_TRUE(holder.Holding());
+        auto asked = std::async(std::launch::async,
+                                [] { return InstanceLock::AskToRaise(kTitle, milliseconds(200)); });
+        EXPECT_EQ(std::future_status::timeout, asked.wait_for(std::chrono::seconds(1)))
+            << "still waiting, past its patience";
+        holder.Kill();
+        const Watchdog watchdog("asking a holder that ended");
+        EXPECT_EQ(Reply::Free, asked.get());
+    }
+    ScratchFolders folders;
+    HolderProcess holder(kTitle, {.ending = true});
+    ASSERT_TRUE(holder.Holding());
+    const Watchdog watchdog("asking a holder ending past its grace");
+    EXPECT_EQ(Reply::Unanswered,
+              InstanceLock::AskToRaise(kTitle, milliseconds(100), InstanceLock::kStartGrace,
+                                       milliseconds(300)));
+}
+
 // Neither the lock file nor the socket may outlive the holder in a program it starts: that
 // program would keep the lock, and every later start would find it held.
 TEST(InstanceLock, AProgramTheHolderStartsHoldsNoneOfItsFiles) {

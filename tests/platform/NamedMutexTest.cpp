@@ -321,9 +321,53 @@ TEST(NamedMutex, TheLaunchIsReadFromTheNoteOfTheHolder) {
         {"a launch before boot", "4242 -5\n", none},
         {"a second line", "4242 645500\n1 2\n", none},
         {"two spaces", "4242  645500\n", none},
+        {"its end noted", "4242 645500\nending 700000\n", milliseconds(645500)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NamedMutex::LaunchFrom(c.note, 4242), c.launched) << c.name;
+    }
+}
+
+TEST(NamedMutex, TheEndIsReadFromTheNoteOfTheHolder) {
+    using std::chrono::milliseconds;
+    const std::optional<milliseconds> none;
+    const struct {
+        const char* name;
+        const char* note;
+        std::optional<milliseconds> ending;
+    } cases[] = {
+        {"its end noted", "4242 645500\nending 700000\n", milliseconds(700000)},
+        {"no end noted", "4242 645500\n", none},
+        {"another process's note", "4243 645500\nending 700000\n", none},
+        {"an end cut short", "4242 645500\nending 7000", none},
+        {"an end that is no number", "4242 645500\nending 7x\n", none},
+        {"another word", "4242 645500\nended 700000\n", none},
+        {"a third line", "4242 645500\nending 700000\n1\n", none},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NamedMutex::EndingFrom(c.note, 4242), c.ending) << c.name;
+    }
+
+    // The holder adds its end to its note once, when it first says so, and a new holder's note
+    // has none.
+    ScratchFolders folders;
+    const std::string lock = NamedMutex::LockPath(kTitle)->string();
+    for (int holder = 0; holder < 2; ++holder) {
+        SCOPED_TRACE("holder " + std::to_string(holder));
+        NamedMutex mutex;
+        ASSERT_EQ(NamedMutex::Result::Created, mutex.Create(kTitle));
+        EXPECT_FALSE(NamedMutex::EndingFrom(FileText(lock), ::getpid()));
+        const milliseconds before = NamedMutex::SinceBoot();
+        mutex.NoteEnding();
+        const milliseconds after = NamedMutex::SinceBoot();
+        std::this_thread::sleep_for(milliseconds(20));
+        mutex.NoteEnding();
+        const std::string note = FileText(lock);
+        const std::optional<milliseconds> ending = NamedMutex::EndingFrom(note, ::getpid());
+        ASSERT_TRUE(ending) << note;
+        EXPECT_GE(*ending, before);
+        EXPECT_LE(*ending, after);
+        EXPECT_EQ(NamedMutex::LaunchFrom(note, ::getpid()), NamedMutex::Launched());
     }
 }
 

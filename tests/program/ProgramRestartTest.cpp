@@ -372,6 +372,38 @@ TEST(ProgramRestart, NumbersEnteredSurviveTheClosingOfTheTerminal) {
     EXPECT_TRUE(entries.StoredWhole());
 }
 
+// A stop signal while the disk holds each flush past the end's deadline, as a disk that spins up
+// does: the closing save is finished, not cut, and the game ends as ever, with what was entered
+// written.
+TEST(ProgramRestart, NumbersEnteredSurviveAStopSignalWhileTheDiskHoldsTheClosingSave) {
+    ScratchFolders folders;
+    const Layout layout = Layout::Read(folders.Program() / "layout-data");
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        const ScratchFolders rowFolders;
+        const std::filesystem::path data = rowFolders.Data();
+        const Entries entries(layout);
+        const std::filesystem::path shot = data / "entered.bmp";
+        const std::filesystem::path script =
+            WriteScript(data / "enter.txt", entries.script + std::to_string(entries.lastFrame + 5) +
+                                                " screenshot " + shot.string() + "\n");
+        const std::filesystem::path held = data / "held-syncs";
+        Env env = Headless(0, data, script);
+        for (auto& variable : SlowSync(held)) {
+            env.push_back(variable);
+        }
+        ChildProcess program(Program(Args()), env);
+        std::vector<std::string> seen;
+        ASSERT_TRUE(ReadUntil(program, "headless: screenshot " + shot.string(), seen))
+            << program.Errors();
+        HoldSyncs(held, std::chrono::seconds(Game::kEndPatienceSeconds + 1));
+        program.Signal(signal);
+        EXPECT_EQ(0, program.Wait()) << program.Errors();
+        EXPECT_EQ(std::string::npos, program.Errors().find("orvilane: SIG")) << program.Errors();
+        EXPECT_TRUE(entries.StoredWhole());
+    }
+}
+
 // A game is written as it is minimised: killed then, the next start has it as it was.
 TEST(ProgramRestart, AMinimisedGameSurvivesKill9) {
     ScratchFolders folders;

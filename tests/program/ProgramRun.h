@@ -8,6 +8,8 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolders.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,6 +34,22 @@ inline Env Headless(int frames, const std::filesystem::path& data,
             {UserDataFolder::kVariable, data.string()},
             {"ORVILANE_SCREEN", ""},
             {"ORVILANE_SCALE", ""}};
+}
+
+// With these added to its environment, the program's flushes of its files to the disk each take
+// the milliseconds written in the file marker, while that file exists (tests/support/SlowSync).
+inline Env SlowSync(const std::filesystem::path& marker) {
+    // The sanitizers' runtime, where the program has one, need not come first.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {
+        {"LD_PRELOAD", ORV_SLOW_SYNC_LIBRARY},
+        {"ORV_SLOW_SYNC", marker.string()},
+        {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"}};
+}
+
+// Holds each of the program's flushes that long from now on (SlowSync).
+inline void HoldSyncs(const std::filesystem::path& marker, std::chrono::milliseconds held) {
+    ScratchFolders::Write(marker, std::to_string(held.count()));
 }
 
 // The folder of the game's registry key in a data folder, where its saved state is kept.

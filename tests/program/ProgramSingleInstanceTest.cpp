@@ -241,6 +241,29 @@ TEST(ProgramSingleInstance, AStartMadeAsTheGameEndsRunsAsTheGame) {
     EXPECT_EQ(0, game->Wait()) << game->Errors();
 }
 
+// A start made while the game's closing save is held on a slow disk, past the start's patience,
+// finds the game ending: it waits for it to be gone and runs as the game.
+TEST(ProgramSingleInstance, AStartMadeWhileTheClosingSaveIsHeldRunsAsTheGame) {
+    ScratchFolders folders;
+    const fs::path held = folders.Data() / "held-syncs";
+    Env env = Headless(0, folders.Data());
+    for (auto& variable : SlowSync(held)) {
+        env.push_back(variable);
+    }
+    ChildProcess game(Program(Args()), env);
+    std::vector<std::string> seen;
+    ASSERT_TRUE(ReadUntil(game, "headless: first frame presented", seen)) << game.Errors();
+    HoldSyncs(held, std::chrono::milliseconds(2500));
+    game.Signal(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ChildProcess next(Program(Args()), Headless(0, folders.Data()));
+    EXPECT_EQ(0, game.Wait()) << game.Errors();
+    fs::remove(held);
+    EXPECT_TRUE(ReadUntil(next, "headless: first frame presented", seen)) << next.Errors();
+    next.Signal(SIGTERM);
+    EXPECT_EQ(0, next.Wait()) << next.Errors();
+}
+
 // A start waiting beside a game stopped in its start, whose holder is then killed, takes the lock
 // and runs as the game at once, not when the dead game's grace would have ended.
 TEST(ProgramSingleInstance, AStartWaitingBesideAGameThatIsKilledRunsAsTheGame) {

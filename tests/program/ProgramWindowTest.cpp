@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -274,8 +275,8 @@ TEST(ProgramWindow, AGameWhoseLauncherBlockedItsStopSignalsEndsOnEach) {
 // Under a limit on its threads below what OpenGL's software driver starts (one per processor),
 // the game's own renderer, which starts none, comes up and ends on a stop signal as ever.
 // With that driver asked for by name, the game's thread may wait for ever on one that was never
-// made: a stop signal still ends it within seconds, with a line where its closing save was not
-// made. Root is held to no such limit, so the game runs as nobody.
+// made: a stop signal still ends it within seconds, with a line that says its closing save was
+// not made. Root is held to no such limit, so the game runs as nobody.
 TEST(ProgramWindow, AGameUnderAThreadLimitEndsWithinSecondsOfAStopSignal) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can run the game as nobody";
@@ -313,10 +314,11 @@ TEST(ProgramWindow, AGameUnderAThreadLimitEndsWithinSecondsOfAStopSignal) {
             EXPECT_EQ(errors, "");
         } else {
             EXPECT_EQ(code, 128 + SIGTERM);
-            EXPECT_EQ(errors,
-                      "orvilane: SIGTERM came, but the game was held up and had not ended 3 s "
-                      "later, so it ended without its closing save; the game is as it was "
-                      "last saved.\n");
+            EXPECT_TRUE(std::regex_match(
+                errors, std::regex("orvilane: SIGTERM came, but the game was held up, so it ended "
+                                   "3\\.[0-9] s later without its closing save; the game is as "
+                                   "it was last saved\\.\n")))
+                << errors;
         }
     }
 }

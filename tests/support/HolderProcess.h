@@ -1,8 +1,9 @@
 // HolderProcess: another process that holds a name for a test until the object goes. It holds
 // the named mutex alone, as a game does between taking its lock and making its socket, or an
 // instance lock whose loop takes raise requests only from RunLoop on, as a game still starting
-// and then running. It notes its launch as having been the time given ago. With lockerEnds, the
-// process that locks forks the holder and ends, leaving the lock with the fork alone.
+// and then running, or one that has begun its end. It notes its launch as having been the time
+// given ago. With lockerEnds, the process that locks forks the holder and ends, leaving the lock
+// with the fork alone.
 #pragma once
 
 #include "platform/InstanceLock.h"
@@ -25,6 +26,9 @@ public:
         Holds holds = Holds::InstanceLock;
         bool lockerEnds = false;
         std::chrono::milliseconds launchedAgo{0};
+        // Runs its loop's first turn and then begins its end, as a game does at a stop signal:
+        // it notes its end and takes no request from then on.
+        bool ending = false;
     };
 
     explicit HolderProcess(std::u16string_view name) : HolderProcess(name, Options()) {}
@@ -46,6 +50,10 @@ public:
                                   : lock.Acquire(name, launched) == InstanceLock::Result::Acquired;
             if (!held || (options.lockerEnds && ::fork() != 0)) {
                 ::_exit(0);
+            }
+            if (options.ending) {
+                lock.TakeRaiseRequest();
+                lock.NoteEnding();
             }
             const pid_t self = ::getpid();
             char byte = 0;
