@@ -4,6 +4,8 @@
 // what was saved last.
 #include "platform/EndDeadline.h"
 
+#include "platform/SignalSafeText.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -36,23 +38,17 @@ std::int64_t NowMs() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-void Tell(std::string_view text) {
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-}
+using SignalSafeText::TellError;
 
-// Tenths of a second as "12.3", without the library's formatting, which a handler may not call.
+// Tenths of a second as "12.3".
 void TellSeconds(std::int64_t ms) {
-    std::int64_t tenths = (ms + 50) / 100;
+    const auto tenths = static_cast<unsigned long long>((ms + 50) / 100);
     char digits[24];
-    char* at = digits + sizeof digits;
-    *--at = static_cast<char>('0' + tenths % 10);
-    *--at = '.';
-    tenths /= 10;
-    do {
-        *--at = static_cast<char>('0' + tenths % 10);
-        tenths /= 10;
-    } while (tenths > 0);
-    Tell(std::string_view(at, static_cast<std::size_t>(digits + sizeof digits - at)));
+    char* end = digits + sizeof digits;
+    *--end = static_cast<char>('0' + tenths % 10);
+    *--end = '.';
+    char* begin = SignalSafeText::DecimalBefore(end, tenths / 10);
+    TellError(std::string_view(begin, static_cast<std::size_t>(digits + sizeof digits - begin)));
 }
 
 std::string_view SignalName(int signal) {
@@ -95,16 +91,16 @@ void EndAtDeadline(int, siginfo_t* info, void* context) {
     }
     const int signal = g_signal;
     const bool saved = stage == EndDeadline::Stage::Ending && g_closingSaveMade;
-    Tell("orvilane: ");
-    Tell(SignalName(signal));
-    Tell(stage == EndDeadline::Stage::Playing ? " came, but the game was held up"
-         : saved                              ? " came, but the game's end was held up after its "
-                                                "closing save"
-                                              : " came, but the game's end was held up");
-    Tell(", so it ended ");
+    TellError("orvilane: ");
+    TellError(SignalName(signal));
+    TellError(stage == EndDeadline::Stage::Playing ? " came, but the game was held up"
+              : saved ? " came, but the game's end was held up after its "
+                        "closing save"
+                      : " came, but the game's end was held up");
+    TellError(", so it ended ");
     TellSeconds(NowMs() - g_startedAt);
-    Tell(saved ? " s later; the game is as its closing save left it.\n"
-               : " s later without its closing save; the game is as it was last saved.\n");
+    TellError(saved ? " s later; the game is as its closing save left it.\n"
+                    : " s later without its closing save; the game is as it was last saved.\n");
     ::_exit(128 + signal);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformEvent.h"
 #include "platform/ProgramResources.h"
+#include "platform/SignalSafeText.h"
 #include "platform/StopSignal.h"
 
 #include <algorithm>
@@ -45,10 +46,6 @@ sigset_t g_previousMask;
 // The game whose display a lost connection ends; one runs at a time.
 Game* g_displayOwner = nullptr;
 
-void Tell(std::string_view text) {
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-}
-
 // The lock of the running game, whose note tells a later start that the game is ending.
 std::atomic<const InstanceLock*> g_endingLock{nullptr};
 
@@ -81,7 +78,7 @@ void EndStartForLackOfMemory() {
     } else {
         const std::string_view parts[] = {Game::kFatalErrorTitle, ": ", Game::kNoMemoryText, "\n"};
         for (const std::string_view part : parts) {
-            Tell(part);
+            SignalSafeText::TellError(part);
         }
     }
     std::_Exit(Game::kStartFailedExitCode);

@@ -3,6 +3,7 @@
 #include "platform/NamedMutex.h"
 
 #include "platform/HostNames.h"
+#include "platform/SignalSafeText.h"
 #include "platform/UserDataFolder.h"
 
 #include <fcntl.h>
@@ -368,17 +369,12 @@ void NamedMutex::NoteEnding() const {
     }
     timespec now{};
     ::clock_gettime(CLOCK_BOOTTIME, &now);
-    unsigned long long ms = static_cast<unsigned long long>(now.tv_sec) * 1000 +
-                            static_cast<unsigned long long>(now.tv_nsec / 1000000);
-    // Without the library's formatting, which a signal handler may not call.
+    const unsigned long long ms = static_cast<unsigned long long>(now.tv_sec) * 1000 +
+                                  static_cast<unsigned long long>(now.tv_nsec / 1000000);
     char line[48];
-    char* at = line + sizeof line;
-    *--at = '\n';
-    do {
-        *--at = static_cast<char>('0' + ms % 10);
-        ms /= 10;
-    } while (ms > 0);
-    at -= kEndingWord.size();
+    char* end = line + sizeof line;
+    *--end = '\n';
+    char* at = SignalSafeText::DecimalBefore(end, ms) - kEndingWord.size();
     std::memcpy(at, kEndingWord.data(), kEndingWord.size());
     const auto length = static_cast<std::size_t>(line + sizeof line - at);
     [[maybe_unused]] const ssize_t written =
