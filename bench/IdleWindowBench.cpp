@@ -17,6 +17,9 @@
 //   happened since the first kind's:                    1.3   1.2   1.0   1.2
 //   the loop paced in one wait, accepting, pumping and
 //   listing the power supplies only when needed:        1.2   1.0   0.8   0.6
+// and on a busier machine:
+//   before a paint that changes its own frame notes it: 1.5   1.1   0.9   0.8
+//   after (the points popup's countdown, a held press): 1.5   0.8   1.0   0.8
 // At 480x640 the first kind's whole-screen repaints of the first minute (the corner frame's
 // invalidations) are most of what is left.
 #include "platform/UserDataFolder.h"

@@ -34,6 +34,36 @@ std::atomic<bool> g_screenshotRequested{false};
 bool g_checkLeftOutRepaints = false;
 int g_leftOutRepaintsThatDiffered = 0;
 
+// What the tree keeps of one frame, for the check of a left-out repaint: a paint that changes it
+// changes what the next paint shows or does.
+struct FrameState {
+    const CVxFrame* frame;
+    Rect rect;
+    bool visible;
+    bool enabled;
+    int alpha;
+    friend bool operator==(const FrameState&, const FrameState&) = default;
+};
+
+void CollectFrameStates(CVxFrame* frame, std::vector<FrameState>& states) {
+    const CVxFrameParams& params = frame->Params();
+    states.push_back({frame, frame->GetRect(), params.m_visible, params.m_enabled, params.m_alpha});
+    if (CVxFrame* client = frame->GetClient()) {
+        CollectFrameStates(client, states);
+    }
+    for (int i = 0; i < frame->Children().Count(); ++i) {
+        CollectFrameStates(frame->Children().GetAt(i), states);
+    }
+}
+
+std::vector<FrameState> FrameStates(CVxFrame* top) {
+    std::vector<FrameState> states;
+    if (top != nullptr) {
+        CollectFrameStates(top, states);
+    }
+    return states;
+}
+
 } // namespace
 
 int CVxApplication::FrameRate() {
@@ -275,8 +305,8 @@ void CVxApplication::MergeDirtyAndPaint() {
     PaintAndPresent(m_screenRect);
 }
 
-// What the paint changes while it runs (a frame invalidated, a splash ended) counts as well, as
-// the count is taken before it.
+// What the paint changes while it runs (a frame invalidated, a splash ended, a frame's own
+// countdown taken a step on) counts as well, as the count is taken before it.
 void CVxApplication::RepaintIfChanged() {
     if (ChangedSincePaint()) {
         PaintAndPresent(m_renderRect);
@@ -306,7 +336,7 @@ bool CVxApplication::ChangedSincePaint() {
 }
 
 uint64_t CVxApplication::ChangesSoFar() const {
-    return CVxDirtyList::Instance().Adds() + m_happenings;
+    return CVxDirtyList::Instance().Adds() + m_happenings + CVxFrame::PaintChanges();
 }
 
 void CVxApplication::CheckLeftOutRepaint() {
@@ -319,14 +349,17 @@ void CVxApplication::CheckLeftOutRepaint() {
     for (int y = 0; y < buffer.Height(); ++y) {
         std::memcpy(&before[static_cast<std::size_t>(y) * buffer.Width()], buffer.Row(y), rowBytes);
     }
+    const uint64_t changes = ChangesSoFar();
+    const std::vector<FrameState> states = FrameStates(m_top);
     PaintScreen(m_renderRect);
-    for (int y = 0; y < buffer.Height(); ++y) {
-        if (std::memcmp(&before[static_cast<std::size_t>(y) * buffer.Width()], buffer.Row(y),
-                        rowBytes) != 0) {
-            ++g_leftOutRepaintsThatDiffered;
-            Present();
-            return;
-        }
+    bool differed = ChangesSoFar() != changes || FrameStates(m_top) != states;
+    for (int y = 0; y < buffer.Height() && !differed; ++y) {
+        differed = std::memcmp(&before[static_cast<std::size_t>(y) * buffer.Width()], buffer.Row(y),
+                               rowBytes) != 0;
+    }
+    if (differed) {
+        ++g_leftOutRepaintsThatDiffered;
+        Present();
     }
 }
 

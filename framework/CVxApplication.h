@@ -8,9 +8,10 @@
 // dirty list and repaints the whole screen when anything is dirty; the second repeats that
 // repaint so both display buffers agree. Invalidations made in between wait for the next first.
 // This display has one back buffer, which the first paint has filled already: the second paint
-// is left out when nothing has happened since that could change a pixel (no input, no
-// invalidation, no deferred call, no animated frame shown and no frame showing the time or the
-// power supply that now reads otherwise), since it would put down the same picture.
+// is left out when nothing has happened since that could change a pixel or a frame (no input, no
+// invalidation, no deferred call, no paint that changed its own frame, no animated frame shown
+// and no frame showing the time or the power supply that now reads otherwise), since it would
+// put down the same picture and leave the tree as it is.
 //
 // Stylus auto-repeat belongs to the press: a control arms it from its OnStylus while the stylus
 // is held on it, each repeat re-sends the down at the current position and withdraws the
@@ -81,10 +82,13 @@ public:
     virtual void UpdateClocks();
 
     // Something outside the frame steps' own notes changed what the screen shows (a board
-    // handed over by the generator): the repaint that follows a change is not left out.
+    // handed over by the generator): the repaint that follows a change is not left out. A paint
+    // that changes its own frame says so through CVxFrame::NotePaintChange.
     void NoteChange() { ++m_happenings; }
     // For tests: every second paint left out is made anyway and compared with the picture
-    // there; a count of those that differed. Starting the check empties the count.
+    // there and with the tree before it (each frame's place, visibility, enabled state and
+    // opacity), and must note no change or invalidation; a count of those that differed.
+    // Starting the check empties the count.
     static void CheckLeftOutRepaints(bool check);
     static int LeftOutRepaintsThatDiffered();
 
@@ -128,7 +132,8 @@ private:
     bool m_quit = false;
     // Set while a stylus repeat re-runs OnStylusDown.
     bool m_repeatingDown = false;
-    // Input, auto-repeats, applied pending values, deferred calls and layouts so far.
+    // Input, auto-repeats, applied pending values, deferred calls, layouts and changes noted by
+    // the program so far.
     uint64_t m_happenings = 0;
     // ChangesSoFar as the first kind's paint began.
     uint64_t m_changesAtPaint = 0;

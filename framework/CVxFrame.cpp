@@ -15,6 +15,8 @@ namespace {
 // The focus outline's colour while no theme exists.
 constexpr std::uint32_t kFocusColour = 0x64FF64;
 
+uint64_t g_paintChanges = 0;
+
 void CallHandlerA(void* frame, const EventArgs& args) {
     static_cast<CVxFrame*>(frame)->OnHandlerA(args);
 }
@@ -456,6 +458,14 @@ ItemRefArray<CVxFrame>& CVxFrame::TickList() {
 ItemRefArray<CVxFrame>& CVxFrame::OutsideList() {
     static ItemRefArray<CVxFrame> list;
     return list;
+}
+
+uint64_t CVxFrame::PaintChanges() {
+    return g_paintChanges;
+}
+
+void CVxFrame::NotePaintChange() {
+    ++g_paintChanges;
 }
 
 void CVxFrame::JoinOutsideList() {

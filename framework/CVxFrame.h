@@ -3,10 +3,11 @@
 // order, so events go from the last child to the first), shows at most one client frame that
 // it does not own, and keeps its state flags in its copy of the creation record.
 //
-// Framework-wide state lives here too: the one focused frame and the animated, repaint-countdown
-// and tick lists. A destroyed frame is forgotten by all of them, by every saved focus, by the
-// stylus capture, the editing text frame and the stylus auto-repeat, and by the deferred calls
-// that name it, so nothing ever reaches a deleted frame.
+// Framework-wide state lives here too: the one focused frame, the animated, repaint-countdown,
+// tick and outside lists, and the count of paints that changed their own frame. A destroyed
+// frame is forgotten by the lists, by every saved focus, by the stylus capture, the editing text
+// frame and the stylus auto-repeat, and by the deferred calls that name it, so nothing ever
+// reaches a deleted frame.
 //
 // The 65 virtual operations keep their order; derived classes append theirs after them.
 #pragma once
@@ -164,6 +165,8 @@ public:
     // Whether this frame, painted now, would show other than at its last paint though nothing
     // in the tree changed: only frames of the outside list can say so.
     virtual bool ShowsNewOutsideState() { return false; }
+    // Paints so far that changed their own frame (see NotePaintChange).
+    static uint64_t PaintChanges();
 
     const CVxFrameParams& Params() const { return *m_params; }
     bool IsModal() const { return m_params->m_modal; }
@@ -189,6 +192,10 @@ public:
 protected:
     // Called as a paint reads something outside the tree.
     void JoinOutsideList();
+    // Called by a paint that changes its own frame (takes a countdown a step on), so that the
+    // next paint would show or do otherwise though nothing else changed: the application does
+    // not leave that paint out.
+    static void NotePaintChange();
     static int CentreX(const Rect& rect) { return rect.left + (rect.right - rect.left) / 2; }
     static int CentreY(const Rect& rect) { return rect.top + (rect.bottom - rect.top) / 2; }
 

@@ -460,11 +460,14 @@ void GamePlay::PaintBackground(Image* image, const Rect& clip, int alpha) {
 
 void GamePlay::PaintSelf(Image* image, const Rect& clip, int alpha) {
     PaintBackground(image, clip, alpha);
-    if (m_markerPressed != 0) {
+    // A paint that takes the press towards held notes it, so that the second kind's repeat is
+    // made and counts as the press's second paint.
+    if (m_markerPressed != 0 && m_pressHeld == 0) {
         if (m_pressPainted != 0) {
             m_pressHeld = 1;
         }
         m_pressPainted = 1;
+        NotePaintChange();
     }
 }
 

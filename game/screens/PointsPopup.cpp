@@ -40,6 +40,7 @@ int PointsPopup::OnVisibleChange(bool) {
 }
 
 void PointsPopup::PaintSelf(Image* image, const Rect& clip, int alpha) {
+    NotePaintChange();
     const int value = Alpha() - Alpha() / 10;
     SetAlpha(value);
     if (value < kHideBelow) {

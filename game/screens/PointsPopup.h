@@ -5,7 +5,9 @@
 // The frame's opacity value is the countdown: every show sets it to 2550 and every paint takes
 // a tenth of it away, so the popup stays opaque while the value is above 255 (the label draws
 // any value above 255 as 255), fades over the next paints and hides once it falls below 25,
-// during its 47th paint. The fade follows the rate at which the screen repaints.
+// during its 47th paint. The fade follows the rate at which the screen repaints; as each paint
+// takes the countdown on, each notes a change, so that no repaint of the screen is left out
+// while the popup shows.
 #pragma once
 
 #include "framework/CVxFrameLabel.h"

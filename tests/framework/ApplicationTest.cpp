@@ -87,6 +87,25 @@ public:
     std::vector<std::string> m_seen;
 };
 
+// A frame whose paint takes a countdown kept in its opacity a step on, as the points popup's
+// does, while any is left; the paint notes the change unless told not to.
+class CountingFrame : public FrameProbe {
+public:
+    using FrameProbe::FrameProbe;
+    void PaintSelf(Image* image, const Rect& clip, int alpha) override {
+        FrameProbe::PaintSelf(image, clip, alpha);
+        if (m_left > 0) {
+            --m_left;
+            SetAlpha(Alpha() - 1);
+            if (m_notes) {
+                NotePaintChange();
+            }
+        }
+    }
+    int m_left = 0;
+    bool m_notes = true;
+};
+
 // A clock label that shows the time it is given.
 class SetClockLabel : public CVxFrameClockLabel {
 public:
@@ -336,6 +355,41 @@ TEST_F(ApplicationTest, TheSecondPaintIsMadeForAnAnimatedFrameShownOrATimeShownA
     }
     EXPECT_EQ(0, CVxApplication::LeftOutRepaintsThatDiffered());
     CVxApplication::CheckLeftOutRepaints(false);
+}
+
+// A paint that changes its own frame makes the next paint show or do otherwise, though no pixel
+// of its own changed: the second kind repeats it. The check of the repaints left out finds one
+// that changed a frame without noting it.
+TEST_F(ApplicationTest, TheSecondPaintIsMadeAfterAPaintThatChangedItsFrame) {
+    struct Case {
+        const char* name;
+        int left; // paints that change the frame
+        bool notes;
+        int presents; // of the second kind
+        int differed;
+    };
+    const Case cases[] = {
+        {"a paint that changes nothing", 0, true, 0, 0},
+        {"a paint that notes its change", 5, true, 1, 0},
+        {"a change not noted", 5, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* frame = static_cast<CountingFrame*>(
+            AddToRoot(new CountingFrame(journal, "counting"), {10, 10, 20, 20}));
+        Steps(4);
+        frame->m_left = c.left;
+        frame->m_notes = c.notes;
+        CVxApplication::CheckLeftOutRepaints(true);
+        frame->Invalidate();
+        while (Steps(1) == std::vector<int>{0}) {
+        }
+        EXPECT_EQ((std::vector<int>{c.presents}), Steps(1));
+        EXPECT_EQ(c.differed, CVxApplication::LeftOutRepaintsThatDiffered());
+        CVxApplication::CheckLeftOutRepaints(false);
+        app->Root()->RemoveChild(frame);
+        Steps(2);
+    }
 }
 
 TEST_F(ApplicationTest, AnInvalidationOffTheScreenPaintsNothing) {

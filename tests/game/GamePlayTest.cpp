@@ -39,6 +39,7 @@
 #include "game/screens/NewGameDialog.h"
 #include "game/screens/OptionsLauncher.h"
 #include "game/screens/OptionsScreen.h"
+#include "game/screens/PointsPopup.h"
 #include "game/screens/PuzzleFileDialog.h"
 #include "game/screens/ScratchPad.h"
 #include "game/screens/VariantDialog.h"
@@ -318,6 +319,40 @@ TEST_F(GamePlayTest, AHeldPressTakesEffectAfterTheHandOverWithoutBlocking) {
     EXPECT_FALSE(Screen().MarkerPressed());
     EXPECT_FALSE(Screen().PressPainted());
     EXPECT_FALSE(Screen().PressHeld());
+}
+
+// A press is held once two paints have shown it: the first kind's and the second kind's repeat,
+// which the paint that takes the press on keeps from being left out. Made anyway, the left-out
+// repeat would hold the press itself, so the check is off.
+TEST_F(GamePlayTest, APressIsHeldAfterAFirstKindPaintAndItsRepeat) {
+    Start();
+    StartEndlessGeneration(10000);
+    Settle();
+    CVxApplication::CheckLeftOutRepaints(false);
+    const auto presents = [this] {
+        const int before = backend.Presented();
+        app->Step();
+        return backend.Presented() - before;
+    };
+    // Every first kind paints for the corner frame: a step that paints nothing is of the second.
+    int steps = 0;
+    while (presents() != 0 && ++steps < 4) {
+    }
+    ASSERT_LT(steps, 4) << "no step of the second kind left its repaint out";
+    const Rect marker = Screen().Marker(0)->GetRect();
+    const int x = (marker.left + marker.right) / 2;
+    const int y = (marker.top + marker.bottom) / 2;
+    backend.StylusDown(x, y);
+    Deliver();
+    EXPECT_EQ(1, presents());
+    EXPECT_TRUE(Screen().PressPainted());
+    EXPECT_FALSE(Screen().PressHeld());
+    EXPECT_EQ(1, presents()) << "the second kind repeats the paint";
+    EXPECT_TRUE(Screen().PressHeld());
+    backend.StylusUp(x, y);
+    Deliver();
+    EXPECT_TRUE(Screen().MarkerPressed()) << "held while the generation runs";
+    CVxApplication::CheckLeftOutRepaints(true);
 }
 
 // Quitting while a board is generated: the worker is stopped and joined before the screen goes,
@@ -716,6 +751,59 @@ TEST_F(GamePlayTest, AWholeGameThroughTapsAndTheNextRunRestoresIt) {
     EXPECT_GE(GameClock::Instance().Elapsed(), elapsed);
     EXPECT_LT(GameClock::Instance().Elapsed(), elapsed + 500);
     EXPECT_TRUE(GameClock::Instance().IsRunning());
+}
+
+// The points popup counts its fade in paints, and for the first 2000 frame steps every step
+// paints: the corner frame invalidates on each first kind and the second kind repeats that paint
+// while the popup counts. So a placement's popup is gone 47 steps after it is shown, after a
+// generation (15 frames a second) as in a game the start brought back (30). Made anyway, the
+// left-out repaints would count too: the steps are counted with their check off, after a first
+// popup has shown that none of them would have changed a pixel or a frame.
+TEST_F(GamePlayTest, AScramblePointsPopupIsGoneAfterItsPaintsOnePerFrameStep) {
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "a game the start brought back" : "after a generation");
+        Start();
+        Flow().TheOptions().m_scramble = 1;
+        StartEasyGame();
+        if (restarted) {
+            End();
+            ResetGlobals();
+            Start();
+            ASSERT_EQ(kPlayMode, Play().m_mode);
+        }
+        ASSERT_EQ(1, Play().m_scoringActive);
+        PointsPopup* popup = Panel().Popup();
+        for (const bool checked : {true, false}) {
+            SCOPED_TRACE(checked ? "left-out repaints checked" : "unchecked");
+            CVxApplication::CheckLeftOutRepaints(checked);
+            int empty = 0;
+            while (Grid().m_values[empty] != 0) {
+                ++empty;
+            }
+            TapCell(empty / 9, empty % 9);
+            ASSERT_TRUE(Screen().Scratch()->IsVisible());
+            const int d = Grid().m_solution[empty];
+            const Rect& r = Screen().Scratch()->ButtonAt((d - 1) % 3, (d - 1) / 3)->GetRect();
+            backend.StylusDown((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            Deliver();
+            backend.StylusUp((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            Deliver();
+            ASSERT_EQ(d, Grid().m_values[empty]);
+            ASSERT_TRUE(popup->IsVisible()) << "shown by the placement";
+            int steps = 0;
+            while (popup->IsVisible() && steps < 200) {
+                app->Step();
+                ++steps;
+            }
+            EXPECT_EQ(47, steps);
+            if (checked) {
+                EXPECT_EQ(0, CVxApplication::LeftOutRepaintsThatDiffered());
+            }
+        }
+        CVxApplication::CheckLeftOutRepaints(true);
+        End();
+        ResetGlobals();
+    }
 }
 
 // A game quit during its pause comes back at the time of the pause and runs on; one quit while
