@@ -2,6 +2,7 @@
 // the game waits between frames.
 #include "platform/SdlBackend.h"
 #include "tests/support/EnvironmentValue.h"
+#include "tests/support/ForkedChildEnd.h"
 #include "tests/support/WindowManagerClose.h"
 #include "tests/support/XServer.h"
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -54,9 +56,9 @@ Outcome CloseSentToAWindowOn(const XServer& server) {
 }
 
 // Runs the body in a child process with the server's display, and gives its exit code (-1 where
-// it did not exit). The child ends without its exit handlers: the session bus and the libraries
-// that SDL loads for a real window, and unloads again, leave blocks that the leak check would
-// count.
+// it did not exit, or had not within a minute, far past the body's own limits). The child ends
+// without its exit handlers: the session bus and the libraries that SDL loads for a real window,
+// and unloads again, leave blocks that the leak check would count.
 int InAWindowProcess(const XServer& server, Outcome (*body)(const XServer&)) {
     const EnvironmentValue display("DISPLAY", server.Display().c_str());
     const EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
@@ -65,11 +67,12 @@ int InAWindowProcess(const XServer& server, Outcome (*body)(const XServer&)) {
     if (child == 0) {
         ::_exit(body(server));
     }
-    int status = 0;
-    if (child == -1 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    const std::optional<int> status =
+        child == -1 ? std::nullopt : WaitForForkedChild(child, std::chrono::minutes(1));
+    if (!status || !WIFEXITED(*status)) {
         return -1;
     }
-    return WEXITSTATUS(status);
+    return WEXITSTATUS(*status);
 }
 
 TEST(SdlRealWindowTest, ACloseSentDuringTheWaitIsSeenByItsCheck) {
