@@ -542,8 +542,10 @@ int DefaultVisualClass(const XServer& server) {
 // On a display whose default visual takes pixels for anything but the colours themselves SDL's
 // box would draw its button and text black: the box program shows none and ends with 1. The
 // game cannot make its window on an 8-bit display either; its failed start, told on standard
-// error, ends without a box standing.
+// error, ends without a box standing. Each ends within seconds, where a box shown would stand
+// until dismissed.
 TEST(ProgramBoxColourMap, NoBoxShowsAndTheStartsFailureIsTold) {
+    constexpr seconds kRefused(5);
     const struct {
         const char* name;
         int depth;
@@ -558,7 +560,7 @@ TEST(ProgramBoxColourMap, NoBoxShowsAndTheStartsFailureIsTold) {
         ASSERT_TRUE(server.Ok()) << d.name << ": " << server.Problem();
         ASSERT_EQ(DefaultVisualClass(server), d.visualClass) << d.name;
         ChildProcess box(BoxProgram("Colour map"), server.Env());
-        EXPECT_EQ(box.Wait(seconds(60)), 1) << d.name << ": a box stood";
+        EXPECT_EQ(box.Wait(kRefused), 1) << d.name << ": a box stood";
     }
 
     XServer server(8);
@@ -567,7 +569,7 @@ TEST(ProgramBoxColourMap, NoBoxShowsAndTheStartsFailureIsTold) {
     Env env = server.Env();
     env.emplace_back(UserDataFolder::kVariable, folders.Data().string());
     ChildProcess game(Program({"--screen", "240x320"}), env);
-    ASSERT_EQ(game.Wait(seconds(60)), 1) << "a box stood";
+    ASSERT_EQ(game.Wait(kRefused), 1) << "a box stood";
     EXPECT_NE(game.Errors().find(kFatalLine), std::string::npos);
 }
 
