@@ -1,13 +1,18 @@
 // The program itself, started as a process in its headless mode: the command line, the single
 // instance, a lock left by a killed instance, and the end on a signal.
+#include "platform/Game.h"
 #include "platform/HeadlessRun.h"
 #include "platform/InstanceLock.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PromptEnd.h"
 #include "tests/support/ScratchFolders.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+static_assert(kPromptEnd * 2 == std::chrono::seconds(Game::kEndPatienceSeconds),
+              "a prompt end is half the end's deadline");
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
@@ -79,7 +84,7 @@ TEST(Program, RunsOnTheChosenScreenAndEndsWhenTheWindowCloses) {
     EXPECT_EQ("headless: first frame presented", program.ReadLine());
     EXPECT_EQ("headless: frame limit reached", program.ReadLine());
     EXPECT_EQ("headless: window closed", program.ReadLine());
-    EXPECT_EQ(0, program.Wait()) << program.Errors();
+    EXPECT_EQ(0, program.Wait(kPromptEnd)) << program.Errors();
     EXPECT_FALSE(std::filesystem::exists(*InstanceLock::SocketPath(u"Orvilane! V2.00")))
         << "the socket goes with the instance";
 }
@@ -98,7 +103,7 @@ TEST(Program, ASecondStartRaisesTheFirstAndEndsWithoutAWindow) {
 
     first.Signal(SIGTERM);
     EXPECT_EQ("headless: window closed", first.ReadLine());
-    EXPECT_EQ(0, first.Wait());
+    EXPECT_EQ(0, first.Wait(kPromptEnd));
 }
 
 TEST(Program, ALockLeftByAKilledInstanceDoesNotBlockTheNextStart) {
@@ -112,6 +117,7 @@ TEST(Program, ALockLeftByAKilledInstanceDoesNotBlockTheNextStart) {
     ASSERT_TRUE(std::filesystem::exists(*InstanceLock::SocketPath(u"Orvilane! V2.00")));
     ChildProcess next(Program(), Headless("2"));
     EXPECT_EQ("headless: window opened 480x640 Orvilane! V2.00", next.ReadLine());
+    RestOfRun(next);
     EXPECT_EQ(0, next.Wait()) << next.Errors();
 }
 
@@ -124,7 +130,7 @@ TEST(Program, SigintAndSigtermEndTheGameTheOrderlyWay) {
         ASSERT_EQ("headless: first frame presented", program.ReadLine());
         program.Signal(signal);
         EXPECT_EQ("headless: window closed", program.ReadLine());
-        EXPECT_EQ(0, program.Wait());
+        EXPECT_EQ(0, program.Wait(kPromptEnd));
     }
 }
 

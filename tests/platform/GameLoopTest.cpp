@@ -6,6 +6,7 @@
 #include "platform/ProgramResources.h"
 #include "platform/TickCount.h"
 #include "tests/support/IgnoredSignal.h"
+#include "tests/support/PromptEnd.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -566,6 +567,8 @@ TEST(GameLoopDeathTest, ADisplayLostAgainInItsHandlerEndsAtOnce) {
 }
 
 TEST_F(GameLoopTest, RunReturnsZeroAfterAnOrdinaryEnd) {
+    // An end held up would end this process at the deadline, with the status of a pass.
+    const Watchdog watchdog("the game's run", kPromptEnd);
     RecordingGame game;
     game.shutdownInFrame = true;
     EXPECT_EQ(0, game.Run());
@@ -656,6 +659,8 @@ TEST_F(GameLoopTest, TheStartsMemoryHandlerGoesWithTheStart) {
     const std::new_handler outside = std::set_new_handler(HandlerFromBeforeTheStart);
     for (const bool starts : {true, false}) {
         SCOPED_TRACE(starts ? "in play" : "after a failed start");
+        // An end held up would end this process at the deadline, with the status of a pass.
+        const Watchdog watchdog("the game's run", kPromptEnd);
         HandlerGame game;
         game.initResult = starts;
         game.Run();

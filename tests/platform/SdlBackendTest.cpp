@@ -4,6 +4,8 @@
 #include "platform/SdlBackend.h"
 #include "platform/Game.h"
 #include "platform/HardwareKeys.h"
+#include "tests/support/PromptEnd.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -289,6 +291,8 @@ public:
 
 TEST(SdlGameTest, RunsUntilTheWindowIsClosed) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // An end held up would end this process at the deadline, with the status of a pass.
+    const Watchdog watchdog("the game's run", kPromptEnd);
     ClosingGame game;
     game.SetTitle("Orvilane! V2.00");
     EXPECT_EQ(0, game.Run());

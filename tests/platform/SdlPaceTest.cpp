@@ -4,7 +4,9 @@
 #include "platform/InstanceLock.h"
 #include "platform/SdlBackend.h"
 #include "platform/StopSignal.h"
+#include "tests/support/BlockedCall.h"
 #include "tests/support/EnvironmentValue.h"
+#include "tests/support/ForkedChildEnd.h"
 #include "tests/support/ScratchFolders.h"
 #include "tests/support/WindowManagerClose.h"
 #include "tests/support/XServer.h"
@@ -19,6 +21,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,7 +43,12 @@ constexpr std::chrono::milliseconds kIdlePace{300};
 // Far longer than any end that counts as prompt.
 constexpr std::uint32_t kLongPaceMs = 20000;
 constexpr auto kPrompt = std::chrono::seconds(5);
+// What the pace's one wait watches: the X connection, the stop signal's wake-up pipe and the raise
+// requests' socket.
+constexpr unsigned long kPaceDescriptors = 3;
 constexpr char16_t kLockName[] = u"Pace test";
+// Past the window's start and the long pace, with room.
+constexpr auto kWindowProcessLimit = std::chrono::seconds(60);
 
 // What comes from elsewhere while the game paces.
 enum class Cause { Nothing, Close, StopSignal, RaiseRequest, WindowDestroyed, ConnectionCut };
@@ -90,9 +98,13 @@ PaceOutcome PaceOn(const XServer& server, Cause cause) {
     }
     InstanceLock::Reply reply = InstanceLock::Reply::Unanswered;
     const std::string window = std::to_string(windows[0]);
-    // Once the pace is asleep, so that what comes has to wake it.
+    // Once the pace is asleep in its wait, so that what comes has to wake it.
+    const pid_t pacer = ::gettid();
     std::thread other([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const Clock::time_point giveUp = Clock::now() + kPrompt;
+        while (!BlockedInPoll(pacer, kPaceDescriptors) && Clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         switch (cause) {
         case Cause::Close:
             SendWindowManagerClose(server.Display(), windows[0]);
@@ -171,10 +183,10 @@ TEST(SdlPaceTest, APaceSleepsThroughAndEndsAtOnceOnWhatEndsIt) {
         if (child == 0) {
             ::_exit(PaceOn(server, c.cause));
         }
-        int status = 0;
-        ASSERT_EQ(child, ::waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(kPaceAsExpected, WEXITSTATUS(status))
+        const std::optional<int> status = WaitForForkedChild(child, kWindowProcessLimit);
+        ASSERT_TRUE(status) << "the window's process did not end";
+        ASSERT_TRUE(WIFEXITED(*status));
+        EXPECT_EQ(kPaceAsExpected, WEXITSTATUS(*status))
             << "1: no window, 2: the pace not ended, 3: ended early, 4: woken too often, 5: what "
                "ended it not there";
     }

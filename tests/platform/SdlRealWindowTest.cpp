@@ -1,8 +1,13 @@
 // The SDL backend in a real window on a private X server: what it sees of the X server while
-// the game waits between frames.
+// the game waits between frames, and of input that the X library read while a presentation
+// waited for the server.
 #include "platform/SdlBackend.h"
+#include "platform/Surface.h"
+#include "tests/support/BlockedCall.h"
 #include "tests/support/EnvironmentValue.h"
+#include "tests/support/ForkedChildEnd.h"
 #include "tests/support/WindowManagerClose.h"
+#include "tests/support/XInputClient.h"
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +15,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace {
 
 // What the window's process saw, as its exit code.
-enum Outcome { kCloseSeen, kNoWindow, kCloseBeforeAsked, kNoClient, kCloseNotSeen };
+enum Outcome { kSeen, kNoWindow, kCloseBeforeAsked, kNoClient, kNotSeen, kPresentNeverWaited };
 
 // Opens the window, has another client send it a window manager's close and asks only the
 // check that the wait between frames makes, never the event poll.
@@ -46,17 +55,17 @@ Outcome CloseSentToAWindowOn(const XServer& server) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
         if (backend.CloseRequested()) {
-            return kCloseSeen;
+            return kSeen;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return kCloseNotSeen;
+    return kNotSeen;
 }
 
 // Runs the body in a child process with the server's display, and gives its exit code (-1 where
-// it did not exit). The child ends without its exit handlers: the session bus and the libraries
-// that SDL loads for a real window, and unloads again, leave blocks that the leak check would
-// count.
+// it did not exit, or had not within a minute, far past the body's own limits). The child ends
+// without its exit handlers: the session bus and the libraries that SDL loads for a real window,
+// and unloads again, leave blocks that the leak check would count.
 int InAWindowProcess(const XServer& server, Outcome (*body)(const XServer&)) {
     const EnvironmentValue display("DISPLAY", server.Display().c_str());
     const EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
@@ -65,11 +74,12 @@ int InAWindowProcess(const XServer& server, Outcome (*body)(const XServer&)) {
     if (child == 0) {
         ::_exit(body(server));
     }
-    int status = 0;
-    if (child == -1 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    const std::optional<int> status =
+        child == -1 ? std::nullopt : WaitForForkedChild(child, std::chrono::minutes(1));
+    if (!status || !WIFEXITED(*status)) {
         return -1;
     }
-    return WEXITSTATUS(status);
+    return WEXITSTATUS(*status);
 }
 
 TEST(SdlRealWindowTest, ACloseSentDuringTheWaitIsSeenByItsCheck) {
@@ -77,7 +87,7 @@ TEST(SdlRealWindowTest, ACloseSentDuringTheWaitIsSeenByItsCheck) {
     if (!server.Ok()) {
         GTEST_SKIP() << server.Problem();
     }
-    EXPECT_EQ(kCloseSeen, InAWindowProcess(server, CloseSentToAWindowOn))
+    EXPECT_EQ(kSeen, InAWindowProcess(server, CloseSentToAWindowOn))
         << "1: no window, 2: a close before one was sent, 3: no client, 4: the close not seen";
 }
 
@@ -101,9 +111,9 @@ Outcome KeyQueuedBySdlOn(const XServer& server) {
     backend.PushDesktopKey("A", true, false);
     if (!backend.PollEvent(event) || event.kind != PlatformEvent::Kind::KeyDown ||
         event.key != 'A') {
-        return kCloseNotSeen;
+        return kNotSeen;
     }
-    return kCloseSeen;
+    return kSeen;
 }
 
 TEST(SdlRealWindowTest, WhatSdlQueuedItselfIsPolledThoughTheXServerSentNothing) {
@@ -111,8 +121,94 @@ TEST(SdlRealWindowTest, WhatSdlQueuedItselfIsPolledThoughTheXServerSentNothing) 
     if (!server.Ok()) {
         GTEST_SKIP() << server.Problem();
     }
-    EXPECT_EQ(kCloseSeen, InAWindowProcess(server, KeyQueuedBySdlOn))
+    EXPECT_EQ(kSeen, InAWindowProcess(server, KeyQueuedBySdlOn))
         << "1: no window, 4: the key not polled";
+}
+
+// Whether the polls that follow, until one finds nothing, take the left button pressed (or let
+// go).
+bool PollsTakeTheButton(SdlBackend& backend, bool pressed) {
+    const PlatformEvent::Kind kind =
+        pressed ? PlatformEvent::Kind::StylusDown : PlatformEvent::Kind::StylusUp;
+    PlatformEvent event;
+    while (backend.PollEvent(event)) {
+        if (event.kind == kind) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Another client holds the server while the window's presentation waits for its reply, and
+// sends a press meanwhile: the X library reads the press off the connection as it waits, and
+// the next poll takes it from the library's queue, though nothing is left on the connection.
+// (Else the press would wait for the next X event, or for the pump made once a second.) A press
+// and its release first show that a sent press is taken at all, and put that pump a second off.
+Outcome PressReadDuringAPresentOn(const XServer& server) {
+    SdlBackend backend;
+    WindowSettings s;
+    s.title = "test";
+    s.width = 240;
+    s.height = 320;
+    if (!backend.OpenWindow(s)) {
+        return kNoWindow;
+    }
+    const std::vector<unsigned long> windows = server.WaitForWindowsOf(::getpid());
+    if (windows.size() != 1) {
+        return kNoWindow;
+    }
+    XInputClient other(server.Display());
+    if (!other.Ok()) {
+        return kNoClient;
+    }
+    // The window's first messages are read away: SDL drops a press that comes within moments of
+    // the window's focus.
+    PlatformEvent ignored;
+    for (int i = 0; i < 3; ++i) {
+        while (backend.PollEvent(ignored)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (const bool pressed : {true, false}) {
+        if (!other.SendButton(windows[0], pressed, 20, 30)) {
+            return kNoClient;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!PollsTakeTheButton(backend, pressed)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return kNotSeen;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    const std::unique_ptr<Surface> frame = Surface::Create(s.width, s.height);
+    std::fill_n(frame->Lock(), static_cast<std::size_t>(frame->Pitch()) * s.height, 0xF800);
+    const pid_t presenter = ::gettid();
+    std::atomic<bool> waited{false};
+    other.Hold();
+    std::thread sender([&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!(waited = BlockedInPoll(presenter)) && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        other.SendButton(windows[0], true, 20, 30);
+        other.LetGo();
+    });
+    backend.Present(*frame);
+    sender.join();
+    if (!waited) {
+        return kPresentNeverWaited;
+    }
+    return PollsTakeTheButton(backend, true) ? kSeen : kNotSeen;
+}
+
+TEST(SdlRealWindowTest, APressReadWhileAPresentationWaitedIsTakenOnTheNextPoll) {
+    XServer server;
+    if (!server.Ok()) {
+        GTEST_SKIP() << server.Problem();
+    }
+    EXPECT_EQ(kSeen, InAWindowProcess(server, PressReadDuringAPresentOn))
+        << "1: no window, 3: no client, 4: the press not taken, 5: the presentation never waited";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/UserDataFolder.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/support/ProcessScan.h"
+#include "tests/support/PromptEnd.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/WindowManagerClose.h"
 #include "tests/support/XServer.h"
@@ -203,8 +204,9 @@ protected:
         return children.size() == 1 ? children.front() : 0;
     }
 
-    // Ends the box of the game as the row says, and checks that the box and all its processes
-    // go; the game's exit code, or -1 where the game still runs.
+    // Ends the box of the game as the row says, and checks that the game ends well inside its
+    // end's deadline and that the box and all its processes go; the game's exit code, or -1
+    // where the game has not ended by then.
     int EndTheBox(const Row& row, ChildProcess& game, unsigned long box) {
         const pid_t group = BoxGroup(game.Pid());
         EXPECT_GT(group, 0) << "the box is a process of its own";
@@ -225,7 +227,7 @@ protected:
             game.Signal(row.signal);
             break;
         }
-        const int code = EndWithin(game, seconds(10));
+        const int code = EndWithin(game, kPromptEnd);
         if (code < 0) {
             game.Signal(SIGKILL);
             game.Wait();
@@ -267,6 +269,7 @@ TEST_P(ProgramBoxEnd, TheClosingSaveBoxEndsAndNeverOutlivesTheGame) {
             std::vector<std::string> seen;
             EXPECT_TRUE(ReadUntil(next, "headless: first frame presented", seen, seconds(20)))
                 << "the next start was held off: " << next.Errors();
+            RestOfRun(next);
             EXPECT_EQ(0, next.Wait());
         } else {
             ASSERT_EQ(code, 0) << "the game did not end with its box: " << game.Errors();
@@ -418,7 +421,7 @@ TEST_F(ProgramBox, AClosingSaveBoxDismissedWithItsButtonIsToldOnce) {
         const unsigned long box = CloseToTheSaveBox(m_server, game.Pid());
         ASSERT_NE(box, 0u) << launcher << ": " << game.Errors();
         ASSERT_TRUE(ClickTheButton(m_server, box)) << launcher;
-        ASSERT_EQ(EndWithin(game, seconds(60)), 0) << launcher << ": the game did not end";
+        ASSERT_EQ(EndWithin(game, kPromptEnd), 0) << launcher << ": the game did not end";
         EXPECT_EQ(game.Errors(), "") << launcher;
         ::chmod(key.c_str(), 0755);
     }
@@ -523,7 +526,7 @@ TEST_F(ProgramBox, TheClosingBoxStandsOnTheScreenOverTheWindow) {
             EXPECT_NEAR(placed.y + placed.height / 2, owner.y + owner.height / 2, 2) << placed;
         }
         game.Signal(SIGTERM);
-        EXPECT_EQ(EndWithin(game, seconds(10)), 0);
+        EXPECT_EQ(EndWithin(game, kPromptEnd), 0);
         ::chmod(key.c_str(), 0755);
     }
 }
@@ -542,8 +545,10 @@ int DefaultVisualClass(const XServer& server) {
 // On a display whose default visual takes pixels for anything but the colours themselves SDL's
 // box would draw its button and text black: the box program shows none and ends with 1. The
 // game cannot make its window on an 8-bit display either; its failed start, told on standard
-// error, ends without a box standing.
+// error, ends without a box standing. Each ends within seconds, where a box shown would stand
+// until dismissed.
 TEST(ProgramBoxColourMap, NoBoxShowsAndTheStartsFailureIsTold) {
+    constexpr seconds kRefused(5);
     const struct {
         const char* name;
         int depth;
@@ -558,7 +563,7 @@ TEST(ProgramBoxColourMap, NoBoxShowsAndTheStartsFailureIsTold) {
         ASSERT_TRUE(server.Ok()) << d.name << ": " << server.Problem();
         ASSERT_EQ(DefaultVisualClass(server), d.visualClass) << d.name;
         ChildProcess box(BoxProgram("Colour map"), server.Env());
-        EXPECT_EQ(box.Wait(seconds(60)), 1) << d.name << ": a box stood";
+        EXPECT_EQ(box.Wait(kRefused), 1) << d.name << ": a box stood";
     }
 
     XServer server(8);
@@ -567,7 +572,7 @@ TEST(ProgramBoxColourMap, NoBoxShowsAndTheStartsFailureIsTold) {
     Env env = server.Env();
     env.emplace_back(UserDataFolder::kVariable, folders.Data().string());
     ChildProcess game(Program({"--screen", "240x320"}), env);
-    ASSERT_EQ(game.Wait(seconds(60)), 1) << "a box stood";
+    ASSERT_EQ(game.Wait(kRefused), 1) << "a box stood";
     EXPECT_NE(game.Errors().find(kFatalLine), std::string::npos);
 }
 

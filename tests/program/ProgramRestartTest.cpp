@@ -29,6 +29,7 @@
 #include "tests/game/GameFlowTestSupport.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/support/PngFile.h"
+#include "tests/support/PromptEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -219,7 +220,7 @@ TEST(ProgramRestart, AGameSurvivesSigtermAndACompletedGameSurvivesKill9) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         program.Signal(SIGTERM);
         EXPECT_TRUE(ReadUntil(program, "headless: window closed", seen));
-        ASSERT_EQ(0, program.Wait()) << program.Errors();
+        ASSERT_EQ(0, program.Wait(kPromptEnd)) << program.Errors();
     }
     const StoredGame interrupted = StoredGame::Read();
     ASSERT_EQ(GameState::LoadResult::kRestored, interrupted.result);
@@ -278,7 +279,7 @@ TEST(ProgramRestart, AGameSurvivesSigtermAndACompletedGameSurvivesKill9) {
     // And a later run keeps them.
     {
         ChildProcess program(Program(Args()), Headless(3, data));
-        program.RestOfOutput();
+        RestOfRun(program);
         ASSERT_EQ(0, program.Wait()) << program.Errors();
     }
     EXPECT_EQ(1, StoredGame::Read().easyGames);
@@ -368,7 +369,7 @@ TEST(ProgramRestart, NumbersEnteredSurviveTheClosingOfTheTerminal) {
     program.CloseErrors();
     program.Signal(SIGHUP);
     EXPECT_TRUE(ReadUntil(program, "headless: window closed", seen));
-    EXPECT_EQ(0, program.Wait());
+    EXPECT_EQ(0, program.Wait(kPromptEnd));
     EXPECT_TRUE(entries.StoredWhole());
 }
 
@@ -426,7 +427,7 @@ TEST(ProgramRestart, AMinimisedGameSurvivesKill9) {
     ASSERT_TRUE(entries.StoredWhole()) << "written as the window was minimised";
     {
         ChildProcess program(Program(Args()), Headless(3, data));
-        program.RestOfOutput();
+        RestOfRun(program);
         ASSERT_EQ(0, program.Wait()) << program.Errors();
     }
     EXPECT_TRUE(entries.StoredWhole()) << "read whole by the next start";

@@ -2,6 +2,7 @@
 // opens, and a good one takes screenshots and memory readings between frame steps, writing
 // nowhere but the files it names.
 #include "tests/program/ProgramRun.h"
+#include "tests/support/PromptEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +66,9 @@ TEST(ProgramScript, ScreenshotsAndMemoryReadingsComeBetweenFrameSteps) {
                                                    "\n4 print-rss\n");
     ChildProcess program(Program({"--screen", "320x240"}), Headless(6, folders.Data(), script));
     std::vector<std::string> lines;
-    for (std::optional<std::string> line; (line = program.ReadLine());) {
-        lines.push_back(*line);
+    std::istringstream out(RestOfRun(program));
+    for (std::string line; std::getline(out, line);) {
+        lines.push_back(line);
     }
     const std::string errors = program.Errors();
     ASSERT_EQ(0, program.Wait()) << errors;
@@ -105,7 +107,7 @@ TEST(ProgramScript, AScreenshotWritesOnlyTheNamedFile) {
                     "1 screenshot " + link.string() + "\n1 screenshot " + missing.string() + "\n");
 
     ChildProcess program(Program(), Headless(2, folders.Data(), script));
-    const std::string out = program.RestOfOutput();
+    const std::string out = RestOfRun(program);
     EXPECT_EQ(0, program.Wait()) << program.Errors();
     EXPECT_TRUE(Contains(out, "headless: screenshot failed " + link.string() + "\n")) << out;
     EXPECT_TRUE(Contains(out, "headless: screenshot failed " + missing.string() + "\n")) << out;

@@ -8,6 +8,7 @@
 #include "platform/NamedMutex.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/support/ProcessScan.h"
+#include "tests/support/PromptEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST(ProgramSingleInstance, AStartThatGetsNoAnswerSaysWhoHoldsTheLockAndChangesN
     const fs::path state = KeyFolder(data) / "V108_State.val";
     {
         ChildProcess once(Program(Args()), Headless(5, data));
-        once.RestOfOutput();
+        RestOfRun(once);
         ASSERT_EQ(0, once.Wait()) << once.Errors();
     }
     ASSERT_TRUE(fs::exists(state)) << "a saved game to leave alone";
@@ -176,7 +177,7 @@ TEST(ProgramSingleInstance, AStartThatGetsNoAnswerSaysWhoHoldsTheLockAndChangesN
         EXPECT_EQ(0, answered.Wait()) << "answered again";
     }
     first.Signal(SIGTERM);
-    EXPECT_EQ(0, first.Wait()) << first.Errors();
+    EXPECT_EQ(0, first.Wait(kPromptEnd)) << first.Errors();
 }
 
 // Held stopped from the moment it holds its lock until 3 s after its launch, far past a start's
@@ -193,7 +194,7 @@ TEST(ProgramSingleInstance, AStartBesideAGameStillStartingWaitsForIt) {
     std::vector<std::string> seen;
     EXPECT_TRUE(ReadUntil(*first.game, "headless: window raised", seen)) << first.game->Errors();
     first.game->Signal(SIGTERM);
-    EXPECT_EQ(0, first.game->Wait()) << first.game->Errors();
+    EXPECT_EQ(0, first.game->Wait(kPromptEnd)) << first.game->Errors();
 }
 
 // Starts waiting, past their patience, for a game still starting each end at the stop signal
@@ -233,12 +234,12 @@ TEST(ProgramSingleInstance, AStartMadeAsTheGameEndsRunsAsTheGame) {
         SCOPED_TRACE("turn " + std::to_string(turn));
         game->Signal(SIGTERM);
         auto next = std::make_unique<ChildProcess>(Program(Args()), Headless(0, folders.Data()));
-        EXPECT_EQ(0, game->Wait()) << game->Errors();
+        EXPECT_EQ(0, game->Wait(kPromptEnd)) << game->Errors();
         ASSERT_TRUE(ReadUntil(*next, "headless: first frame presented", seen)) << next->Errors();
         game = std::move(next);
     }
     game->Signal(SIGTERM);
-    EXPECT_EQ(0, game->Wait()) << game->Errors();
+    EXPECT_EQ(0, game->Wait(kPromptEnd)) << game->Errors();
 }
 
 // A start made while the game's closing save is held on a slow disk, past the start's patience,
@@ -281,7 +282,7 @@ TEST(ProgramSingleInstance, AStartWaitingBesideAGameThatIsKilledRunsAsTheGame) {
         ReadUntil(second, "headless: first frame presented", seen, std::chrono::seconds(15)))
         << second.Errors();
     second.Signal(SIGTERM);
-    EXPECT_EQ(0, second.Wait()) << second.Errors();
+    EXPECT_EQ(0, second.Wait(kPromptEnd)) << second.Errors();
 }
 
 } // namespace

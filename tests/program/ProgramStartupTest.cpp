@@ -20,6 +20,7 @@
 #include "tests/game/StateBlob.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/support/PngFile.h"
+#include "tests/support/PromptEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ int RunOnce(const std::filesystem::path& data, const std::filesystem::path& shot
                     std::to_string(kAfterSplash) + " screenshot " + shot.string() + "\n");
     ChildProcess program(Program(Args()), Headless(kAfterSplash + 5, data, script),
                          honourPermissions);
-    const std::string out = program.RestOfOutput();
+    const std::string out = RestOfRun(program);
     if (output != nullptr) {
         *output = out;
     }
@@ -213,8 +214,8 @@ TEST_F(ProgramStartup, TwoStartsWithoutALockBothRunAndNeitherWrites) {
             << "the second start runs beside the first";
         first.Signal(SIGTERM);
         second.Signal(SIGTERM);
-        EXPECT_EQ(0, first.Wait());
-        EXPECT_EQ(0, second.Wait());
+        EXPECT_EQ(0, first.Wait(kPromptEnd));
+        EXPECT_EQ(0, second.Wait(kPromptEnd));
     }
     ::chmod(locks.c_str(), 0755);
     EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State.val"), before) << "neither wrote";
@@ -229,7 +230,7 @@ TEST_F(ProgramStartup, TwoStartsWithoutALockBothRunAndNeitherWrites) {
         EXPECT_EQ(0, second.Wait());
         EXPECT_TRUE(ReadUntil(first, "headless: window raised", seen));
         first.Signal(SIGTERM);
-        EXPECT_EQ(0, first.Wait());
+        EXPECT_EQ(0, first.Wait(kPromptEnd));
     }
     EXPECT_EQ(1, StoredEasyGames());
 }
@@ -270,10 +271,10 @@ TEST_F(ProgramStartup, AKeyThatMayNotBeWrittenIsToldAtTheStartAndAsTheGameCloses
         std::vector<std::string> seen;
         ASSERT_TRUE(ReadUntil(program, "headless: first frame presented", seen));
         program.Signal(SIGTERM);
+        EXPECT_EQ(0, program.Wait(kPromptEnd));
         const std::string rest = program.RestOfOutput();
         EXPECT_EQ(rest.find("headless: message"), std::string::npos) << rest;
         EXPECT_EQ(program.Errors(), SignalledLine("its folder may not be written"));
-        EXPECT_EQ(0, program.Wait());
     }
     ::chmod(KeyFolder(data).c_str(), 0755);
     EXPECT_EQ(FileBytes(KeyFolder(data) / "V108_State.val"), before) << "never written";
@@ -308,8 +309,9 @@ TEST_F(ProgramStartup, ASaveThatFailsLaterIsToldAsTheGameCloses) {
         }
         if (c.signal != 0) {
             program.Signal(c.signal);
+            EXPECT_EQ(0, program.Wait(kPromptEnd));
         }
-        const std::string rest = program.RestOfOutput();
+        const std::string rest = RestOfRun(program);
         const std::string errors = program.Errors();
         EXPECT_EQ(0, program.Wait());
         if (c.terminalGone) {
@@ -358,12 +360,12 @@ TEST_F(ProgramStartup, AGameWhoseLockWasDeletedNeverWritesBesideTheNextOne) {
         ASSERT_TRUE(ReadUntil(second, "headless: first frame presented", seen))
             << "the second start runs beside the first";
         second.Signal(SIGTERM);
-        EXPECT_EQ(0, second.Wait());
+        EXPECT_EQ(0, second.Wait(kPromptEnd));
         EXPECT_TRUE(second.Errors().empty());
     }
     WriteState({}, 2); // what the second game would have played meanwhile
     first.Signal(SIGTERM);
-    EXPECT_EQ(0, first.Wait());
+    EXPECT_EQ(0, first.Wait(kPromptEnd));
     EXPECT_EQ(first.Errors(), SignalledLine("its lock file was removed or replaced, so another "
                                             "copy of the game may be running"));
     EXPECT_EQ(2, StoredEasyGames()) << "the first game wrote nothing";
@@ -385,13 +387,13 @@ TEST_F(ProgramStartup, AGameWhoseLockWasMovedAwayAndBackNeverWritesOverTheNextOn
         ASSERT_TRUE(ReadUntil(second, "headless: first frame presented", seen))
             << "the second start runs beside the first";
         second.Signal(SIGTERM);
-        EXPECT_EQ(0, second.Wait());
+        EXPECT_EQ(0, second.Wait(kPromptEnd));
     }
     std::filesystem::rename(moved, lock);
     struct stat secondSave {};
     ASSERT_EQ(::stat((KeyFolder(data) / "V108_State.val").c_str(), &secondSave), 0);
     first.Signal(SIGTERM);
-    EXPECT_EQ(0, first.Wait());
+    EXPECT_EQ(0, first.Wait(kPromptEnd));
     EXPECT_EQ(first.Errors(), SignalledLine("its saved game was changed outside this game, so "
                                             "another copy of the game may be running"));
     struct stat after {};
@@ -475,7 +477,7 @@ TEST(ProgramFileSizeLimit, AWriteThatPassesTheLimitIsToldAndTheGameGoesOn) {
     ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &lowered));
     ChildProcess program(Program(Args()), Headless(5, data));
     ::setrlimit(RLIMIT_FSIZE, &previous);
-    const std::string output = program.RestOfOutput();
+    const std::string output = RestOfRun(program);
     EXPECT_EQ(0, program.Wait()) << program.Errors();
     EXPECT_NE(output.find(ClosingMessage("the file would pass its size limit")), std::string::npos)
         << output;

@@ -4,6 +4,7 @@
 // nor by one that could make no lock, beside which another such start may be writing.
 #include "platform/NamedMutex.h"
 #include "tests/program/ProgramRun.h"
+#include "tests/support/PromptEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,11 @@ TEST(ProgramTemporaries, OnlyTheStartThatHoldsTheLockSweepsThem) {
         EXPECT_TRUE(fs::exists(registryLeft)) << "swept under the running game";
         EXPECT_TRUE(fs::exists(puzzleLeft)) << "swept under the running game";
         first.Signal(SIGTERM);
-        EXPECT_EQ(0, first.Wait());
+        EXPECT_EQ(0, first.Wait(kPromptEnd));
     }
 
     ChildProcess third(Program(Args()), Headless(5, data), true);
-    third.RestOfOutput();
+    RestOfRun(third);
     EXPECT_EQ(0, third.Wait()) << third.Errors();
     EXPECT_FALSE(fs::exists(registryLeft)) << "left by a write that no game runs now";
     EXPECT_FALSE(fs::exists(puzzleLeft)) << "left by a save that no game runs now";
@@ -62,7 +63,7 @@ TEST(ProgramTemporaries, AStartThatCouldMakeNoLockSweepsNothing) {
     fs::create_directories(locks);
     ASSERT_EQ(0, ::chmod(locks.c_str(), 0555));
     ChildProcess program(Program(Args()), Headless(5, data), true);
-    program.RestOfOutput();
+    RestOfRun(program);
     const int code = program.Wait();
     ::chmod(locks.c_str(), 0755);
     EXPECT_EQ(0, code) << program.Errors();

@@ -14,6 +14,7 @@
 #include "tests/game/GameFlowTestSupport.h"
 #include "tests/game/StateBlob.h"
 #include "tests/program/ProgramRun.h"
+#include "tests/support/PromptEnd.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/XServer.h"
 
@@ -250,7 +251,7 @@ TEST(ProgramWindow, TheGameShowsItsWindowAndEndsAtAStopSignal) {
     ASSERT_EQ(windows.size(), 1u) << game.Errors();
     EXPECT_EQ(other.Mapped(), windows);
     game.Signal(SIGTERM);
-    EXPECT_EQ(game.Wait(), 0) << game.Errors();
+    EXPECT_EQ(game.Wait(kPromptEnd), 0) << game.Errors();
     EXPECT_FALSE(server.WindowExists(windows.front()));
 }
 
@@ -266,7 +267,7 @@ TEST(ProgramWindow, AGameWhoseLauncherBlockedItsStopSignalsEndsOnEach) {
         WindowedGame game(server, folders.Data(), 0, {"/usr/bin/env", "--block-signal=TERM,INT"});
         ASSERT_TRUE(game.Started()) << game.Seen();
         game.Process().Signal(signal);
-        EXPECT_EQ(game.Process().Wait(std::chrono::seconds(10)), 0) << game.Process().Errors();
+        EXPECT_EQ(game.Process().Wait(kPromptEnd), 0) << game.Process().Errors();
         EXPECT_EQ(game.Process().Errors(), "");
         EXPECT_TRUE(state.Rewritten());
     }
@@ -306,8 +307,9 @@ TEST(ProgramWindow, AGameUnderAThreadLimitEndsWithinSecondsOfAStopSignal) {
         game.Signal(SIGTERM);
         const auto signalled = std::chrono::steady_clock::now();
         const int code = game.Wait(std::chrono::seconds(30));
-        // Its patience of 3 s, with room.
-        EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(5));
+        // The game that comes up ends well inside its patience of 3 s; the one held up, at it.
+        EXPECT_LT(std::chrono::steady_clock::now() - signalled,
+                  c.comesUp ? kPromptEnd : std::chrono::seconds(5));
         const std::string errors = game.Errors();
         if (code == 0 || c.comesUp) {
             EXPECT_EQ(code, 0);
@@ -332,7 +334,8 @@ const struct {
 // Destroyed by another program (XDestroyWindow), or its client killed (the connection cut): the
 // game is written and says why it ended, in one line, and ends at once. Under a window manager a
 // window destroyed elsewhere was still handed back to SDL, whose hide then waited for good about
-// every other time: it is tried there again and again.
+// every other time (until the end's deadline ended it, with the status of an end): it is tried
+// there again and again.
 TEST(ProgramWindow, AWindowDestroyedOrAConnectionCutEndsTheGameWritten) {
     const struct {
         const char* name;
@@ -371,8 +374,8 @@ TEST(ProgramWindow, AWindowDestroyedOrAConnectionCutEndsTheGameWritten) {
                 ASSERT_EQ(server.IsFramed(game.Window()), manager.managed);
                 ASSERT_TRUE(state.Unchanged()) << "nothing written since the start";
                 ASSERT_EQ(server.Run(c.command(game.Id())).first, 0) << c.tool;
-                ASSERT_EQ(game.Process().Wait(std::chrono::seconds(5)), 0)
-                    << "the game did not end: " << game.Process().Errors();
+                ASSERT_EQ(game.Process().Wait(kPromptEnd), 0)
+                    << "the game did not end at once: " << game.Process().Errors();
                 EXPECT_EQ(game.Process().Errors(), c.line + "\n");
                 EXPECT_TRUE(state.Rewritten());
             }
@@ -401,8 +404,8 @@ TEST(ProgramWindow, TheWindowManagersCloseEndsTheGameWritten) {
         ASSERT_TRUE(other.Ok());
         ASSERT_TRUE(manager.managed ? other.AskTheWindowManagerToClose(game.Window())
                                     : other.AskToClose(game.Window()));
-        ASSERT_EQ(game.Process().Wait(std::chrono::seconds(10)), 0)
-            << "the game did not end: " << game.Process().Errors();
+        ASSERT_EQ(game.Process().Wait(kPromptEnd), 0)
+            << "the game did not end at once: " << game.Process().Errors();
         EXPECT_EQ(game.Process().Errors(), "");
         EXPECT_TRUE(state.Rewritten());
     }
@@ -425,7 +428,7 @@ TEST(ProgramWindow, RefusedRequestsAreToldAndPlayGoesOn) {
     EXPECT_FALSE(game.Process().HasEnded());
     EXPECT_TRUE(server.WindowExists(game.Window()));
     game.Process().Signal(SIGTERM);
-    EXPECT_EQ(game.Process().Wait(), 0);
+    EXPECT_EQ(game.Process().Wait(kPromptEnd), 0);
     std::istringstream rest(game.Process().Errors());
     for (std::string line; std::getline(rest, line);) {
         ASSERT_TRUE(IsRefusedLine(line)) << line;
@@ -451,7 +454,7 @@ TEST(ProgramWindow, TheHeldErrorsOfAGoneWindowAreNotTold) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "still telling while held";
     }
     other.DestroyAndLetGo(game.Window());
-    EXPECT_EQ(game.Process().Wait(), 0);
+    EXPECT_EQ(game.Process().Wait(kPromptEnd), 0);
     const std::string errors = game.Process().Errors();
     EXPECT_EQ(CountRefused(errors), 0) << errors;
     EXPECT_TRUE(errors.ends_with(kDestroyedLine + "\n")) << errors;
@@ -473,7 +476,7 @@ TEST(ProgramWindow, ASentDestroyNotifyLeavesPlayGoingOn) {
     EXPECT_FALSE(game.Process().HasEnded());
     EXPECT_TRUE(server.WindowExists(game.Window()));
     game.Process().Signal(SIGTERM);
-    EXPECT_EQ(game.Process().Wait(), 0);
+    EXPECT_EQ(game.Process().Wait(kPromptEnd), 0);
     EXPECT_EQ(game.Process().Errors(), "");
 }
 

@@ -108,7 +108,8 @@ public:
     }
 
     // Waits for the end; the exit code, or 128 + the signal that ended it. A child that has not
-    // ended within the limit is killed, and kNeverEnded is the answer.
+    // ended within the limit is killed, and kNeverEnded is the answer. What the child writes
+    // meanwhile is read, so that a full pipe cannot hold up its end, and stays to be read.
     static constexpr int kNeverEnded = -1;
     int Wait(std::chrono::milliseconds limit = std::chrono::minutes(2)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -120,6 +121,7 @@ public:
                 m_status = kNeverEnded;
                 break;
             }
+            TakeWaitingOutput();
             ::usleep(2000);
         }
         return *m_status;
