@@ -10,6 +10,7 @@
 #include "platform/Game.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/StopSignal.h"
+#include "tests/support/BlockedCall.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScratchFolders.h"
@@ -63,13 +64,11 @@ bool AskWhileTaking(InstanceLock& holder, int askers = 1) {
     return answered;
 }
 
-// Whether a thread of this process is blocked in one of the system calls given, as
-// /proc/self/task/<tid>/syscall tells by the call's number: the sign that an asker has come to
-// a wait of its own, seen without sleeping for it.
+// Whether a thread of this process is blocked in one of the system calls given: the sign that
+// an asker has come to a wait of its own, seen without sleeping for it.
 bool BlockedIn(pid_t thread, const std::vector<long>& calls) {
-    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
-    long call = -1;
-    return in >> call && std::find(calls.begin(), calls.end(), call) != calls.end();
+    const std::optional<BlockedCall> call = BlockedCallOf(thread);
+    return call && std::find(calls.begin(), calls.end(), call->number) != calls.end();
 }
 
 // The calls a sleep and a poll are made with; some hosts have only the newer of each.
