@@ -4,6 +4,7 @@
 // moved in sight.
 #include "platform/box/BoxPlacement.h"
 
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 
 namespace {

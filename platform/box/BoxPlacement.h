@@ -8,19 +8,23 @@
 // it anywhere else.
 #pragma once
 
-#include <X11/Xlib.h>
+// The X library's connection, declared as it declares it, without its header's macros.
+struct _XDisplay;
 
 class BoxPlacement {
 public:
+    // The X library's window id.
+    using Window = unsigned long;
+
     // Starts the watch for the box that names the window as its owner (WM_TRANSIENT_FOR); false
     // where it cannot start, and the box then stands where it is mapped.
     static bool Start(Window owner);
     // Whether the display is one the placement looks through, whose refusals (a window gone
     // while it looks) are its answers and end nothing.
-    static bool IsItsDisplay(const ::Display* display);
+    static bool IsItsDisplay(const _XDisplay* display);
     // Moves the window, about to be mapped through the display, to the box's place where it is
     // the box; any other window is left as it is.
-    static void PlaceBeforeMapping(::Display* display, Window window);
+    static void PlaceBeforeMapping(_XDisplay* display, Window window);
     // Where a box's outer edge goes along one side of the screen: its centre on the owner's,
     // then moved in to lie on the screen, its top left kept in view where it is larger than the
     // screen.

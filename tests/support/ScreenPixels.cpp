@@ -96,6 +96,26 @@ bool CoverAndUncover(const std::string& displayName, const Area& area, std::uint
     return shown;
 }
 
+bool FramesANewWindow(const std::string& displayName, std::chrono::milliseconds limit) {
+    ::Display* display = XOpenDisplay(displayName.c_str());
+    if (display == nullptr) {
+        return false;
+    }
+    const Window probe =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(display, probe);
+    XSync(display, False);
+    bool framed = false;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!(framed = TopOf(display, probe) != probe) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XDestroyWindow(display, probe);
+    XCloseDisplay(display);
+    return framed;
+}
+
 int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
               const Area& area, const Area& hole) {
     if (a.size() != b.size() ||

@@ -1,10 +1,11 @@
 // ScreenPixels: what an X server's screen shows, read and disturbed by an X client of the test's
 // own, for the tests of what the game's window draws again: an area's pixels, a window of one
-// colour laid over an area and taken away, and the moves of the windows at the top of the screen
-// after they were mapped. Built apart from the game's headers, whose Display the X library's
+// colour laid over an area and taken away, the moves of the windows at the top of the screen
+// after they were mapped, and whether a window manager frames a window. Built apart from the game's headers, whose Display the X library's
 // would clash with.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@ std::vector<std::uint32_t> Read(const std::string& displayName, const Area& area
 // or frames it) until the screen shows it, then destroys it: whatever it covered is uncovered.
 // False where that could not be done.
 bool CoverAndUncover(const std::string& displayName, const Area& area, std::uint32_t colour);
+
+// Whether a window mapped now is put in a frame (by a window manager at work) within the limit.
+bool FramesANewWindow(const std::string& displayName, std::chrono::milliseconds limit);
 
 // The pixels at which two pictures of the area differ, leaving out those in the hole.
 int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
