@@ -1,6 +1,7 @@
 // ProcessGroup: fork and exec, a group the child makes its own before the program starts, and a
-// wait that polls the caller's stop, in poll() on the caller's descriptor between looks. Between fork and exec the child runs only calls that are
-// safe in a signal handler: other threads of this process may have held locks at the fork.
+// wait that polls the caller's stop, asleep in poll() on the caller's descriptor between looks.
+// Between fork and exec the child runs only calls that are safe in a signal handler: other
+// threads of this process may have held locks at the fork.
 #include "platform/ProcessGroup.h"
 
 #include <fcntl.h>

@@ -3,7 +3,9 @@
 // differs from what the texture holds, and presents nothing when no pixel differs, so that an
 // idle game, which repaints the same picture many times a second, costs next to nothing. The
 // renderer's logical size and integer scaling take care of the whole-factor enlargement and map
-// mouse positions back to screen pixels.
+// mouse positions back to screen pixels. The window keeps no picture of its own: what the X
+// server uncovers of it is drawn again from the texture at once, in a poll, in a pace and while
+// a box stands.
 //
 // On X11 the X library's own handlers would end the process with exit() from inside whatever
 // call met the fault, under live frames. Ours make a window destroyed by another program a

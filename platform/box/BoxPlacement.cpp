@@ -119,7 +119,7 @@ bool FrameToCome(::Display* display, Window window, int& across, int& down) {
     if (!TellsFramesAhead(display, request)) {
         return false;
     }
-    const FrameExtents asked{window, XInternAtom(display, "_NET_FRAME_EXTENTS", False)};
+    FrameExtents asked{window, XInternAtom(display, "_NET_FRAME_EXTENTS", False)};
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes) == 0) {
         return false;
@@ -137,8 +137,8 @@ bool FrameToCome(::Display* display, Window window, int& across, int& down) {
     const auto deadline = std::chrono::steady_clock::now() + kLongestAnswer;
     XEvent told;
     bool answered = false;
-    while (!(answered = XCheckIfEvent(display, &told, IsFrameTold,
-                                      reinterpret_cast<XPointer>(const_cast<FrameExtents*>(&asked))))) {
+    while (!(answered =
+                 XCheckIfEvent(display, &told, IsFrameTold, reinterpret_cast<XPointer>(&asked)))) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {

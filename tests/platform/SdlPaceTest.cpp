@@ -243,10 +243,10 @@ int NotThePicture(const std::vector<std::uint32_t>& pixels, const screen_pixels:
     int wrong = 0;
     for (int y = 0; y < area.height; ++y) {
         const std::uint32_t shown = y < area.height / 2 ? kTopShown : kBottomShown;
-        wrong += static_cast<int>(std::count_if(
-            pixels.begin() + static_cast<std::ptrdiff_t>(y) * area.width,
-            pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * area.width,
-            [shown](std::uint32_t p) { return p != shown; }));
+        wrong += static_cast<int>(
+            std::count_if(pixels.begin() + static_cast<std::ptrdiff_t>(y) * area.width,
+                          pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * area.width,
+                          [shown](std::uint32_t p) { return p != shown; }));
     }
     return wrong;
 }
@@ -287,12 +287,14 @@ TEST(SdlPaceTest, WhatAnotherWindowUncoversIsDrawnAgainDuringThePace) {
             EXPECT_TRUE(process_scan::WithinSeconds([&] {
                 wrong = NotThePicture(screen_pixels::Read(server.Display(), area), area);
                 return wrong == 0;
-            })) << wrong << " pixels not the picture before another window came";
+            })) << wrong
+                << " pixels not the picture before another window came";
             ASSERT_TRUE(screen_pixels::CoverAndUncover(server.Display(), area, 0xFF00FF));
             EXPECT_TRUE(process_scan::WithinSeconds([&] {
                 wrong = NotThePicture(screen_pixels::Read(server.Display(), area), area);
                 return wrong == 0;
-            })) << wrong << " pixels not drawn again";
+            })) << wrong
+                << " pixels not drawn again";
         }
         ::kill(child, SIGKILL);
         int status = 0;

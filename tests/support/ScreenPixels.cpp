@@ -142,8 +142,7 @@ struct TopWindowMoves::Watch {
 TopWindowMoves::TopWindowMoves(const std::string& displayName) : m_watch(new Watch) {
     m_watch->display = XOpenDisplay(displayName.c_str());
     if (m_watch->display != nullptr) {
-        XSelectInput(m_watch->display, DefaultRootWindow(m_watch->display),
-                     SubstructureNotifyMask);
+        XSelectInput(m_watch->display, DefaultRootWindow(m_watch->display), SubstructureNotifyMask);
         XSync(m_watch->display, False);
     }
 }

@@ -1,8 +1,8 @@
 // ScreenPixels: what an X server's screen shows, read and disturbed by an X client of the test's
 // own, for the tests of what the game's window draws again: an area's pixels, a window of one
 // colour laid over an area and taken away, the moves of the windows at the top of the screen
-// after they were mapped, and whether a window manager frames a window. Built apart from the game's headers, whose Display the X library's
-// would clash with.
+// after they were mapped, and whether a window manager frames a window. Built apart from the
+// game's headers, whose Display the X library's would clash with.
 #pragma once
 
 #include <chrono>
