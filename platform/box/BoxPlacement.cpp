@@ -1,10 +1,11 @@
 // The box's place comes from the owner's outer rectangle and the box's: before the box is mapped
-// its frame is not there yet, and is taken to be as wide on each side as the owner's, which the
-// same window manager framed. The watch sees every window made at the top of the screen
-// (SubstructureNotify on the root), and looks at each as it is mapped: the one whose owner is the
-// game's window is moved where it is not in its place, and the watch ends. SDL's box itself is
-// drawn by a child process that SDL forks, which has no part of the watch's thread; its requests
-// reach the server in the order it made them, so a box mapped has its owner set.
+// its frame is not there yet, and its size is asked of the window manager, or where that does not
+// tell it, taken to be the owner's, which the same window manager framed. The watch sees every
+// window made at the top of the screen (SubstructureNotify on the root), and looks at each as it
+// is mapped: the one whose owner is the game's window is moved where it is not in its place, and
+// the watch ends. SDL's box itself is drawn by a child process that SDL forks, which has no part
+// of the watch's thread; its requests reach the server in the order it made them, so a box
+// mapped has its owner set.
 #include "platform/box/BoxPlacement.h"
 
 #include <X11/Xatom.h>

@@ -3,9 +3,8 @@
 // place on the screen: where no window manager frames the window, that counts the window's
 // position twice, and a window at the screen's lower right gets its box off the screen. So the
 // box is given its place as SDL maps it (BoxMapping), centred over the window and moved in as
-// far as it takes to lie wholly on the screen, its frame taken to be the window's own; and a
-// watch on a connection of its own moves it there once it is mapped, where a window manager put
-// it anywhere else.
+// far as it takes to lie wholly on the screen; and a watch on a connection of its own moves it
+// there once it is mapped, where a window manager put it anywhere else.
 #pragma once
 
 // The X library's connection, declared as it declares it, without its header's macros.
