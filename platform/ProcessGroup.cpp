@@ -1,15 +1,16 @@
 // ProcessGroup: fork and exec, a group the child makes its own before the program starts, and a
-// wait that polls the caller's stop. Between fork and exec the child runs only calls that are
-// safe in a signal handler: other threads of this process may have held locks at the fork.
+// wait that polls the caller's stop, asleep in poll() on the caller's descriptor between looks.
+// Between fork and exec the child runs only calls that are safe in a signal handler: other
+// threads of this process may have held locks at the fork.
 #include "platform/ProcessGroup.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 
 namespace {
 
@@ -97,7 +98,8 @@ void CloseFrom(int first, int last, int openMax) {
 
 } // namespace
 
-int ProcessGroup::Run(const std::vector<std::string>& argv, const std::function<bool()>& abandon) {
+int ProcessGroup::Run(const std::vector<std::string>& argv, const std::function<bool()>& abandon,
+                      int wake) {
     if (argv.empty()) {
         errno = EINVAL;
         return kNotRun;
@@ -132,7 +134,7 @@ int ProcessGroup::Run(const std::vector<std::string>& argv, const std::function<
         errno = error;
         return kNotRun;
     }
-    const timespec pause{0, kPollMs * 1000L * 1000L};
+    pollfd watched{wake, POLLIN, 0};
     for (;;) {
         // Its end is seen before it is reaped: while it stays a zombie its id cannot be taken
         // by another, so the kill reaches only what is left of its group.
@@ -153,6 +155,6 @@ int ProcessGroup::Run(const std::vector<std::string>& argv, const std::function<
             Reap(child);
             return kAbandoned;
         }
-        ::nanosleep(&pause, nullptr);
+        ::poll(&watched, wake >= 0 ? 1 : 0, kPollMs);
     }
 }

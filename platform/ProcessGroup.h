@@ -12,7 +12,7 @@
 
 class ProcessGroup {
 public:
-    // How often a wait asks whether to give up.
+    // How often a wait asks whether to give up, at the least.
     static constexpr int kPollMs = 20;
     // The program's read end of a pipe whose write end only this process holds, until Run
     // returns: it reaches its end when this process ends, however it ends.
@@ -28,9 +28,11 @@ public:
     // Runs the program (argv[0] its path) with every signal at its default action and none
     // blocked, and waits until it ends or until abandon() says to give up, when the whole group
     // is killed and reaped; once the program has ended, however it ended, what is left of its
-    // group is killed too. The program's exit code (128 + the signal that ended it);
-    // kEndUnseen where it was reaped elsewhere (SIGCHLD ignored) and how it ended is unknown;
-    // kAbandoned; or kNotRun with errno saying why, when no child could be made or the program
-    // could not be started, this process left as it was.
-    static int Run(const std::vector<std::string>& argv, const std::function<bool()>& abandon);
+    // group is killed too. abandon is asked every kPollMs, and at once whenever the descriptor
+    // wake (-1 for none) has something to read: it is abandon's to read it away. The program's
+    // exit code (128 + the signal that ended it); kEndUnseen where it was reaped elsewhere (SIGCHLD
+    // ignored) and how it ended is unknown; kAbandoned; or kNotRun with errno saying why, when no
+    // child could be made or the program could not be started, this process left as it was.
+    static int Run(const std::vector<std::string>& argv, const std::function<bool()>& abandon,
+                   int wake = -1);
 };

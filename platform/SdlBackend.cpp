@@ -3,7 +3,9 @@
 // differs from what the texture holds, and presents nothing when no pixel differs, so that an
 // idle game, which repaints the same picture many times a second, costs next to nothing. The
 // renderer's logical size and integer scaling take care of the whole-factor enlargement and map
-// mouse positions back to screen pixels.
+// mouse positions back to screen pixels. The window keeps no picture of its own: what the X
+// server uncovers of it is drawn again from the texture at once, in a poll, in a pace and while
+// a box stands.
 //
 // On X11 the X library's own handlers would end the process with exit() from inside whatever
 // call met the fault, under live frames. Ours make a window destroyed by another program a
@@ -36,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -71,6 +74,10 @@ Window g_refusedWindow = 0;
 // Set once a window that was gone is left to the process's end: SDL's video, whose end would
 // destroy it, is never ended from then on.
 bool g_windowLeft = false;
+// The X server uncovered part of the window, which keeps no picture of its own there: set as
+// SDL queues the exposure, which is dropped, and taken by the next tend of the window (a poll, a
+// pace, a box's wait), which draws the picture again.
+bool g_exposed = false;
 
 void HoldErrorLine(const std::string& line) {
     if (line.size() <= sizeof g_heldErrors - g_heldLength) {
@@ -112,6 +119,7 @@ int NoteXError(::Display* display, XErrorEvent* error) {
 
 // What was noted of a window that is no longer watched.
 void ForgetWindow() {
+    g_exposed = false;
     g_windowLost = false;
     g_windowGone = false;
     g_lookWanted = false;
@@ -142,9 +150,13 @@ int EndForLostConnection(::Display*) {
     PlatformBackend::ReportDisplayLost(PlatformBackend::kDisplayCut);
 }
 
-// Sees every event as SDL queues it: the window's destruction is noted, and the raw X events,
-// which nothing else wants, are dropped.
+// Sees every event as SDL queues it: the window's destruction and exposures are noted, and the
+// raw X events and the exposures, which nothing else wants, are dropped.
 int WatchRawEvents(void*, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_EXPOSED) {
+        g_exposed = true;
+        return 0;
+    }
     if (e->type != SDL_SYSWMEVENT) {
         return 1;
     }
@@ -284,14 +296,25 @@ std::string BoxProgramPath() {
 }
 
 // A box shown by the box program, whose group a stop signal ends, as the window's own where one
-// is given; whether it was dismissed.
-bool ShowBox(const char* kind, std::string_view title, std::string_view text, Window window = 0) {
+// is given; whether it was dismissed. The wait wakes on the X connection too, where there is one,
+// and tends the window on each wake.
+bool ShowBox(const char* kind, std::string_view title, std::string_view text, Window window = 0,
+             const std::function<void()>& tend = {}) {
     std::vector<std::string> argv{BoxProgramPath(), ProcessGroup::kWatchArgument, kind,
                                   std::string(title), std::string(text)};
     if (window != 0) {
         argv.push_back(std::to_string(window));
     }
-    const int code = ProcessGroup::Run(argv, &StopSignal::Raised);
+    const int wake = tend && g_xDisplay != nullptr ? ConnectionNumber(g_xDisplay) : -1;
+    const int code = ProcessGroup::Run(
+        argv,
+        [&tend] {
+            if (tend) {
+                tend();
+            }
+            return StopSignal::Raised();
+        },
+        wake);
     if (code == ProcessGroup::kNotRun) {
         std::fprintf(stderr, "orvilane: no box could be shown: %s.\n", std::strerror(errno));
     }
@@ -643,6 +666,7 @@ bool SdlBackend::PollEvent(PlatformEvent& event) {
         return false;
     }
     PumpIfInputMayWait();
+    RedrawIfExposed();
     LookAtWindowIfAsked();
     MakeRefusedRequests();
     if (g_windowLost) {
@@ -684,8 +708,9 @@ bool SdlBackend::CloseRequested() {
 }
 
 // One wait in poll() for the X connection, the stop signal's wake-up pipe and the descriptor,
-// for the time left: X input ends the wait, and the close check then reads it. Without an X
-// connection of ours (another video driver) it sleeps in slices.
+// for the time left: X input ends the wait, and the close check then reads it; what it uncovered
+// of the window is drawn again at once. Without an X connection of ours (another video driver) it
+// sleeps in slices.
 void SdlBackend::Pace(std::uint32_t milliseconds, int descriptor) {
     if (g_xDisplay == nullptr) {
         PlatformBackend::Pace(milliseconds, descriptor);
@@ -695,6 +720,7 @@ void SdlBackend::Pace(std::uint32_t milliseconds, int descriptor) {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
     const int wake = StopSignal::WakeDescriptor();
     while (!StopSignal::Raised() && !CloseRequested()) {
+        RedrawIfExposed();
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             return;
@@ -736,6 +762,7 @@ bool SdlBackend::Translate(const SDL_Event& e, PlatformEvent& out) {
         case SDL_WINDOWEVENT_RESTORED:
             out.kind = PlatformEvent::Kind::Activated;
             return true;
+        // Under X11 the exposures never come here: the event filter takes them.
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             Redraw();
@@ -804,6 +831,13 @@ void SdlBackend::Present(const Surface& backBuffer) {
     Redraw();
 }
 
+void SdlBackend::RedrawIfExposed() {
+    if (g_exposed && !g_windowGone) {
+        g_exposed = false;
+        Redraw();
+    }
+}
+
 void SdlBackend::Redraw() {
     if (!m_renderer) {
         return;
@@ -867,8 +901,12 @@ void SdlBackend::ShowFatalError(std::string_view title, std::string_view text) {
     ShowBox("error", title, text);
 }
 
+// The window stands behind the box: what is uncovered of it meanwhile is drawn again.
 bool SdlBackend::ShowMessage(std::string_view title, std::string_view text) {
-    return ShowBox("warning", title, text, g_windowGone ? 0 : g_xWindow);
+    return ShowBox("warning", title, text, g_windowGone ? 0 : g_xWindow, [this] {
+        PumpIfInputMayWait();
+        RedrawIfExposed();
+    });
 }
 
 std::uint32_t SdlBackend::TickCount() {

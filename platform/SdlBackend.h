@@ -92,6 +92,8 @@ public:
 
 private:
     bool Translate(const SDL_Event& in, PlatformEvent& out);
+    // Draws the picture again where the X server uncovered part of the window.
+    void RedrawIfExposed();
     void Redraw();
 
     SDL_Window* m_window = nullptr;

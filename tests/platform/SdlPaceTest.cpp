@@ -1,13 +1,18 @@
 // The game's pace on the real window, on a private X server: one wait, which sleeps through
-// until its time is up or something comes that ends it.
+// until its time is up or something comes that ends it, and draws again at once what another
+// window uncovered.
 #include "platform/Game.h"
 #include "platform/InstanceLock.h"
 #include "platform/SdlBackend.h"
 #include "platform/StopSignal.h"
+#include "platform/Surface.h"
 #include "tests/support/BlockedCall.h"
 #include "tests/support/EnvironmentValue.h"
 #include "tests/support/ForkedChildEnd.h"
+#include "tests/support/ProcessScan.h"
 #include "tests/support/ScratchFolders.h"
+#include "tests/support/ScreenPixels.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/WindowManagerClose.h"
 #include "tests/support/XServer.h"
 
@@ -19,8 +24,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -189,6 +196,121 @@ TEST(SdlPaceTest, APaceSleepsThroughAndEndsAtOnceOnWhatEndsIt) {
         EXPECT_EQ(kPaceAsExpected, WEXITSTATUS(*status))
             << "1: no window, 2: the pace not ended, 3: ended early, 4: woken too often, 5: what "
                "ended it not there";
+    }
+}
+
+// The window's picture: its top half red and its bottom half green, and those as the screen
+// shows them.
+constexpr std::uint16_t kTopColour = 0xF800, kBottomColour = 0x07E0;
+constexpr std::uint32_t kTopShown = 0xFF0000, kBottomShown = 0x00FF00;
+
+// Presents the picture, tells the window's id on the descriptor and waits far longer than the
+// test looks.
+[[noreturn]] void PresentAndPace(const XServer& server, int tell) {
+    SdlBackend backend;
+    WindowSettings s;
+    s.title = "test";
+    s.width = 240;
+    s.height = 320;
+    const std::unique_ptr<Surface> picture = Surface::Create(s.width, s.height);
+    if (!backend.OpenWindow(s) || picture == nullptr) {
+        ::_exit(kPaceNoWindow);
+    }
+    const std::vector<unsigned long> windows = server.WaitForWindowsOf(::getpid());
+    if (windows.size() != 1) {
+        ::_exit(kPaceNoWindow);
+    }
+    for (int y = 0; y < s.height; ++y) {
+        std::fill_n(picture->Row(y), s.width, y < s.height / 2 ? kTopColour : kBottomColour);
+    }
+    PlatformEvent ignored;
+    for (int i = 0; i < 5; ++i) {
+        while (backend.PollEvent(ignored)) {
+        }
+        backend.Present(*picture);
+        backend.Pace(50, -1);
+    }
+    (void)!::write(tell, &windows[0], sizeof windows[0]);
+    backend.Pace(kLongPaceMs, -1);
+    ::_exit(kPaceNotEnded);
+}
+
+// Where the window's pixels are on the screen.
+screen_pixels::Area ClientArea(const XServer& server, unsigned long window) {
+    const std::string info = server.Run({"xwininfo", "-id", std::to_string(window)}).second;
+    const auto fact = [&info](const std::string& name) {
+        const std::size_t at = info.find("  " + name + ": ");
+        return at == std::string::npos ? -1 : std::stoi(info.substr(at + name.size() + 4));
+    };
+    return {fact("Absolute upper-left X"), fact("Absolute upper-left Y"), fact("Width"),
+            fact("Height")};
+}
+
+// The pixels of the area that are not the window's picture.
+int NotThePicture(const std::vector<std::uint32_t>& pixels, const screen_pixels::Area& area) {
+    if (pixels.size() != static_cast<std::size_t>(area.width) * area.height) {
+        return area.width * area.height;
+    }
+    int wrong = 0;
+    for (int y = 0; y < area.height; ++y) {
+        const std::uint32_t shown = y < area.height / 2 ? kTopShown : kBottomShown;
+        wrong += static_cast<int>(
+            std::count_if(pixels.begin() + static_cast<std::ptrdiff_t>(y) * area.width,
+                          pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * area.width,
+                          [shown](std::uint32_t p) { return p != shown; }));
+    }
+    return wrong;
+}
+
+// Another window over the game's window goes while the game waits between frames, or while it
+// has no focus (when it only waits): what it uncovered is drawn again at once, not once the wait
+// is over. With no window manager, and under one.
+TEST(SdlPaceTest, WhatAnotherWindowUncoversIsDrawnAgainDuringThePace) {
+    XServer server;
+    if (!server.Ok()) {
+        GTEST_SKIP() << server.Problem();
+    }
+    const EnvironmentValue display("DISPLAY", server.Display().c_str());
+    const EnvironmentValue driver("SDL_VIDEODRIVER", "x11");
+    const EnvironmentValue audio("SDL_AUDIODRIVER", "dummy");
+    const EnvironmentValue wayland("WAYLAND_DISPLAY", nullptr);
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "openbox" : "bare");
+        std::optional<WindowManager> wm;
+        if (managed) {
+            ASSERT_TRUE(wm.emplace(server).Ok()) << wm->Problem();
+        }
+        int told[2];
+        ASSERT_EQ(0, ::pipe(told));
+        const pid_t child = ::fork();
+        ASSERT_NE(-1, child);
+        if (child == 0) {
+            ::close(told[0]);
+            PresentAndPace(server, told[1]);
+        }
+        ::close(told[1]);
+        unsigned long window = 0;
+        const bool pacing = ::read(told[0], &window, sizeof window) == sizeof window;
+        ::close(told[0]);
+        if (pacing) {
+            const screen_pixels::Area area = ClientArea(server, window);
+            int wrong = 0;
+            EXPECT_TRUE(process_scan::WithinSeconds([&] {
+                wrong = NotThePicture(screen_pixels::Read(server.Display(), area), area);
+                return wrong == 0;
+            })) << wrong
+                << " pixels not the picture before another window came";
+            ASSERT_TRUE(screen_pixels::CoverAndUncover(server.Display(), area, 0xFF00FF));
+            EXPECT_TRUE(process_scan::WithinSeconds([&] {
+                wrong = NotThePicture(screen_pixels::Read(server.Display(), area), area);
+                return wrong == 0;
+            })) << wrong
+                << " pixels not drawn again";
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(child, ::waitpid(child, &status, 0));
+        ASSERT_TRUE(pacing) << "no window";
     }
 }
 

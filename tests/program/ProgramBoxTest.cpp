@@ -10,6 +10,7 @@
 #include "tests/program/ProgramRun.h"
 #include "tests/support/ProcessScan.h"
 #include "tests/support/PromptEnd.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/WindowManagerClose.h"
 #include "tests/support/XServer.h"
@@ -525,6 +526,86 @@ TEST_F(ProgramBox, TheClosingBoxStandsOnTheScreenOverTheWindow) {
             EXPECT_NEAR(placed.x + placed.width / 2, owner.x + owner.width / 2, 2) << placed;
             EXPECT_NEAR(placed.y + placed.height / 2, owner.y + owner.height / 2, 2) << placed;
         }
+        game.Signal(SIGTERM);
+        EXPECT_EQ(EndWithin(game, kPromptEnd), 0);
+        ::chmod(key.c_str(), 0755);
+    }
+}
+
+// Where the window's own pixels are on the screen, without a window manager's frame.
+screen_pixels::Area ClientArea(const XServer& server, unsigned long window) {
+    const std::string info = server.Run({"xwininfo", "-id", std::to_string(window)}).second;
+    return {WindowFact(info, "Absolute upper-left X"), WindowFact(info, "Absolute upper-left Y"),
+            WindowFact(info, "Width"), WindowFact(info, "Height")};
+}
+
+// The window's picture once two looks a while apart find it the same; empty where it never is.
+std::vector<std::uint32_t> SteadyPicture(const XServer& server, const screen_pixels::Area& area) {
+    std::vector<std::uint32_t> last = screen_pixels::Read(server.Display(), area);
+    for (int look = 0; look < 40; ++look) {
+        std::this_thread::sleep_for(milliseconds(250));
+        std::vector<std::uint32_t> now = screen_pixels::Read(server.Display(), area);
+        if (!now.empty() && now == last) {
+            return now;
+        }
+        last = std::move(now);
+    }
+    return {};
+}
+
+// How many pixels of the window, outside the box, differ from its picture, once they all agree
+// or the time is up.
+int DifferingOutsideTheBox(const XServer& server, const std::vector<std::uint32_t>& picture,
+                           const screen_pixels::Area& area, const screen_pixels::Area& box) {
+    int differing = 0;
+    process_scan::WithinSeconds([&] {
+        differing = screen_pixels::Differing(picture, screen_pixels::Read(server.Display(), area),
+                                             area, box);
+        return differing == 0;
+    });
+    return differing;
+}
+
+// While the closing save's box stands, the game's window keeps its whole picture outside the
+// box: the box is mapped where it stands, and what another window uncovers is drawn again. With
+// no window manager, and under one.
+TEST_F(ProgramBox, TheWindowKeepsItsPictureWhileTheClosingBoxStands) {
+    const std::filesystem::path key = KeyFolder(m_folders.Data());
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "openbox" : "bare");
+        std::optional<WindowManager> wm;
+        if (managed) {
+            ASSERT_TRUE(wm.emplace(m_server).Ok()) << wm->Problem();
+        }
+        screen_pixels::TopWindowMoves moves(m_server.Display());
+        ASSERT_TRUE(moves.Ok());
+        std::filesystem::create_directories(key);
+        ChildProcess game(Program({"--screen", "240x320"}), GameEnv(), true);
+        const std::vector<unsigned long> windows = m_server.WaitForWindowsOf(game.Pid());
+        ASSERT_EQ(windows.size(), 1u) << game.Errors();
+        const screen_pixels::Area area = ClientArea(m_server, windows.front());
+        const std::vector<std::uint32_t> picture = SteadyPicture(m_server, area);
+        ASSERT_FALSE(picture.empty()) << "the window's picture never held still";
+        ASSERT_EQ(0, ::chmod(key.c_str(), 0555));
+        const unsigned long box = CloseToTheSaveBox(m_server, game.Pid());
+        ASSERT_NE(box, 0u) << game.Errors();
+        const Rect owner = OuterRect(m_server, windows.front());
+        ASSERT_TRUE(process_scan::WithinSeconds(
+            [&] { return OuterRect(m_server, box).Meets(owner) && m_server.WindowExists(box); }));
+        const Rect at = OuterRect(m_server, box);
+        const screen_pixels::Area hole{at.x, at.y, at.width, at.height};
+        std::ostringstream places;
+        for (const auto& [x, y] : moves.PlacesSinceMapped(box)) {
+            places << " +" << x << "+" << y;
+        }
+        EXPECT_EQ(places.str(), " +" + std::to_string(at.x) + "+" + std::to_string(at.y))
+            << "mapped where it stands, never moved";
+        EXPECT_EQ(DifferingOutsideTheBox(m_server, picture, area, hole), 0)
+            << "as the box came, at " << at;
+        ASSERT_TRUE(screen_pixels::CoverAndUncover(m_server.Display(), area, 0xFF00FF));
+        EXPECT_EQ(DifferingOutsideTheBox(m_server, picture, area, hole), 0)
+            << "once another window went";
+        EXPECT_TRUE(m_server.WindowExists(box)) << "the box stands";
         game.Signal(SIGTERM);
         EXPECT_EQ(EndWithin(game, kPromptEnd), 0);
         ::chmod(key.c_str(), 0755);

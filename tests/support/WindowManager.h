@@ -4,6 +4,7 @@
 // read or written, and is ended with the test that made it (or with the test program).
 #pragma once
 
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/XServer.h"
 
 #include <fcntl.h>
@@ -45,11 +46,13 @@ public:
             ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        // It is at work once it names itself on the root window.
+        // It is at work once it names itself on the root window and frames a window mapped
+        // then: a window mapped while it starts may be left unmapped for good.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (m_pid > 0 && std::chrono::steady_clock::now() < deadline) {
             if (server.Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"})
-                    .second.find("window id") != std::string::npos) {
+                        .second.find("window id") != std::string::npos &&
+                screen_pixels::FramesANewWindow(server.Display(), std::chrono::seconds(1))) {
                 m_working = true;
                 return;
             }
