@@ -28,25 +28,6 @@ struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The window at the top of the screen that holds the window: the frame a window manager put it
-// in, or itself; 0 where it is gone.
-Window TopOf(::Display* display, Window window) {
-    for (;;) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
-            return 0;
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        if (parent == root || parent == 0) {
-            return window;
-        }
-        window = parent;
-    }
-}
-
 // The window's rectangle on the screen, its border included.
 bool OwnRect(::Display* display, Window window, Rect& rect) {
     Window root = 0;
@@ -63,7 +44,7 @@ bool OwnRect(::Display* display, Window window, Rect& rect) {
 // The window's outer rectangle on the screen: that of the frame a window manager put it in, or
 // its own.
 bool OuterRect(::Display* display, Window window, Rect& rect) {
-    const Window top = TopOf(display, window);
+    const Window top = BoxPlacement::TopOf(display, window);
     return top != 0 && OwnRect(display, top, rect);
 }
 
@@ -175,7 +156,7 @@ bool FrameToCome(::Display* display, Window window, int& across, int& down) {
 // owner is gone.
 bool BoxFrame(::Display* display, Window box, int& across, int& down) {
     across = down = 0;
-    const Window top = TopOf(display, g_owner);
+    const Window top = BoxPlacement::TopOf(display, g_owner);
     if (top == 0 || top == g_owner) {
         return top != 0;
     }
@@ -286,4 +267,21 @@ void BoxPlacement::PlaceBeforeMapping(::Display* display, Window window) {
 int BoxPlacement::Along(int ownerStart, int ownerLength, int boxLength, int screenLength) {
     const int centred = ownerStart + (ownerLength - boxLength) / 2;
     return std::max(0, std::min(centred, screenLength - boxLength));
+}
+
+BoxPlacement::Window BoxPlacement::TopOf(::Display* display, Window window) {
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+            return 0;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root || parent == 0) {
+            return window;
+        }
+        window = parent;
+    }
 }

@@ -24,6 +24,9 @@ public:
     // Moves the window, about to be mapped through the display, to the box's place where it is
     // the box; any other window is left as it is.
     static void PlaceBeforeMapping(_XDisplay* display, Window window);
+    // The window at the top of the screen that holds the window: the frame a window manager
+    // put it in, or itself; 0 where it is gone.
+    static Window TopOf(_XDisplay* display, Window window);
     // Where a box's outer edge goes along one side of the screen: its centre on the owner's,
     // then moved in to lie on the screen, its top left kept in view where it is larger than the
     // screen.

@@ -28,19 +28,28 @@ namespace {
 // What the window's process saw, as its exit code.
 enum Outcome { kSeen, kNoWindow, kCloseBeforeAsked, kNoClient, kNotSeen, kPresentNeverWaited };
 
+constexpr int kWidth = 240;
+constexpr int kHeight = 320;
+
+// Opens a window of this process on the server; its id, or 0 where none came up.
+unsigned long OpenWindowOn(const XServer& server, SdlBackend& backend) {
+    WindowSettings s;
+    s.title = "test";
+    s.width = kWidth;
+    s.height = kHeight;
+    if (!backend.OpenWindow(s)) {
+        return 0;
+    }
+    const std::vector<unsigned long> windows = server.WaitForWindowsOf(::getpid());
+    return windows.size() == 1 ? windows[0] : 0;
+}
+
 // Opens the window, has another client send it a window manager's close and asks only the
 // check that the wait between frames makes, never the event poll.
 Outcome CloseSentToAWindowOn(const XServer& server) {
     SdlBackend backend;
-    WindowSettings s;
-    s.title = "test";
-    s.width = 240;
-    s.height = 320;
-    if (!backend.OpenWindow(s)) {
-        return kNoWindow;
-    }
-    const std::vector<unsigned long> windows = server.WaitForWindowsOf(::getpid());
-    if (windows.size() != 1) {
+    const unsigned long window = OpenWindowOn(server, backend);
+    if (window == 0) {
         return kNoWindow;
     }
     PlatformEvent ignored;
@@ -49,7 +58,7 @@ Outcome CloseSentToAWindowOn(const XServer& server) {
     if (backend.CloseRequested()) {
         return kCloseBeforeAsked;
     }
-    if (!SendWindowManagerClose(server.Display(), windows[0])) {
+    if (!SendWindowManagerClose(server.Display(), window)) {
         return kNoClient;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -95,11 +104,7 @@ TEST(SdlRealWindowTest, ACloseSentDuringTheWaitIsSeenByItsCheck) {
 // only when the X server sent something.
 Outcome KeyQueuedBySdlOn(const XServer& server) {
     SdlBackend backend;
-    WindowSettings s;
-    s.title = "test";
-    s.width = 240;
-    s.height = 320;
-    if (!backend.OpenWindow(s) || server.WaitForWindowsOf(::getpid()).size() != 1) {
+    if (OpenWindowOn(server, backend) == 0) {
         return kNoWindow;
     }
     PlatformEvent event;
@@ -146,15 +151,8 @@ bool PollsTakeTheButton(SdlBackend& backend, bool pressed) {
 // and its release first show that a sent press is taken at all, and put that pump a second off.
 Outcome PressReadDuringAPresentOn(const XServer& server) {
     SdlBackend backend;
-    WindowSettings s;
-    s.title = "test";
-    s.width = 240;
-    s.height = 320;
-    if (!backend.OpenWindow(s)) {
-        return kNoWindow;
-    }
-    const std::vector<unsigned long> windows = server.WaitForWindowsOf(::getpid());
-    if (windows.size() != 1) {
+    const unsigned long window = OpenWindowOn(server, backend);
+    if (window == 0) {
         return kNoWindow;
     }
     XInputClient other(server.Display());
@@ -170,7 +168,7 @@ Outcome PressReadDuringAPresentOn(const XServer& server) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     for (const bool pressed : {true, false}) {
-        if (!other.SendButton(windows[0], pressed, 20, 30)) {
+        if (!other.SendButton(window, pressed, 20, 30)) {
             return kNoClient;
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -181,8 +179,8 @@ Outcome PressReadDuringAPresentOn(const XServer& server) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    const std::unique_ptr<Surface> frame = Surface::Create(s.width, s.height);
-    std::fill_n(frame->Lock(), static_cast<std::size_t>(frame->Pitch()) * s.height, 0xF800);
+    const std::unique_ptr<Surface> frame = Surface::Create(kWidth, kHeight);
+    std::fill_n(frame->Lock(), static_cast<std::size_t>(frame->Pitch()) * kHeight, 0xF800);
     const pid_t presenter = ::gettid();
     std::atomic<bool> waited{false};
     other.Hold();
@@ -191,7 +189,7 @@ Outcome PressReadDuringAPresentOn(const XServer& server) {
         while (!(waited = BlockedInPoll(presenter)) && std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        other.SendButton(windows[0], true, 20, 30);
+        other.SendButton(window, true, 20, 30);
         other.LetGo();
     });
     backend.Present(*frame);

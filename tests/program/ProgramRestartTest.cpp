@@ -191,6 +191,10 @@ struct Entries {
             lastFrame += 6;
         }
     }
+    // The script, then a screenshot once the numbers are in.
+    std::string ThenShot(const std::filesystem::path& shot) const {
+        return script + std::to_string(lastFrame + 5) + " screenshot " + shot.string() + "\n";
+    }
     bool StoredWhole() const {
         const StoredGame stored = StoredGame::Read();
         return stored.result == GameState::LoadResult::kRestored &&
@@ -358,9 +362,7 @@ TEST(ProgramRestart, NumbersEnteredSurviveTheClosingOfTheTerminal) {
     const std::filesystem::path data = folders.Data();
     const Entries entries(layout);
     const std::filesystem::path shot = data / "entered.bmp";
-    const std::filesystem::path script =
-        WriteScript(data / "enter.txt", entries.script + std::to_string(entries.lastFrame + 5) +
-                                            " screenshot " + shot.string() + "\n");
+    const std::filesystem::path script = WriteScript(data / "enter.txt", entries.ThenShot(shot));
     ChildProcess program(Program(Args()), Headless(0, data, script));
     std::vector<std::string> seen;
     ASSERT_TRUE(ReadUntil(program, "headless: screenshot " + shot.string(), seen))
@@ -386,14 +388,9 @@ TEST(ProgramRestart, NumbersEnteredSurviveAStopSignalWhileTheDiskHoldsTheClosing
         const Entries entries(layout);
         const std::filesystem::path shot = data / "entered.bmp";
         const std::filesystem::path script =
-            WriteScript(data / "enter.txt", entries.script + std::to_string(entries.lastFrame + 5) +
-                                                " screenshot " + shot.string() + "\n");
+            WriteScript(data / "enter.txt", entries.ThenShot(shot));
         const std::filesystem::path held = data / "held-syncs";
-        Env env = Headless(0, data, script);
-        for (auto& variable : SlowSync(held)) {
-            env.push_back(variable);
-        }
-        ChildProcess program(Program(Args()), env);
+        ChildProcess program(Program(Args()), WithSlowSync(Headless(0, data, script), held));
         std::vector<std::string> seen;
         ASSERT_TRUE(ReadUntil(program, "headless: screenshot " + shot.string(), seen))
             << program.Errors();

@@ -36,18 +36,19 @@ inline Env Headless(int frames, const std::filesystem::path& data,
             {"ORVILANE_SCALE", ""}};
 }
 
-// With these added to its environment, the program's flushes of its files to the disk each take
-// the milliseconds written in the file marker, while that file exists (tests/support/SlowSync).
-inline Env SlowSync(const std::filesystem::path& marker) {
+// The environment with what makes the program's flushes of its files to the disk each take the
+// milliseconds written in the file marker, while that file exists (tests/support/SlowSync).
+inline Env WithSlowSync(Env env, const std::filesystem::path& marker) {
     // The sanitizers' runtime, where the program has one, need not come first.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    return {
-        {"LD_PRELOAD", ORV_SLOW_SYNC_LIBRARY},
-        {"ORV_SLOW_SYNC", marker.string()},
-        {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"}};
+    env.emplace_back("LD_PRELOAD", ORV_SLOW_SYNC_LIBRARY);
+    env.emplace_back("ORV_SLOW_SYNC", marker.string());
+    env.emplace_back("ASAN_OPTIONS",
+                     std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
+    return env;
 }
 
-// Holds each of the program's flushes that long from now on (SlowSync).
+// Holds each of the program's flushes that long from now on (WithSlowSync).
 inline void HoldSyncs(const std::filesystem::path& marker, std::chrono::milliseconds held) {
     ScratchFolders::Write(marker, std::to_string(held.count()));
 }

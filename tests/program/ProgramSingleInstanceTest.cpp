@@ -247,11 +247,7 @@ TEST(ProgramSingleInstance, AStartMadeAsTheGameEndsRunsAsTheGame) {
 TEST(ProgramSingleInstance, AStartMadeWhileTheClosingSaveIsHeldRunsAsTheGame) {
     ScratchFolders folders;
     const fs::path held = folders.Data() / "held-syncs";
-    Env env = Headless(0, folders.Data());
-    for (auto& variable : SlowSync(held)) {
-        env.push_back(variable);
-    }
-    ChildProcess game(Program(Args()), env);
+    ChildProcess game(Program(Args()), WithSlowSync(Headless(0, folders.Data()), held));
     std::vector<std::string> seen;
     ASSERT_TRUE(ReadUntil(game, "headless: first frame presented", seen)) << game.Errors();
     HoldSyncs(held, std::chrono::milliseconds(2500));

@@ -2,6 +2,8 @@
 // displays the tests make are 24-bit TrueColor ones, whose pixel values are the colours.
 #include "tests/support/ScreenPixels.h"
 
+#include "platform/box/BoxPlacement.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -34,24 +36,6 @@ std::vector<std::uint32_t> ReadOn(::Display* display, const Area& area) {
     }
     XDestroyImage(image);
     return pixels;
-}
-
-// The window at the top of the screen that holds the window; 0 where it is gone.
-Window TopOf(::Display* display, Window window) {
-    for (;;) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
-            return 0;
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        if (parent == root || parent == 0) {
-            return window;
-        }
-        window = parent;
-    }
 }
 
 } // namespace
@@ -107,7 +91,7 @@ bool FramesANewWindow(const std::string& displayName, std::chrono::milliseconds 
     XSync(display, False);
     bool framed = false;
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!(framed = TopOf(display, probe) != probe) &&
+    while (!(framed = BoxPlacement::TopOf(display, probe) != probe) &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -168,7 +152,7 @@ std::vector<std::pair<int, int>> TopWindowMoves::PlacesSinceMapped(unsigned long
         XNextEvent(display, &event);
         m_watch->events.push_back(event);
     }
-    const Window top = TopOf(display, window);
+    const Window top = BoxPlacement::TopOf(display, window);
     std::pair<int, int> at{0, 0};
     std::vector<std::pair<int, int>> places;
     bool mapped = false;
