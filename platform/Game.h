@@ -17,7 +17,8 @@
 // call that met it, and the process then ends without unwinding (PlatformBackend).
 //
 // With an instance lock given, the loop also takes the raise requests of later starts of the
-// program, as Raise messages that bring the window to the front.
+// program, as Raise messages that bring the window to the front; a stop signal, or the start of
+// shutdown, notes in the lock that the game is ending (InstanceLock::NoteEnding).
 #pragma once
 
 #include "platform/Display.h"
