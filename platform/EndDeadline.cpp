@@ -51,15 +51,26 @@ void TellSeconds(std::int64_t ms) {
     TellError(std::string_view(begin, static_cast<std::size_t>(digits + sizeof digits - begin)));
 }
 
-std::string_view SignalName(int signal) {
+// The stop signals by name; any other by number, as "signal 10".
+void TellSignal(int signal) {
     switch (signal) {
     case SIGINT:
-        return "SIGINT";
+        TellError("SIGINT");
+        return;
     case SIGTERM:
-        return "SIGTERM";
+        TellError("SIGTERM");
+        return;
+    case SIGHUP:
+        TellError("SIGHUP");
+        return;
     default:
-        return "SIGHUP";
+        break;
     }
+    char digits[24];
+    char* end = digits + sizeof digits;
+    TellError("signal ");
+    TellError(
+        std::string_view(SignalSafeText::DecimalBefore(end, static_cast<unsigned>(signal)), end));
 }
 
 // The alarm the process was given (one set before its exec lives on) goes off as it would have.
@@ -92,7 +103,7 @@ void EndAtDeadline(int, siginfo_t* info, void* context) {
     const int signal = g_signal;
     const bool saved = stage == EndDeadline::Stage::Ending && g_closingSaveMade;
     TellError("orvilane: ");
-    TellError(SignalName(signal));
+    TellSignal(signal);
     TellError(stage == EndDeadline::Stage::Playing ? " came, but the game was held up"
               : saved ? " came, but the game's end was held up after its "
                         "closing save"

@@ -1,12 +1,14 @@
 // EndDeadline: how long the game may take to be gone once its end has begun. From a stop signal,
-// or from the game's own end, the process has kPatienceSeconds to be done, whatever its thread
-// is held in (a driver's wait, a stopped X server); past that it ends where it stands: with the
-// status the run would have returned where the game had ended, or else with 128 + the signal
-// and one line on standard error that says when it ended and whether its closing save was made.
+// or from the moment the game's own end (Game::OnEnd) has returned, the process has
+// kPatienceSeconds to be done, whatever its thread is held in (a driver's wait, a stopped X
+// server); past that it ends where it stands: with the status the run would have returned where
+// the game had ended, or else with 128 + the signal and one line on standard error that says
+// when it ended and whether its closing save was made.
 //
-// A save is never cut: one under way when the deadline comes is finished, however long the
-// disk takes, and the deadline then comes again kPatienceSeconds after it, so that the closing
-// save still follows a save that was under way. Only a game held outside its saves is ended.
+// A write is never cut: a save, or the lock's note that the game is ending, under way when the
+// deadline comes is finished, however long the disk takes, and the deadline then comes again
+// kPatienceSeconds after it, so that the closing save still follows a save that was under way.
+// Only a game held outside its writes is ended.
 //
 // It is an alarm, and what a handler may touch is all it touches once it is set up.
 #pragma once
@@ -34,14 +36,16 @@ public:
     // came, 0 for the game's own end. Safe in a signal handler.
     static void Start(int signal);
 
-    // Held around each save. A deadline that comes while one is held waits for it.
+    // Held around each save, and around each other write of the game's end (the lock's note).
+    // A deadline that comes while one is held waits for it. Safe in a signal handler.
     class SaveHold {
     public:
         SaveHold();
         ~SaveHold();
         SaveHold(const SaveHold&) = delete;
         SaveHold& operator=(const SaveHold&) = delete;
-        // The save is whole on the disk: in the game's end, its closing save is made.
+        // The save is whole on the disk: in the game's end, its closing save is made. A save
+        // made in play is not the closing save, nor is one that failed (never called).
         void Made();
     };
 };

@@ -2,7 +2,7 @@
 // also wakes the loop's wait, and the loop reads it at the start of each turn, so that shutdown
 // always runs on the loop's own thread.
 // Under Run they also start the end's deadline (EndDeadline), which ends the process should the
-// loop's thread be held, outside a save, in a call that never returns.
+// loop's thread be held, outside its writes, in a call that never returns.
 #include "platform/Game.h"
 
 #include "platform/EndDeadline.h"
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -49,12 +50,16 @@ Game* g_displayOwner = nullptr;
 // The lock of the running game, whose note tells a later start that the game is ending.
 std::atomic<const InstanceLock*> g_endingLock{nullptr};
 
+// The note is a write of the end: the deadline waits for it as it waits for a save.
 void NoteStopSignal(int signal) {
+    const int saved = errno;
     StopSignal::Raise();
+    const EndDeadline::SaveHold hold;
     EndDeadline::Start(signal);
     if (const InstanceLock* lock = g_endingLock) {
         lock->NoteEnding();
     }
+    errno = saved;
 }
 
 void EndForLostDisplay(std::string_view why) {
@@ -290,6 +295,7 @@ void Game::Shutdown() {
     }
     m_running = false;
     if (m_instanceLock) {
+        const EndDeadline::SaveHold hold;
         m_instanceLock->NoteEnding();
     }
     EndDeadline::SetStage(EndDeadline::Stage::Ending);

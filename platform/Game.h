@@ -57,8 +57,8 @@ public:
     // Start, then steps until shutdown. 0 after a normal end, kStartFailedExitCode when the game
     // could not start. Run is the process's run: once a stop signal has come, or the game has
     // ended (OnEnd returned), the process has kEndPatienceSeconds to be done with the game,
-    // whatever its thread is held in outside its saves (EndDeadline). Destroying the game calls
-    // the deadline off.
+    // whatever its thread is held in outside its saves and the lock's note of its end
+    // (EndDeadline). Destroying the game calls the deadline off.
     int Run();
     static constexpr unsigned kEndPatienceSeconds = EndDeadline::kPatienceSeconds;
     // Opens the window and the display and calls OnInit; false (after a fatal-error box when

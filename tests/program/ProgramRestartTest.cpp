@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -65,6 +66,7 @@ struct Layout {
     Point extremeButton;
     Point newGameOk;
     Point minimiseButton;
+    Point shutdownButton;
     Point cells[81];      // x*9 + y
     Point digits[81][10]; // the pop-up pad's digit 1 to 9 beside each cell
     Rect board;
@@ -92,6 +94,7 @@ struct Layout {
             layout.extremeButton =
                 Centre(screen.Panel()->Control(PanelControl::extremeButton)->GetRect());
             layout.minimiseButton = Centre(screen.AppBar()->MinimiseButton()->GetRect());
+            layout.shutdownButton = Centre(screen.AppBar()->ShutdownButton()->GetRect());
             backend.StylusDown(layout.easyButton.x, layout.easyButton.y);
             backend.StylusUp(layout.easyButton.x, layout.easyButton.y);
             while (backend.PendingEvents() > 0) {
@@ -375,31 +378,81 @@ TEST(ProgramRestart, NumbersEnteredSurviveTheClosingOfTheTerminal) {
     EXPECT_TRUE(entries.StoredWhole());
 }
 
-// A stop signal while the disk holds each flush past the end's deadline, as a disk that spins up
-// does: the closing save is finished, not cut, and the game ends as ever, with what was entered
-// written.
-TEST(ProgramRestart, NumbersEnteredSurviveAStopSignalWhileTheDiskHoldsTheClosingSave) {
+// A stop signal while the disk holds one kind of call past the end's deadline, as a disk that
+// spins up does: each write of the end (the lock's note that the game is ending, the closing
+// save's file made, written, flushed and renamed into place) is finished, not cut, and the game
+// ends as ever, with what was entered written.
+struct HeldDiskRow {
+    const char* name;
+    int signal;
+    const char* calls; // as HoldCalls takes them
+};
+
+void PrintTo(const HeldDiskRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ProgramRestartHeldDisk : public testing::TestWithParam<HeldDiskRow> {};
+
+// The game signalled while the disk held its end ends as ever, with what was entered written.
+void ExpectAnEndWithTheEntriesWritten(ChildProcess& program, const Entries& entries) {
+    EXPECT_EQ(0, program.Wait()) << program.Errors();
+    EXPECT_EQ(std::string::npos, program.Errors().find("orvilane: SIG")) << program.Errors();
+    EXPECT_TRUE(entries.StoredWhole());
+}
+
+TEST_P(ProgramRestartHeldDisk, NumbersEnteredSurviveAStopSignalWhileTheDiskHoldsTheEnd) {
+    const HeldDiskRow& row = GetParam();
     ScratchFolders folders;
     const Layout layout = Layout::Read(folders.Program() / "layout-data");
-    for (const int signal : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(::strsignal(signal));
-        const ScratchFolders rowFolders;
-        const std::filesystem::path data = rowFolders.Data();
-        const Entries entries(layout);
-        const std::filesystem::path shot = data / "entered.bmp";
-        const std::filesystem::path script =
-            WriteScript(data / "enter.txt", entries.ThenShot(shot));
-        const std::filesystem::path held = data / "held-syncs";
-        ChildProcess program(Program(Args()), WithSlowSync(Headless(0, data, script), held));
-        std::vector<std::string> seen;
-        ASSERT_TRUE(ReadUntil(program, "headless: screenshot " + shot.string(), seen))
-            << program.Errors();
-        HoldSyncs(held, std::chrono::seconds(Game::kEndPatienceSeconds + 1));
-        program.Signal(signal);
-        EXPECT_EQ(0, program.Wait()) << program.Errors();
-        EXPECT_EQ(std::string::npos, program.Errors().find("orvilane: SIG")) << program.Errors();
-        EXPECT_TRUE(entries.StoredWhole());
+    const std::filesystem::path data = folders.Data();
+    const Entries entries(layout);
+    const std::filesystem::path shot = data / "entered.bmp";
+    const std::filesystem::path script = WriteScript(data / "enter.txt", entries.ThenShot(shot));
+    const std::filesystem::path held = data / "held-calls";
+    ChildProcess program(Program(Args()), WithSlowDisk(Headless(0, data, script), held));
+    std::vector<std::string> seen;
+    ASSERT_TRUE(ReadUntil(program, "headless: screenshot " + shot.string(), seen))
+        << program.Errors();
+    HoldCalls(held, std::chrono::seconds(Game::kEndPatienceSeconds + 1), row.calls);
+    program.Signal(row.signal);
+    ExpectAnEndWithTheEntriesWritten(program, entries);
+}
+
+const HeldDiskRow kHeldDiskRows[] = {
+    {"SigtermEachFlush", SIGTERM, "fsync"},         {"SighupEachFlush", SIGHUP, "fsync"},
+    {"SigtermTheLockFilesNote", SIGTERM, "pwrite"}, {"SighupTheLockFilesNote", SIGHUP, "pwrite"},
+    {"SigtermEachWrite", SIGTERM, "write"},         {"SigtermEachRename", SIGTERM, "rename"},
+    {"SigtermEachFileMade", SIGTERM, "create"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachCall, ProgramRestartHeldDisk, testing::ValuesIn(kHeldDiskRows),
+                         [](const testing::TestParamInfo<HeldDiskRow>& info) {
+                             return info.param.name;
+                         });
+
+// The game closed by its power button while the disk holds its note that it is ending, and a
+// stop signal during that note: the note is finished, not cut, and the closing save follows it.
+TEST(ProgramRestart, NumbersEnteredSurviveAStopSignalWhileTheNoteOfAClosedGameIsHeld) {
+    ScratchFolders folders;
+    const Layout layout = Layout::Read(folders.Program() / "layout-data");
+    const std::filesystem::path data = folders.Data();
+    const Entries entries(layout);
+    const std::filesystem::path script = WriteScript(
+        data / "close.txt", entries.script + Tap(entries.lastFrame + 5, layout.shutdownButton));
+    // The game's notes in its lock file are its only positioned writes: its start's, then its
+    // end's.
+    const std::filesystem::path held = data / "held-calls";
+    HoldCalls(held, std::chrono::seconds(Game::kEndPatienceSeconds + 1), "pwrite");
+    ChildProcess program(Program(Args()), WithSlowDisk(Headless(0, data, script), held));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (CallsHeld(held).size() < 2 && !program.HasEnded() &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    ASSERT_EQ(2u, CallsHeld(held).size()) << "the note of the end not begun: " << program.Errors();
+    program.Signal(SIGTERM);
+    ExpectAnEndWithTheEntriesWritten(program, entries);
 }
 
 // A game is written as it is minimised: killed then, the next start has it as it was.

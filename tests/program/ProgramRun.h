@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,21 +37,33 @@ inline Env Headless(int frames, const std::filesystem::path& data,
             {"ORVILANE_SCALE", ""}};
 }
 
-// The environment with what makes the program's flushes of its files to the disk each take the
-// milliseconds written in the file marker, while that file exists (tests/support/SlowSync).
-inline Env WithSlowSync(Env env, const std::filesystem::path& marker) {
+// The environment with what makes the program's calls to the disk wait as the file marker asks,
+// while that file exists (tests/support/SlowDisk).
+inline Env WithSlowDisk(Env env, const std::filesystem::path& marker) {
     // The sanitizers' runtime, where the program has one, need not come first.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    env.emplace_back("LD_PRELOAD", ORV_SLOW_SYNC_LIBRARY);
-    env.emplace_back("ORV_SLOW_SYNC", marker.string());
+    env.emplace_back("LD_PRELOAD", ORV_SLOW_DISK_LIBRARY);
+    env.emplace_back("ORV_SLOW_DISK", marker.string());
     env.emplace_back("ASAN_OPTIONS",
                      std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
     return env;
 }
 
-// Holds each of the program's flushes that long from now on (WithSlowSync).
-inline void HoldSyncs(const std::filesystem::path& marker, std::chrono::milliseconds held) {
-    ScratchFolders::Write(marker, std::to_string(held.count()));
+// Holds each of the program's calls named that long from now on (WithSlowDisk): any of write,
+// pwrite, fsync, rename and create, apart by spaces.
+inline void HoldCalls(const std::filesystem::path& marker, std::chrono::milliseconds held,
+                      const std::string& calls = "fsync") {
+    ScratchFolders::Write(marker, std::to_string(held.count()) + " " + calls);
+}
+
+// The calls whose holds have begun so far (WithSlowDisk), in the order they began.
+inline std::vector<std::string> CallsHeld(const std::filesystem::path& marker) {
+    std::ifstream in(marker.string() + ".held");
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(in, line);) {
+        calls.push_back(line);
+    }
+    return calls;
 }
 
 // The folder of the game's registry key in a data folder, where its saved state is kept.

@@ -246,11 +246,11 @@ TEST(ProgramSingleInstance, AStartMadeAsTheGameEndsRunsAsTheGame) {
 // finds the game ending: it waits for it to be gone and runs as the game.
 TEST(ProgramSingleInstance, AStartMadeWhileTheClosingSaveIsHeldRunsAsTheGame) {
     ScratchFolders folders;
-    const fs::path held = folders.Data() / "held-syncs";
-    ChildProcess game(Program(Args()), WithSlowSync(Headless(0, folders.Data()), held));
+    const fs::path held = folders.Data() / "held-calls";
+    ChildProcess game(Program(Args()), WithSlowDisk(Headless(0, folders.Data()), held));
     std::vector<std::string> seen;
     ASSERT_TRUE(ReadUntil(game, "headless: first frame presented", seen)) << game.Errors();
-    HoldSyncs(held, std::chrono::milliseconds(2500));
+    HoldCalls(held, std::chrono::milliseconds(2500));
     game.Signal(SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ChildProcess next(Program(Args()), Headless(0, folders.Data()));
