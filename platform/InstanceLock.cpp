@@ -93,10 +93,13 @@ Clock::time_point StartEnds(const std::optional<NamedMutex::Holder>& holder,
     return holder && holder->age ? now + (grace - *holder->age) : now;
 }
 
-// When a holder, seen at now, stops counting as still ending: now for one that noted no end.
+// When a holder, seen at now and first seen ending at seen, stops counting as still ending: now
+// for one that noted no end. An end noted ahead of this start's clock (in another time
+// namespace, or a note not the game's) counts from when this start first saw it.
 Clock::time_point EndEnds(const std::optional<NamedMutex::Holder>& holder,
-                          std::chrono::milliseconds grace, Clock::time_point now) {
-    return holder && holder->ending ? now + (grace - *holder->ending) : now;
+                          std::chrono::milliseconds grace, Clock::time_point seen,
+                          Clock::time_point now) {
+    return holder && holder->ending ? std::min(now + (grace - *holder->ending), seen + grace) : now;
 }
 
 bool FromThisUser(int connection) {
@@ -179,6 +182,9 @@ InstanceLock::Reply InstanceLock::AskToRaise(std::u16string_view name,
         return Reply::Unanswered;
     }
     Clock::time_point deadline = Clock::now() + patience;
+    // The holder seen ending, and when this start first saw it so.
+    pid_t endingHolder = 0;
+    Clock::time_point endSeen;
     for (;;) {
         // Not blocking: a connect blocks while the holder's queue is full, and a stopped
         // holder never empties it.
@@ -200,14 +206,19 @@ InstanceLock::Reply InstanceLock::AskToRaise(std::u16string_view name,
             error = errno;
             ::close(connection);
         }
+        // Told anew on each try, since a holder's note may come after its lock, and its end
+        // at any time; and told before the name is found held, so that a holder that dies
+        // between the two looks is still seen ending, and its name is free on the next try.
+        const std::optional<NamedMutex::Holder> holder = NamedMutex::FindHolder(name);
         if (NamedMutex::IsFree(name)) {
             return Reply::Free;
         }
-        // Told anew on each try, since a holder's note may come after its lock, and its end
-        // at any time.
         const Clock::time_point now = Clock::now();
-        const std::optional<NamedMutex::Holder> holder = NamedMutex::FindHolder(name);
-        if (now < EndEnds(holder, endGrace, now)) {
+        if (holder && holder->ending && holder->pid != endingHolder) {
+            endingHolder = holder->pid;
+            endSeen = now;
+        }
+        if (now < EndEnds(holder, endGrace, endSeen, now)) {
             // A holder ending answers no more, but is gone soon.
             deadline = std::max(deadline, now + patience);
         } else if (error == ENOENT || error == ECONNREFUSED) {

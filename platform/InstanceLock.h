@@ -78,8 +78,10 @@ public:
     // patience. A holder still starting (it has not run its loop, and its launch is less than
     // startGrace ago) is waited for until it runs its loop or its grace ends, and patience
     // counts from then; a holder whose age cannot be told is given patience only. So is a
-    // holder that has begun its end (NoteEnding), until its end began endGrace ago. The lock is
-    // looked at on each try, so a holder that ends or dies meanwhile is told as Free at once.
+    // holder that has begun its end (NoteEnding), until its end began endGrace ago, or this
+    // start first saw it ending that long ago, whichever is sooner (a note may give an end
+    // that lies ahead). The lock is looked at on each try, so a holder that ends or dies
+    // meanwhile is told as Free at once.
     // Gives up at once when a stop signal is raised (StopSignal).
     static Reply AskToRaise(std::u16string_view name,
                             std::chrono::milliseconds patience = std::chrono::seconds(1),

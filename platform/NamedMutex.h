@@ -39,7 +39,8 @@ public:
         pid_t pid = 0;
         std::string command; // its command name as the host keeps it, control bytes as '?'
         std::optional<std::chrono::milliseconds> age; // how long since its launch, where told
-        // How long since it began its end, where it noted that.
+        // How long since it began its end, where it noted that; 0 for an end noted ahead of
+        // this process's clock.
         std::optional<std::chrono::milliseconds> ending;
     };
 

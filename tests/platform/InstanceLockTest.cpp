@@ -30,6 +30,7 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -298,6 +299,36 @@ TEST(InstanceLock, AHolderThatHasBegunItsEndIsWaitedForUntilItIsGone) {
     EXPECT_EQ(Reply::Unanswered,
               InstanceLock::AskToRaise(kTitle, milliseconds(100), InstanceLock::kStartGrace,
                                        milliseconds(300)));
+}
+
+// A note whose end lies ahead of the start's clock, as a game in another time namespace or a
+// process that is not the game may leave, is waited for only the grace from when the start
+// first saw it: the start then names the holder.
+TEST(InstanceLock, AnEndNotedAheadIsWaitedForTheGraceFromWhenItWasFirstSeen) {
+    using std::chrono::milliseconds;
+    const struct {
+        const char* name;
+        std::string ending;
+    } cases[] = {
+        {"ten minutes ahead",
+         std::to_string((NamedMutex::SinceBoot() + std::chrono::minutes(10)).count())},
+        {"the largest number", "9223372036854775807"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolders folders;
+        HolderProcess holder(kTitle, {.ending = true, .endingNoted = c.ending});
+        ASSERT_TRUE(holder.Holding());
+        const std::optional<NamedMutex::Holder> seen = NamedMutex::FindHolder(kTitle);
+        ASSERT_TRUE(seen && seen->ending) << "the end is read as noted";
+        const auto asked = std::chrono::steady_clock::now();
+        const Watchdog watchdog("asking a holder whose end lies ahead");
+        EXPECT_EQ(Reply::Unanswered,
+                  InstanceLock::AskToRaise(kTitle, milliseconds(100), InstanceLock::kStartGrace,
+                                           milliseconds(300)));
+        EXPECT_GE(std::chrono::steady_clock::now() - asked, milliseconds(300))
+            << "waited for, as an ending holder";
+    }
 }
 
 // Neither the lock file nor the socket may outlive the holder in a program it starts: that

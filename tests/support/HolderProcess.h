@@ -16,7 +16,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 class HolderProcess {
@@ -29,6 +31,8 @@ public:
         // Runs its loop's first turn and then begins its end, as a game does at a stop signal:
         // it notes its end and takes no request from then on.
         bool ending = false;
+        // With ending, the time its note gives for the end in place of the clock's.
+        std::string endingNoted = {};
     };
 
     explicit HolderProcess(std::u16string_view name) : HolderProcess(name, Options()) {}
@@ -53,7 +57,12 @@ public:
             }
             if (options.ending) {
                 lock.TakeRaiseRequest();
-                lock.NoteEnding();
+                if (options.endingNoted.empty()) {
+                    lock.NoteEnding();
+                } else {
+                    std::ofstream(*NamedMutex::LockPath(name), std::ios::app)
+                        << "ending " << options.endingNoted << "\n";
+                }
             }
             const pid_t self = ::getpid();
             char byte = 0;
