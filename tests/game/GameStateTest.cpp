@@ -10,6 +10,7 @@
 #include "foundation/GameClock.h"
 #include "game/LevelStatsTable.h"
 #include "game/PuzzleFile.h"
+#include "platform/EndDeadline.h"
 #include "platform/InstanceLock.h"
 #include "platform/NamedMutex.h"
 #include "platform/RegistryKey.h"
@@ -21,8 +22,11 @@
 #include "tests/support/PermissionsHonoured.h"
 #include "tests/support/ScratchFolders.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -776,6 +780,36 @@ TEST_F(GameStateTest, AFailedSaveLeavesWhyForTheClose) {
     GameState::BlockWriting(GameState::WriteBlock::kNoLock);
     EXPECT_FALSE(m_state.Save());
     EXPECT_TRUE(GameState::SaveFailure().empty()) << "told at the start";
+}
+
+// Held in its end past the deadline, the game says whether its closing save was made: one that
+// failed was not.
+TEST_F(GameStateTest, TheEndsDeadlineTellsAClosingSaveAsMadeOnlyWhereItWasWritten) {
+    const struct {
+        const char* name;
+        rlim_t largestFile;
+        const char* told;
+    } cases[] = {
+        {"written", RLIM_INFINITY, "held up after its closing save, so it ended"},
+        {"failed", 1000, "held up, so it ended [0-9.]+ s later without its closing save"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                EndDeadline::SetUp(0);
+                EndDeadline::SetStage(EndDeadline::Stage::Ending);
+                EndDeadline::Start(SIGTERM);
+                {
+                    FileSizeLimit limit(c.largestFile);
+                    m_state.Save();
+                }
+                for (;;) {
+                    ::pause();
+                }
+            },
+            ::testing::ExitedWithCode(128 + SIGTERM), c.told);
+    }
 }
 
 // With its lock file removed (or replaced) under it, a run may be writing beside a later start

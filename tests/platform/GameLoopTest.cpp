@@ -3,10 +3,14 @@
 #include "platform/Game.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageCodec.h"
+#include "platform/InstanceLock.h"
+#include "platform/NamedMutex.h"
 #include "platform/ProgramResources.h"
 #include "platform/TickCount.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/IgnoredSignal.h"
 #include "tests/support/PromptEnd.h"
+#include "tests/support/ScratchFolders.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +23,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -43,7 +48,11 @@ public:
     void OnEnd() override {
         ++ends;
         calls.push_back("end");
+        if (onEnd) {
+            onEnd();
+        }
     }
+    std::function<void()> onEnd;
     void OnFrame() override {
         calls.push_back("frame");
         if (shutdownInFrame) {
@@ -256,6 +265,72 @@ TEST_F(GameLoopTest, ShutdownRunsExactlyOnceWhateverEndsTheGame) {
     }
 }
 
+// A later start tells a game that is ending from one that does not answer by its lock's note:
+// the note says so before the game's end runs, whatever ends it, and at once for a stop signal,
+// which may come while the loop is held in a save and takes its turn only after it.
+TEST_F(GameLoopTest, TheLockNotesTheEndBeforeTheGameEndsWhateverEndsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(RecordingGame&, HeadlessBackend&)> end;
+        bool notedAtOnce;
+    };
+    const Case cases[] = {
+        {"asked for", [](RecordingGame& g, HeadlessBackend&) { g.Shutdown(); }, true},
+        {"window closed", [](RecordingGame&, HeadlessBackend& b) { b.CloseRequest(); }, false},
+        {"window destroyed by another program",
+         [](RecordingGame&, HeadlessBackend& b) { b.LoseWindow(); }, false},
+        {"SIGTERM", [](RecordingGame&, HeadlessBackend&) { std::raise(SIGTERM); }, true},
+        {"SIGHUP", [](RecordingGame&, HeadlessBackend&) { std::raise(SIGHUP); }, true},
+    };
+    constexpr std::u16string_view kName = u"Game loop test";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFolders folders;
+        InstanceLock lock;
+        ASSERT_EQ(InstanceLock::Result::Acquired, lock.Acquire(kName));
+        const std::filesystem::path path = *NamedMutex::LockPath(kName);
+        const auto noted = [&path] {
+            return NamedMutex::EndingFrom(ScratchFolders::Read(path), ::getpid()).has_value();
+        };
+        RecordingGame game;
+        bool notedInItsEnd = false;
+        game.onEnd = [&] { notedInItsEnd = noted(); };
+        game.SetInstanceLock(&lock);
+        ASSERT_TRUE(game.Start());
+        EXPECT_FALSE(noted()) << "a game in play";
+        c.end(game, backend);
+        EXPECT_EQ(c.notedAtOnce, noted()) << "before the loop's next turn";
+        int turns = 0;
+        while (game.Step() && ++turns < 10) {
+        }
+        EXPECT_EQ(1, game.ends);
+        EXPECT_TRUE(notedInItsEnd);
+    }
+}
+
+// A stop signal may come between a failed call and the look at its error, which the player is
+// told: the handler keeps errno, though its own note in the lock fails too.
+TEST_F(GameLoopTest, AStopSignalKeepsTheErrorNumberThoughItsNoteFails) {
+    const ScratchFolders folders;
+    InstanceLock lock;
+    ASSERT_EQ(InstanceLock::Result::Acquired, lock.Acquire(u"Game loop test"));
+    RecordingGame game;
+    game.SetInstanceLock(&lock);
+    ASSERT_TRUE(game.Start());
+    {
+        // Below the note's first line: its end's line cannot be written.
+        const FileSizeLimit limit(1);
+        errno = ENOSPC;
+        std::raise(SIGTERM);
+        EXPECT_EQ(ENOSPC, errno);
+    }
+    EXPECT_FALSE(NamedMutex::EndingFrom(
+        ScratchFolders::Read(*NamedMutex::LockPath(u"Game loop test")), ::getpid()))
+        << "the note written after all";
+    while (game.Step()) {
+    }
+}
+
 // Once the terminal that started the game is gone, a line written there fails instead of ending
 // or stopping the game; the signals' actions come back when the game goes.
 TEST_F(GameLoopTest, AWriteWhereTheTerminalWasNeitherEndsNorStopsTheGame) {
@@ -371,6 +446,7 @@ enum class Held {
     InTheClosingSave,         // the closing save itself
     AfterTheClosingSave,      // in the end, once the closing save is made
     InAndAfterTheClosingSave, // both
+    InEndAfterASaveInPlay,    // in the end, with no closing save, after a save made in play
 };
 struct HeldRow {
     const char* name;
@@ -432,6 +508,9 @@ public:
         if (m_row.held == Held::InASaveInPlay) {
             Save(kSaveHeld, false);
         }
+        if (m_row.held == Held::InEndAfterASaveInPlay) {
+            Save(std::chrono::milliseconds(0), false);
+        }
     }
     void OnEnd() override {
         const bool heldInSave =
@@ -441,7 +520,8 @@ public:
             Save(heldInSave ? kSaveHeld : std::chrono::milliseconds(0), true);
         }
         if (m_row.held == Held::InEnd || m_row.held == Held::AfterTheClosingSave ||
-            m_row.held == Held::InAndAfterTheClosingSave) {
+            m_row.held == Held::InAndAfterTheClosingSave ||
+            m_row.held == Held::InEndAfterASaveInPlay) {
             HoldForever();
         }
     }
@@ -463,6 +543,10 @@ const HeldRow kHeldRows[] = {
      true},
     {"SighupHeldInTheEnd", Held::InEnd, SIGHUP, 128 + SIGHUP,
      "^orvilane: SIGHUP came, but the game's end was held up, so it ended 3\\.[0-4] s later "
+     "without its closing save; the game is as it was last saved\\.\n$"},
+    // A save made in play is not the closing save.
+    {"SigtermHeldInTheEndAfterASaveInPlay", Held::InEndAfterASaveInPlay, SIGTERM, 128 + SIGTERM,
+     "^orvilane: SIGTERM came, but the game's end was held up, so it ended 3\\.[0-4] s later "
      "without its closing save; the game is as it was last saved\\.\n$"},
     {"SigtermThenHeldClosingTheWindow", Held::InClose, SIGTERM, 0, "^$"},
     {"EndedThenHeldClosingTheWindow", Held::InClose, 0, 0, "^$"},

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -42,7 +43,8 @@ enum PaceOutcome {
     kPaceNotEnded,
     kPaceEndedEarly,
     kPaceWokeTooOften,
-    kPaceCauseNotTaken
+    kPaceCauseNotTaken,
+    kPaceNeverAsleep
 };
 
 using Clock = std::chrono::steady_clock;
@@ -62,10 +64,14 @@ enum class Cause { Nothing, Close, StopSignal, RaiseRequest, WindowDestroyed, Co
 
 // A cut connection ends the process from inside the pace.
 Clock::time_point g_paceStart;
+// Set where the pace was not seen asleep in its wait before what ends it came.
+std::atomic<bool> g_neverAsleep{false};
 class PacingGame : public Game {
 public:
     void OnDisplayLost(std::string_view) override {
-        ::_exit(Clock::now() - g_paceStart < kPrompt ? kPaceAsExpected : kPaceNotEnded);
+        ::_exit(g_neverAsleep                          ? kPaceNeverAsleep
+                : Clock::now() - g_paceStart < kPrompt ? kPaceAsExpected
+                                                       : kPaceNotEnded);
     }
 };
 
@@ -109,9 +115,11 @@ PaceOutcome PaceOn(const XServer& server, Cause cause) {
     const pid_t pacer = ::gettid();
     std::thread other([&] {
         const Clock::time_point giveUp = Clock::now() + kPrompt;
-        while (!BlockedInPoll(pacer, kPaceDescriptors) && Clock::now() < giveUp) {
+        bool asleep = false;
+        while (!(asleep = BlockedInPoll(pacer, kPaceDescriptors)) && Clock::now() < giveUp) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        g_neverAsleep = !asleep;
         switch (cause) {
         case Cause::Close:
             SendWindowManagerClose(server.Display(), windows[0]);
@@ -152,6 +160,9 @@ PaceOutcome PaceOn(const XServer& server, Cause cause) {
         break;
     }
     other.join();
+    if (g_neverAsleep) {
+        return kPaceNeverAsleep;
+    }
     if (!prompt) {
         return kPaceNotEnded;
     }
@@ -195,7 +206,7 @@ TEST(SdlPaceTest, APaceSleepsThroughAndEndsAtOnceOnWhatEndsIt) {
         ASSERT_TRUE(WIFEXITED(*status));
         EXPECT_EQ(kPaceAsExpected, WEXITSTATUS(*status))
             << "1: no window, 2: the pace not ended, 3: ended early, 4: woken too often, 5: what "
-               "ended it not there";
+               "ended it not there, 6: the pace never seen asleep in its wait";
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,6 +59,12 @@ public:
         if (!file) {
             throw std::runtime_error("cannot write " + path.string());
         }
+    }
+
+    // A host file's bytes; empty for one that cannot be read.
+    static std::string Read(const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
     }
 
 private:
