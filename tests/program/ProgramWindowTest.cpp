@@ -20,13 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -316,10 +317,13 @@ TEST(ProgramWindow, AGameUnderAThreadLimitEndsWithinSecondsOfAStopSignal) {
             EXPECT_EQ(errors, "");
         } else {
             EXPECT_EQ(code, 128 + SIGTERM);
-            EXPECT_TRUE(std::regex_match(
-                errors, std::regex("orvilane: SIGTERM came, but the game was held up, so it ended "
-                                   "3\\.[0-9] s later without its closing save; the game is as "
-                                   "it was last saved\\.\n")))
+            const std::string_view before =
+                "orvilane: SIGTERM came, but the game was held up, so it ended 3.";
+            const std::string_view after =
+                " s later without its closing save; the game is as it was last saved.\n";
+            EXPECT_TRUE(errors.size() == before.size() + 1 + after.size() &&
+                        errors.starts_with(before) && std::isdigit(errors[before.size()]) &&
+                        errors.ends_with(after))
                 << errors;
         }
     }
