@@ -23,7 +23,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -265,6 +264,13 @@ TEST_F(GameLoopTest, ShutdownRunsExactlyOnceWhateverEndsTheGame) {
     }
 }
 
+// The lock of the tests that give the game one, and whether its note says the game is ending.
+constexpr std::u16string_view kLockName = u"Game loop test";
+bool EndNoted() {
+    const std::string note = ScratchFolders::Read(*NamedMutex::LockPath(kLockName));
+    return NamedMutex::EndingFrom(note, ::getpid()).has_value();
+}
+
 // A later start tells a game that is ending from one that does not answer by its lock's note:
 // the note says so before the game's end runs, whatever ends it, and at once for a stop signal,
 // which may come while the loop is held in a save and takes its turn only after it.
@@ -282,24 +288,19 @@ TEST_F(GameLoopTest, TheLockNotesTheEndBeforeTheGameEndsWhateverEndsIt) {
         {"SIGTERM", [](RecordingGame&, HeadlessBackend&) { std::raise(SIGTERM); }, true},
         {"SIGHUP", [](RecordingGame&, HeadlessBackend&) { std::raise(SIGHUP); }, true},
     };
-    constexpr std::u16string_view kName = u"Game loop test";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ScratchFolders folders;
         InstanceLock lock;
-        ASSERT_EQ(InstanceLock::Result::Acquired, lock.Acquire(kName));
-        const std::filesystem::path path = *NamedMutex::LockPath(kName);
-        const auto noted = [&path] {
-            return NamedMutex::EndingFrom(ScratchFolders::Read(path), ::getpid()).has_value();
-        };
+        ASSERT_EQ(InstanceLock::Result::Acquired, lock.Acquire(kLockName));
         RecordingGame game;
         bool notedInItsEnd = false;
-        game.onEnd = [&] { notedInItsEnd = noted(); };
+        game.onEnd = [&] { notedInItsEnd = EndNoted(); };
         game.SetInstanceLock(&lock);
         ASSERT_TRUE(game.Start());
-        EXPECT_FALSE(noted()) << "a game in play";
+        EXPECT_FALSE(EndNoted()) << "a game in play";
         c.end(game, backend);
-        EXPECT_EQ(c.notedAtOnce, noted()) << "before the loop's next turn";
+        EXPECT_EQ(c.notedAtOnce, EndNoted()) << "before the loop's next turn";
         int turns = 0;
         while (game.Step() && ++turns < 10) {
         }
@@ -313,7 +314,7 @@ TEST_F(GameLoopTest, TheLockNotesTheEndBeforeTheGameEndsWhateverEndsIt) {
 TEST_F(GameLoopTest, AStopSignalKeepsTheErrorNumberThoughItsNoteFails) {
     const ScratchFolders folders;
     InstanceLock lock;
-    ASSERT_EQ(InstanceLock::Result::Acquired, lock.Acquire(u"Game loop test"));
+    ASSERT_EQ(InstanceLock::Result::Acquired, lock.Acquire(kLockName));
     RecordingGame game;
     game.SetInstanceLock(&lock);
     ASSERT_TRUE(game.Start());
@@ -324,9 +325,7 @@ TEST_F(GameLoopTest, AStopSignalKeepsTheErrorNumberThoughItsNoteFails) {
         std::raise(SIGTERM);
         EXPECT_EQ(ENOSPC, errno);
     }
-    EXPECT_FALSE(NamedMutex::EndingFrom(
-        ScratchFolders::Read(*NamedMutex::LockPath(u"Game loop test")), ::getpid()))
-        << "the note written after all";
+    EXPECT_FALSE(EndNoted()) << "the note written after all";
     while (game.Step()) {
     }
 }

@@ -131,7 +131,11 @@ void HoldWrite(int fd, const char* call) {
     }
 }
 
-mode_t ModeOf(int flags, va_list arguments) {
+// An open's mode, from its arguments where its flags give one; a file made is held first.
+mode_t ModeOfHeldOpen(int flags, va_list arguments) {
+    if ((flags & O_CREAT) != 0) {
+        HoldWhileAsked("create");
+    }
     const bool given = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
     return given ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
 }
@@ -143,22 +147,16 @@ extern "C" {
 int open(const char* path, int flags, ...) {
     va_list arguments;
     va_start(arguments, flags);
-    const mode_t mode = ModeOf(flags, arguments);
+    const mode_t mode = ModeOfHeldOpen(flags, arguments);
     va_end(arguments);
-    if ((flags & O_CREAT) != 0) {
-        HoldWhileAsked("create");
-    }
     return g_real.open(path, flags, mode);
 }
 
 int openat(int folder, const char* path, int flags, ...) {
     va_list arguments;
     va_start(arguments, flags);
-    const mode_t mode = ModeOf(flags, arguments);
+    const mode_t mode = ModeOfHeldOpen(flags, arguments);
     va_end(arguments);
-    if ((flags & O_CREAT) != 0) {
-        HoldWhileAsked("create");
-    }
     return g_real.openat(folder, path, flags, mode);
 }
 
