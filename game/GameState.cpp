@@ -119,7 +119,6 @@ int ChangeGameKey(Change change) {
 // Writes the state over the file this run last read or wrote (when it knows one); 0 when
 // written, else as ChangeGameKey.
 int WriteState(std::span<const uint8_t> data) {
-    EndDeadline::SaveHold hold;
     RegistryKey::Stamp written;
     RegistryKey::Stamp* expected = ExpectedStamp();
     const int error = ChangeGameKey([&](RegistryKey& key) {
@@ -127,9 +126,6 @@ int WriteState(std::span<const uint8_t> data) {
     });
     if (error == 0 && expected != nullptr) {
         *expected = written;
-    }
-    if (error == 0) {
-        hold.Made();
     }
     return error;
 }
@@ -398,7 +394,10 @@ bool GameState::SaveWithoutLeaving() {
     return Store(false);
 }
 
+// Held from the first look at the lock to the last write: the deadline of the game's end waits
+// for all of it, however long the disk takes over any one call.
 bool GameState::Store(bool leave) {
+    EndDeadline::SaveHold hold;
     std::string why;
     if (!LockStillHeld(why)) {
         g_saveFailure = why;
@@ -417,6 +416,9 @@ bool GameState::Store(bool leave) {
         return false;
     }
     const int error = WriteState(buffer);
+    if (error == 0) {
+        hold.Made();
+    }
     if (error == kChangedElsewhere) {
         g_writeBlock = WriteBlock::kStateChanged;
     }

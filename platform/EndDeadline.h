@@ -36,8 +36,9 @@ public:
     // came, 0 for the game's own end. Safe in a signal handler.
     static void Start(int signal);
 
-    // Held around each save, and around each other write of the game's end (the lock's note).
-    // A deadline that comes while one is held waits for it. Safe in a signal handler.
+    // Held around each save, from its first look at the disk to its last write, and around the
+    // game's other work on its data folder in its end (the lock's note, the lock let go). A
+    // deadline that comes while one is held waits for it. Safe in a signal handler.
     class SaveHold {
     public:
         SaveHold();

@@ -5,6 +5,7 @@
 // "/proc/self/fd/<n>/<name>", which is short whatever the folder's path.
 #include "platform/InstanceLock.h"
 
+#include "platform/EndDeadline.h"
 #include "platform/StopSignal.h"
 
 #include <fcntl.h>
@@ -152,7 +153,9 @@ InstanceLock::Result InstanceLock::Acquire(std::u16string_view name,
     return Result::Acquired;
 }
 
+// Work on the data folder, which the end's deadline waits for as it waits for a save.
 void InstanceLock::Release() {
+    const EndDeadline::SaveHold hold;
     if (m_listener >= 0) {
         ::close(m_listener);
         m_listener = -1;
@@ -182,6 +185,9 @@ InstanceLock::Reply InstanceLock::AskToRaise(std::u16string_view name,
         return Reply::Unanswered;
     }
     Clock::time_point deadline = Clock::now() + patience;
+    // The holder the patience is for, 0 for one that cannot be told; nullopt before the first
+    // look. A holder that takes the name from it is given patience of its own.
+    std::optional<pid_t> askedHolder;
     // The holder seen ending, and when this start first saw it so.
     pid_t endingHolder = 0;
     Clock::time_point endSeen;
@@ -214,6 +220,11 @@ InstanceLock::Reply InstanceLock::AskToRaise(std::u16string_view name,
             return Reply::Free;
         }
         const Clock::time_point now = Clock::now();
+        const pid_t seenHolder = holder ? holder->pid : 0;
+        if (askedHolder && *askedHolder != seenHolder) {
+            deadline = std::max(deadline, now + patience);
+        }
+        askedHolder = seenHolder;
         if (holder && holder->ending && holder->pid != endingHolder) {
             endingHolder = holder->pid;
             endSeen = now;

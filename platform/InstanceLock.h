@@ -81,7 +81,8 @@ public:
     // holder that has begun its end (NoteEnding), until its end began endGrace ago, or this
     // start first saw it ending that long ago, whichever is sooner (a note may give an end
     // that lies ahead). The lock is looked at on each try, so a holder that ends or dies
-    // meanwhile is told as Free at once.
+    // meanwhile is told as Free at once; another process that takes the name from it
+    // meanwhile is asked as a holder of its own, with patience from when it was first seen.
     // Gives up at once when a stop signal is raised (StopSignal).
     static Reply AskToRaise(std::u16string_view name,
                             std::chrono::milliseconds patience = std::chrono::seconds(1),

@@ -46,15 +46,81 @@ pid_t PidFrom(std::string_view text) {
     return error == std::errc{} && end == text.data() + text.size() && pid > 0 ? pid : 0;
 }
 
-// Whether the process has the file of that device and inode open.
+// What a file holds; as much as could be read where it cannot be read whole, as a file of
+// /proc whose process or descriptor goes meanwhile.
+std::string FileText(const std::string& path) {
+    std::string text;
+    const int file = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) {
+        return text;
+    }
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(file, chunk, sizeof chunk)) != 0;) {
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(file);
+    return text;
+}
+
+// The number after "<key>:" at the start of a line, as /proc/<pid>/fdinfo/<n> gives its fields.
+std::optional<unsigned long long> FieldIn(std::string_view text, std::string_view key) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':') {
+            line.remove_prefix(key.size() + 1);
+            line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+            unsigned long long value = 0;
+            const auto [parsed, error] =
+                std::from_chars(line.data(), line.data() + line.size(), value);
+            return error == std::errc{} ? std::optional(value) : std::nullopt;
+        }
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+// The device of the mount with that id in a table of mounts as /proc/<pid>/mountinfo reads:
+// "<id> <parent> <major>:<minor> ..." a line.
+std::optional<dev_t> MountDeviceIn(std::string_view table, unsigned long long mount) {
+    std::istringstream lines{std::string(table)};
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        unsigned long long id = 0, parent = 0;
+        unsigned major = 0, minor = 0;
+        char colon = 0;
+        if (fields >> id >> parent >> major >> colon >> minor && colon == ':' && id == mount) {
+            return ::makedev(major, minor);
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether the process has the file of that device and inode open. Told from what the kernel
+// keeps of each descriptor (/proc/<pid>/fdinfo: its mount and inode), never by a look at the
+// file itself, which would wait on whatever file system the file is on, a hung one included.
 bool HasOpen(pid_t pid, dev_t device, ino_t inode) {
+    const std::string process = "/proc/" + std::to_string(pid);
+    std::optional<std::string> mounts;
     std::error_code error;
-    const std::filesystem::path folder = "/proc/" + std::to_string(pid) + "/fd";
-    for (std::filesystem::directory_iterator fd(folder, error), end; !error && fd != end;
-         fd.increment(error)) {
-        struct stat file {};
-        if (::stat(fd->path().c_str(), &file) == 0 && file.st_dev == device &&
-            file.st_ino == inode) {
+    for (std::filesystem::directory_iterator fd(process + "/fdinfo", error), end;
+         !error && fd != end; fd.increment(error)) {
+        const std::string info = FileText(fd->path());
+        const std::optional<unsigned long long> mount = FieldIn(info, "mnt_id");
+        if (!mount || FieldIn(info, "ino") != inode) {
+            continue;
+        }
+        // Mount ids are the process's own: read in its table, in whatever namespace it runs.
+        if (!mounts) {
+            mounts = FileText(process + "/mountinfo");
+        }
+        if (MountDeviceIn(*mounts, *mount) == device) {
             return true;
         }
     }
@@ -85,11 +151,6 @@ std::string CommandOf(pid_t pid) {
         }
     }
     return command;
-}
-
-std::string FileText(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::optional<std::chrono::milliseconds> AgeOf(pid_t pid) {

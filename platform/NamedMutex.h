@@ -9,10 +9,11 @@
 //
 // The holder notes in the lock file its process number and its launch, "<pid> <ms since boot>"
 // on one line, replacing what an earlier holder noted; once it begins its end it adds a second,
-// "ending <ms since boot>". Who holds a name is told from the host's
-// table of locks (/proc/locks) and the processes' open files (/proc/<pid>/fd); how long the
-// holder has run, from its note, else (a note of another process, or none, as an older build
-// leaves) from its start time (/proc/<pid>/stat) and the time since boot (/proc/uptime).
+// "ending <ms since boot>". Who holds a name is told from the host's table of locks
+// (/proc/locks) and the processes' open files (/proc/<pid>/fdinfo, which tells a file without a
+// look at it, so that a hung file system elsewhere never holds a start); how long the holder has
+// run, from its note, else (a note of another process, or none, as an older build leaves) from
+// its start time (/proc/<pid>/stat) and the time since boot (/proc/uptime).
 #pragma once
 
 #include <sys/types.h>

@@ -85,8 +85,8 @@ const std::vector<long> kPolls = {
     SYS_ppoll};
 
 // Asks on another thread, and returns once the asker has come to a wait in one of the calls
-// given, or has its reply.
-std::future<Reply> AskUntilItWaitsIn(const std::vector<long>& calls,
+// of each set given, in turn, or has its reply.
+std::future<Reply> AskUntilItWaitsIn(const std::vector<std::vector<long>>& waits,
                                      std::chrono::milliseconds patience) {
     // Shared with the asker, which may still be setting it as this goes on.
     const auto thread = std::make_shared<std::promise<pid_t>>();
@@ -97,8 +97,10 @@ std::future<Reply> AskUntilItWaitsIn(const std::vector<long>& calls,
     });
     const pid_t asker = started.get();
     const Watchdog watchdog("waiting for the asker to wait");
-    while (asked.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready &&
-           !BlockedIn(asker, calls)) {
+    for (const std::vector<long>& calls : waits) {
+        while (asked.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready &&
+               !BlockedIn(asker, calls)) {
+        }
     }
     return asked;
 }
@@ -167,7 +169,7 @@ TEST(InstanceLock, AHolderThatTakesNoRequestsAnswersNone) {
     }
 
     // A start that meets the full queue tries again, and so is answered once it is taken.
-    std::future<Reply> asked = AskUntilItWaitsIn(kSleeps, std::chrono::seconds(5));
+    std::future<Reply> asked = AskUntilItWaitsIn({kSleeps}, std::chrono::seconds(5));
     EXPECT_TRUE(holder.TakeRaiseRequest()) << "the queue taken at last";
     while (asked.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
         holder.TakeRaiseRequest();
@@ -269,7 +271,7 @@ TEST(InstanceLock, AHolderThatEndsWhileAStartWaitsForItsAnswerLeavesItTheName) {
     InstanceLock holder;
     ASSERT_EQ(InstanceLock::Result::Acquired, holder.Acquire(kTitle));
     EXPECT_FALSE(holder.TakeRaiseRequest()) << "the loop's first turn";
-    std::future<Reply> asked = AskUntilItWaitsIn(kPolls, std::chrono::seconds(20));
+    std::future<Reply> asked = AskUntilItWaitsIn({kPolls}, std::chrono::seconds(20));
     holder.Release();
     const Watchdog watchdog("asking a holder that ended");
     EXPECT_EQ(Reply::Free, asked.get());
@@ -301,6 +303,44 @@ TEST(InstanceLock, AHolderThatHasBegunItsEndIsWaitedForUntilItIsGone) {
                                        milliseconds(300)));
 }
 
+// A holder that dies in its end while its lock and socket live on in a process that cannot be
+// named (here this one, whose files the dead holder shared): the start cannot tell who holds the
+// name now, so it gives the holder that took over patience of its own, from when the dying one
+// went, and is answered.
+TEST(InstanceLock, AHolderThatTakesOverFromADyingOneIsGivenPatienceOfItsOwn) {
+    using std::chrono::milliseconds;
+    ScratchFolders folders;
+    InstanceLock lock;
+    ASSERT_EQ(InstanceLock::Result::Acquired, lock.Acquire(kTitle));
+    EXPECT_FALSE(lock.TakeRaiseRequest()) << "the loop's first turn";
+    const pid_t dying = ::fork();
+    if (dying == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    ScratchFolders::Write(*NamedMutex::LockPath(kTitle),
+                          std::to_string(dying) + " " +
+                              std::to_string(NamedMutex::Launched().count()) + "\nending " +
+                              std::to_string(NamedMutex::SinceBoot().count()) + "\n");
+    const std::optional<NamedMutex::Holder> seen = NamedMutex::FindHolder(kTitle);
+    ASSERT_TRUE(seen && seen->pid == dying && seen->ending) << "the dying holder is seen ending";
+
+    // Its second wait for an answer: it has seen the dying holder once.
+    constexpr milliseconds kPatience{1000};
+    std::future<Reply> asked = AskUntilItWaitsIn({kPolls, kSleeps, kPolls}, kPatience);
+    ::kill(dying, SIGKILL);
+    ::waitpid(dying, nullptr, 0);
+    // The patience the start had for the dying holder has run out by now.
+    std::this_thread::sleep_for(kPatience * 3 / 2);
+    ASSERT_EQ(std::future_status::timeout, asked.wait_for(milliseconds(0)))
+        << "still waiting for the holder that took over";
+    const Watchdog watchdog("answering the start");
+    while (asked.wait_for(milliseconds(5)) != std::future_status::ready) {
+        lock.TakeRaiseRequest();
+    }
+    EXPECT_EQ(Reply::Raised, asked.get());
+}
+
 // A note whose end lies ahead of the start's clock, as a game in another time namespace or a
 // process that is not the game may leave, is waited for only the grace from when the start
 // first saw it: the start then names the holder.
@@ -325,9 +365,12 @@ TEST(InstanceLock, AnEndNotedAheadIsWaitedForTheGraceFromWhenItWasFirstSeen) {
         const Watchdog watchdog("asking a holder whose end lies ahead");
         EXPECT_EQ(Reply::Unanswered,
                   InstanceLock::AskToRaise(kTitle, milliseconds(100), InstanceLock::kStartGrace,
-                                           milliseconds(300)));
-        EXPECT_GE(std::chrono::steady_clock::now() - asked, milliseconds(300))
-            << "waited for, as an ending holder";
+                                           milliseconds(500)));
+        const auto waited = std::chrono::steady_clock::now() - asked;
+        EXPECT_GE(waited, milliseconds(500)) << "waited for, as an ending holder";
+        // The grace and one patience after it, with room for a busy machine: a wait of twice
+        // the grace or more counts from elsewhere.
+        EXPECT_LT(waited, milliseconds(1000)) << "waited for no longer than the grace";
     }
 }
 

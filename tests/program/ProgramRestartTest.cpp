@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <thread>
@@ -417,6 +418,9 @@ TEST_P(ProgramRestartHeldDisk, NumbersEnteredSurviveAStopSignalWhileTheDiskHolds
     HoldCalls(held, std::chrono::seconds(Game::kEndPatienceSeconds + 1), row.calls);
     program.Signal(row.signal);
     ExpectAnEndWithTheEntriesWritten(program, entries);
+    const std::vector<std::string> began = CallsHeld(held);
+    EXPECT_NE(began.end(), std::find(began.begin(), began.end(), row.calls))
+        << "no " << row.calls << " was held";
 }
 
 const HeldDiskRow kHeldDiskRows[] = {

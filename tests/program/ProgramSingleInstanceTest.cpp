@@ -282,3 +282,51 @@ TEST(ProgramSingleInstance, AStartWaitingBesideAGameThatIsKilledRunsAsTheGame) {
 }
 
 } // namespace
+
+// Two starts made beside a game stopped in its end, which is then killed: one takes the lock and
+// runs as the game; the other finds that new game still coming up, waits for it as for any game
+// starting, and has it raise its window. So does a third start made later.
+TEST(ProgramSingleInstance, TwoStartsBesideAGameThatDiesInItsEndBothEndWell) {
+    ScratchFolders folders;
+    const fs::path data = folders.Data();
+    const fs::path held = data / "held-calls";
+    ChildProcess dying(Program(Args()), WithSlowDisk(Headless(0, data), held));
+    std::vector<std::string> seen;
+    ASSERT_TRUE(ReadUntil(dying, "headless: first frame presented", seen)) << dying.Errors();
+    // Its closing save stays in its flush, where the game is stopped.
+    HoldCalls(held, std::chrono::seconds(30));
+    dying.Signal(SIGTERM);
+    const fs::path lock = *NamedMutex::LockPath(kTitle);
+    ASSERT_TRUE(process_scan::WithinSeconds(
+        [&] { return FileBytes(lock).find("\nending ") != std::string::npos; }));
+    dying.Signal(SIGSTOP);
+    ASSERT_TRUE(process_scan::WithinSeconds([&] { return Stopped(dying.Pid()); }));
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::unique_ptr<ChildProcess> starts[] = {
+        std::make_unique<ChildProcess>(Program(Args()), Headless(0, data)),
+        std::make_unique<ChildProcess>(Program(Args()), Headless(0, data))};
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_FALSE(starts[0]->HasEnded() || starts[1]->HasEnded())
+        << "both wait for the game ending: " << starts[0]->Errors() << starts[1]->Errors();
+    dying.Signal(SIGKILL);
+    EXPECT_EQ(128 + SIGKILL, dying.Wait());
+
+    // The one that ends first is the one that asked; the other is the game.
+    const Clock::time_point killed = Clock::now();
+    while (!starts[0]->HasEnded() && !starts[1]->HasEnded() &&
+           Clock::now() - killed < std::chrono::seconds(40)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const int asker = starts[0]->HasEnded() ? 0 : 1;
+    ChildProcess& game = *starts[1 - asker];
+    EXPECT_EQ(0, starts[asker]->Wait(std::chrono::seconds(1))) << starts[asker]->Errors();
+    EXPECT_EQ("", starts[asker]->Errors());
+    EXPECT_TRUE(ReadUntil(game, "headless: first frame presented", seen)) << game.Errors();
+
+    ChildProcess third(Program(Args()), Headless(0, data));
+    EXPECT_EQ(0, third.Wait(std::chrono::seconds(10))) << third.Errors();
+    fs::remove(held);
+    game.Signal(SIGTERM);
+    EXPECT_EQ(0, game.Wait(kPromptEnd)) << game.Errors();
+}

@@ -7,8 +7,9 @@
 // hold begins, its call's name is added as a line to the file named as the marker with ".held"
 // after it.
 //
-// Made safe for a signal handler, which may write a file: the real calls are looked up as the
-// library loads, and a hold reads its file through them.
+// Made safe for a signal handler, which may write a file: the real calls and the marker's name
+// are taken as the library loads, and a hold reads its file through those calls and tells its
+// number with nothing but its own code.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,6 +49,8 @@ struct Real {
     MakeTemporaryWith mkostemp;
 };
 Real g_real;
+// The marker's path; empty where ORV_SLOW_DISK names none, or one too long to keep.
+char g_marker[4096];
 
 template <typename Call>
 Call Next(const char* name) {
@@ -66,6 +69,10 @@ __attribute__((constructor)) void LookUpTheRealCalls() {
               Next<RenameAt2>("renameat2"),
               Next<MakeTemporary>("mkstemp"),
               Next<MakeTemporaryWith>("mkostemp")};
+    const char* marker = std::getenv("ORV_SLOW_DISK");
+    if (marker != nullptr && std::strlen(marker) < sizeof g_marker - sizeof ".held") {
+        std::strcpy(g_marker, marker);
+    }
 }
 
 bool IsRegular(int fd) {
@@ -73,13 +80,22 @@ bool IsRegular(int fd) {
     return ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode);
 }
 
-void TellHeld(const char* marker, const char* call) {
-    char path[4096];
-    const std::size_t length = std::strlen(marker);
-    if (length + sizeof ".held" > sizeof path) {
-        return;
+// The whole milliseconds a text begins with, after any spaces; at leaves what follows.
+long MsAt(const char*& at) {
+    while (*at == ' ') {
+        ++at;
     }
-    std::memcpy(path, marker, length);
+    long ms = 0;
+    for (; *at >= '0' && *at <= '9' && ms < 100000000; ++at) {
+        ms = ms * 10 + (*at - '0');
+    }
+    return ms;
+}
+
+void TellHeld(const char* call) {
+    char path[sizeof g_marker];
+    const std::size_t length = std::strlen(g_marker);
+    std::memcpy(path, g_marker, length);
     std::memcpy(path + length, ".held", sizeof ".held");
     const int told = g_real.open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (told >= 0) {
@@ -94,12 +110,11 @@ void TellHeld(const char* marker, const char* call) {
 
 // Sleeps as the marker asks for the call of that name, errno kept.
 void HoldWhileAsked(const char* call) {
-    const char* marker = std::getenv("ORV_SLOW_DISK");
-    if (marker == nullptr || g_real.open == nullptr) {
+    if (g_marker[0] == '\0' || g_real.open == nullptr) {
         return;
     }
     const int saved = errno;
-    const int asked = g_real.open(marker, O_RDONLY | O_CLOEXEC);
+    const int asked = g_real.open(g_marker, O_RDONLY | O_CLOEXEC);
     if (asked < 0) {
         errno = saved;
         return;
@@ -107,15 +122,14 @@ void HoldWhileAsked(const char* call) {
     char text[128] = {};
     const ssize_t got = ::read(asked, text, sizeof text - 1);
     ::close(asked);
-    char* calls = nullptr;
-    const long ms = got > 0 ? std::strtol(text, &calls, 10) : 0;
+    const char* calls = text;
+    const long ms = got > 0 ? MsAt(calls) : 0;
     const std::size_t length = std::strlen(call);
-    for (char* at = calls; ms > 0 && at != nullptr && (at = std::strstr(at, call)) != nullptr;
-         at += length) {
+    for (const char* at = calls; ms > 0 && (at = std::strstr(at, call)) != nullptr; at += length) {
         const bool whole =
             at[-1] == ' ' && (at[length] == '\0' || at[length] == ' ' || at[length] == '\n');
         if (whole) {
-            TellHeld(marker, call);
+            TellHeld(call);
             timespec hold{ms / 1000, (ms % 1000) * 1000000};
             while (::nanosleep(&hold, &hold) != 0) {
             }
