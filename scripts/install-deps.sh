@@ -18,6 +18,8 @@ packages=(
     openbox
     # the fonts of the system's message boxes, which the private X server lacks without them
     xfonts-base
+    # the tests' held folder: a FUSE file system whose calls can be held
+    libfuse3-dev fuse3
     # build-time tools that make the fonts and sound effects
     libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
     libcairo2-dev libjpeg-dev fonts-crosextra-carlito fonts-lato
