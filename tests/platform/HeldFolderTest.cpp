@@ -251,6 +251,28 @@ TEST_F(HeldFolderTest, LetsCallsNotListedGoOnAtOnce) {
     EXPECT_TRUE(held.Held().empty()) << testing::PrintToString(held.Held());
 }
 
+// A hold named with paths takes only the calls on them; one named "once" only the first call.
+TEST_F(HeldFolderTest, HoldsOnlyTheCallsOnThePathsGivenAndOnceWhereAsked) {
+    ScratchFolders scratch;
+    HeldFolder held(scratch.Data());
+    ScratchFolders::Write(scratch.Data() / "note", "text");
+    int file = ::open((scratch.Data() / "note").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(file, 0);
+    const Watchdog watchdog("calls held once");
+    const auto Took = [&] {
+        const auto start = Clock::now();
+        EXPECT_TRUE(Write(scratch.Data(), file));
+        return Clock::now() - start;
+    };
+    held.Hold(60s, "write /other /notes");
+    EXPECT_LT(Took(), kHold) << "a call on another path";
+    held.Hold(kHold, "once write /other /no");
+    EXPECT_GE(Took(), kHold) << "the first call on a path that begins as one given";
+    EXPECT_LT(Took(), kHold) << "the second";
+    EXPECT_EQ(std::vector<std::string>{"write /note"}, held.Held());
+    ::close(file);
+}
+
 TEST_F(HeldFolderTest, GoesPromptlyWhileACallOnItIsHeld) {
     ScratchFolders scratch;
     const std::filesystem::path note = scratch.Data() / "note";

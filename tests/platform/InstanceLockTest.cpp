@@ -12,6 +12,7 @@
 #include "platform/StopSignal.h"
 #include "tests/support/BlockedCall.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileOnHungMount.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/ScratchFolders.h"
 #include "tests/support/Watchdog.h"
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -280,8 +282,14 @@ TEST(InstanceLock, AHolderThatEndsWhileAStartWaitsForItsAnswerLeavesItTheName) {
 // A holder that has begun its end answers no more, but is waited for past a start's patience,
 // until it is gone or its end began longer ago than the grace (30 s, as long as a slow disk's
 // saves may take); the start then names it as any holder that does not answer.
+// Beside another process's file on a hung mount, too: telling who holds the name after the holder
+// has gone looks at no file of another process.
 TEST(InstanceLock, AHolderThatHasBegunItsEndIsWaitedForUntilItIsGone) {
     using std::chrono::milliseconds;
+    const FileOnHungMount hung;
+    if (!hung.Hung()) {
+        std::printf("no hung mount here: %s\n", FileOnHungMount::WhyNot().c_str());
+    }
     {
         ScratchFolders folders;
         HolderProcess holder(kTitle, {.ending = true});
@@ -301,6 +309,7 @@ TEST(InstanceLock, AHolderThatHasBegunItsEndIsWaitedForUntilItIsGone) {
     EXPECT_EQ(Reply::Unanswered,
               InstanceLock::AskToRaise(kTitle, milliseconds(100), InstanceLock::kStartGrace,
                                        milliseconds(300)));
+    EXPECT_FALSE(hung.Looked()) << "the file on the hung mount was looked at";
 }
 
 // A holder that dies in its end while its lock and socket live on in a process that cannot be

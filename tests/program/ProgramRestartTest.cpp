@@ -28,6 +28,7 @@
 #include "resources/EmbeddedResources.h"
 #include "tests/game/GameFlowTestSupport.h"
 #include "tests/program/ProgramRun.h"
+#include "tests/support/HeldFolder.h"
 #include "tests/support/PngFile.h"
 #include "tests/support/PromptEnd.h"
 
@@ -432,6 +433,78 @@ const HeldDiskRow kHeldDiskRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(EachCall, ProgramRestartHeldDisk, testing::ValuesIn(kHeldDiskRows),
                          [](const testing::TestParamInfo<HeldDiskRow>& info) {
+                             return info.param.name;
+                         });
+
+// The same on a data folder whose file system holds one call of the end past its deadline,
+// whatever call it is, as a network home folder slow to answer does: the first look at the lock
+// file, each call of the closing save and of the lock let go. The end waits for each, as one
+// stretch from its first look at the disk to its last write.
+struct HeldFolderRow {
+    const char* name;
+    int signal;
+    const char* call; // as HeldFolder::Hold takes it, with the path it is held on
+};
+
+void PrintTo(const HeldFolderRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ProgramRestartHeldFolder : public testing::TestWithParam<HeldFolderRow> {};
+
+TEST_P(ProgramRestartHeldFolder, NumbersEnteredSurviveAStopSignalWhileTheFolderHoldsACallOfTheEnd) {
+    if (!HeldFolder::Available()) {
+        GTEST_SKIP() << "no held folder here: " << HeldFolder::WhyUnavailable();
+    }
+    const HeldFolderRow& row = GetParam();
+    ScratchFolders folders;
+    const Layout layout = Layout::Read(folders.Program() / "layout-data");
+    const std::filesystem::path data = folders.Data();
+    HeldFolder held(data);
+    const Entries entries(layout);
+    const std::filesystem::path shot = data / "entered.bmp";
+    const std::filesystem::path script = WriteScript(data / "enter.txt", entries.ThenShot(shot));
+    ChildProcess program(Program(Args()), Headless(0, data, script));
+    std::vector<std::string> seen;
+    ASSERT_TRUE(ReadUntil(program, "headless: screenshot " + shot.string(), seen))
+        << program.Errors();
+    held.Hold(std::chrono::seconds(Game::kEndPatienceSeconds + 1), std::string("once ") + row.call);
+    program.Signal(row.signal);
+    ExpectAnEndWithTheEntriesWritten(program, entries);
+    const std::vector<std::string> began = held.Held();
+    ASSERT_EQ(1u, began.size()) << "the call held";
+    EXPECT_EQ(0u, began[0].find(row.call)) << began[0];
+}
+
+const HeldFolderRow kHeldFolderRows[] = {
+    {"SigtermTheFirstLookAtTheLock", SIGTERM, "getattr /locks"},
+    {"SighupTheFirstLookAtTheLock", SIGHUP, "getattr /locks"},
+    {"SigtermTheLockFilesNote", SIGTERM, "write /locks"},
+    {"SighupTheLockFilesNote", SIGHUP, "write /locks"},
+    {"SigtermALookInTheSave", SIGTERM, "getattr /registry"},
+    {"SighupALookInTheSave", SIGHUP, "getattr /registry"},
+    {"SigtermTheSavesFileMade", SIGTERM, "create /registry"},
+    {"SighupTheSavesFileMade", SIGHUP, "create /registry"},
+    {"SigtermTheSaveWritten", SIGTERM, "write /registry"},
+    {"SighupTheSaveWritten", SIGHUP, "write /registry"},
+    {"SigtermTheSaveFlushed", SIGTERM, "fsync /registry"},
+    {"SighupTheSaveFlushed", SIGHUP, "fsync /registry"},
+    {"SigtermTheSaveClosed", SIGTERM, "flush /registry"},
+    {"SighupTheSaveClosed", SIGHUP, "flush /registry"},
+    {"SigtermTheSaveRenamed", SIGTERM, "rename /registry"},
+    {"SighupTheSaveRenamed", SIGHUP, "rename /registry"},
+    {"SigtermTheFolderOpened", SIGTERM, "opendir /registry"},
+    {"SighupTheFolderOpened", SIGHUP, "opendir /registry"},
+    {"SigtermTheFolderFlushed", SIGTERM, "fsyncdir /registry"},
+    {"SighupTheFolderFlushed", SIGHUP, "fsyncdir /registry"},
+    {"SigtermTheSocketRemoved", SIGTERM, "unlink /locks"},
+    {"SighupTheSocketRemoved", SIGHUP, "unlink /locks"},
+    {"SigtermTheLockClosed", SIGTERM, "flush /locks"},
+    {"SighupTheLockClosed", SIGHUP, "flush /locks"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachCall, ProgramRestartHeldFolder, testing::ValuesIn(kHeldFolderRows),
+                         [](const testing::TestParamInfo<HeldFolderRow>& info) {
                              return info.param.name;
                          });
 

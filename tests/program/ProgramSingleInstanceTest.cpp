@@ -7,6 +7,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/NamedMutex.h"
 #include "tests/program/ProgramRun.h"
+#include "tests/support/FileOnHungMount.h"
 #include "tests/support/ProcessScan.h"
 #include "tests/support/PromptEnd.h"
 
@@ -25,6 +26,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -243,8 +245,18 @@ TEST(ProgramSingleInstance, AStartMadeAsTheGameEndsRunsAsTheGame) {
 }
 
 // A start made while the game's closing save is held on a slow disk, past the start's patience,
-// finds the game ending: it waits for it to be gone and runs as the game.
-TEST(ProgramSingleInstance, AStartMadeWhileTheClosingSaveIsHeldRunsAsTheGame) {
+// finds the game ending: it waits for it to be gone and runs as the game, soon after. Beside
+// another process's file on a hung mount too, which it never looks at.
+class ProgramSingleInstanceHeldSave : public testing::TestWithParam<bool> {};
+
+TEST_P(ProgramSingleInstanceHeldSave, AStartMadeWhileTheClosingSaveIsHeldRunsAsTheGame) {
+    std::optional<FileOnHungMount> hung;
+    if (GetParam()) {
+        hung.emplace();
+        if (!hung->Hung()) {
+            GTEST_SKIP() << "no hung mount here: " << FileOnHungMount::WhyNot();
+        }
+    }
     ScratchFolders folders;
     const fs::path held = folders.Data() / "held-calls";
     ChildProcess game(Program(Args()), WithSlowDisk(Headless(0, folders.Data()), held));
@@ -252,14 +264,26 @@ TEST(ProgramSingleInstance, AStartMadeWhileTheClosingSaveIsHeldRunsAsTheGame) {
     ASSERT_TRUE(ReadUntil(game, "headless: first frame presented", seen)) << game.Errors();
     HoldCalls(held, std::chrono::milliseconds(2500));
     game.Signal(SIGTERM);
+    const Clock::time_point signalled = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ChildProcess next(Program(Args()), Headless(0, folders.Data()));
     EXPECT_EQ(0, game.Wait()) << game.Errors();
     fs::remove(held);
-    EXPECT_TRUE(ReadUntil(next, "headless: first frame presented", seen)) << next.Errors();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        signalled + std::chrono::seconds(15) - Clock::now());
+    EXPECT_TRUE(ReadUntil(next, "headless: first frame presented", seen, left))
+        << "not the game within 15 s of the signal: " << next.Errors();
     next.Signal(SIGTERM);
     EXPECT_EQ(0, next.Wait()) << next.Errors();
+    if (hung) {
+        EXPECT_FALSE(hung->Looked()) << "the file on the hung mount was looked at";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(, ProgramSingleInstanceHeldSave, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BesideAFileOnAHungMount" : "Alone";
+                         });
 
 // A start waiting beside a game stopped in its start, whose holder is then killed, takes the lock
 // and runs as the game at once, not when the dead game's grace would have ended.

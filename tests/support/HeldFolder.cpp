@@ -2,8 +2,9 @@
 // system that passes every call through to the folder BACKING, and holds its calls on demand, as
 // a slow or hung network home folder does. While the file CONTROL exists, each call it lists
 // first sleeps for the milliseconds it gives, as "4000 getattr write" ("all" for every call);
-// CONTROL is read afresh on each call. As each hold begins, "<call> <path>" is added as a line to
-// the file CONTROL with ".held" after it.
+// CONTROL is read afresh on each call. Paths in it ("/locks") hold only calls on paths that begin
+// so, and "once" only the first call to come, CONTROL then removed. As each hold begins,
+// "<call> <path>" is added as a line to the file CONTROL with ".held" after it.
 //
 // The kernel keeps no attributes, names or contents, so that every stat, lookup (a getattr
 // here), read and write reaches this process. There is no flock call: the kernel then keeps
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -76,9 +78,24 @@ bool Hold(const char* call, const char* path) {
     std::istringstream asked(ControlText());
     long ms = 0;
     asked >> ms;
-    std::string name;
-    while (ms > 0 && asked >> name) {
-        if (name == call || name == "all") {
+    bool once = false;
+    bool named = false;
+    bool anyPath = true;
+    bool onPath = false;
+    const std::string_view at = path ? path : "";
+    for (std::string word; ms > 0 && asked >> word;) {
+        if (word == "once") {
+            once = true;
+        } else if (word.starts_with('/')) {
+            anyPath = false;
+            onPath = onPath || at.starts_with(word);
+        } else {
+            named = named || word == call || word == "all";
+        }
+    }
+    if (named && (anyPath || onPath)) {
+        // The one call that removes the file is the one held.
+        if (!once || ::unlink(g_control.c_str()) == 0) {
             TellHeld(call, path);
             fuse_session* session = fuse_get_session(fuse_get_context()->fuse);
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -73,7 +73,8 @@ public:
 
     // From the next call on, each call named (by the file system's names, as getattr, write,
     // rename or flush, separated by spaces or newlines; "all" for every call) first sleeps for
-    // that long, until Release.
+    // that long, until Release. Paths among them ("/locks", from the mount point) hold only calls
+    // on paths that begin so, and "once" only the first call to come.
     void Hold(std::chrono::milliseconds hold, std::string_view calls) {
         // Written whole beside it, then put in its place, so that no call reads half of it.
         const std::filesystem::path next = m_control.string() + ".next";
