@@ -198,6 +198,12 @@ struct HeldCall {
     Action action;
 };
 
+// "note" made in the folder, and opened for reading and writing.
+int OpenNote(const std::filesystem::path& folder) {
+    ScratchFolders::Write(folder / "note", "text");
+    return ::open((folder / "note").c_str(), O_RDWR | O_CLOEXEC);
+}
+
 constexpr std::chrono::milliseconds kHold = 300ms;
 
 TEST_F(HeldFolderTest, HoldsEachCallListedForTheTimeAsked) {
@@ -212,9 +218,8 @@ TEST_F(HeldFolderTest, HoldsEachCallListedForTheTimeAsked) {
         SCOPED_TRACE(std::string(c.calls) + " -> " + c.line);
         ScratchFolders scratch;
         HeldFolder held(scratch.Data());
-        ScratchFolders::Write(scratch.Data() / "note", "text");
         ScratchFolders::Write(scratch.Data() / "closed", "text");
-        int file = ::open((scratch.Data() / "note").c_str(), O_RDWR | O_CLOEXEC);
+        int file = OpenNote(scratch.Data());
         ASSERT_GE(file, 0);
 
         held.Hold(kHold, c.calls);
@@ -236,8 +241,7 @@ TEST_F(HeldFolderTest, HoldsEachCallListedForTheTimeAsked) {
 TEST_F(HeldFolderTest, LetsCallsNotListedGoOnAtOnce) {
     ScratchFolders scratch;
     HeldFolder held(scratch.Data());
-    ScratchFolders::Write(scratch.Data() / "note", "text");
-    int file = ::open((scratch.Data() / "note").c_str(), O_RDWR | O_CLOEXEC);
+    int file = OpenNote(scratch.Data());
     ASSERT_GE(file, 0);
     // Names that begin or end as those of the calls made do.
     held.Hold(60s, "opendir releasedir fsyncdir getattrs xwrite");
@@ -255,8 +259,7 @@ TEST_F(HeldFolderTest, LetsCallsNotListedGoOnAtOnce) {
 TEST_F(HeldFolderTest, HoldsOnlyTheCallsOnThePathsGivenAndOnceWhereAsked) {
     ScratchFolders scratch;
     HeldFolder held(scratch.Data());
-    ScratchFolders::Write(scratch.Data() / "note", "text");
-    int file = ::open((scratch.Data() / "note").c_str(), O_RDWR | O_CLOEXEC);
+    int file = OpenNote(scratch.Data());
     ASSERT_GE(file, 0);
     const Watchdog watchdog("calls held once");
     const auto Took = [&] {

@@ -196,9 +196,20 @@ struct Entries {
             lastFrame += 6;
         }
     }
-    // The script, then a screenshot once the numbers are in.
-    std::string ThenShot(const std::filesystem::path& shot) const {
-        return script + std::to_string(lastFrame + 5) + " screenshot " + shot.string() + "\n";
+    // A headless run on the data folder, until signalled, whose script enters the numbers and
+    // then takes a screenshot.
+    Env Run(const std::filesystem::path& data) const {
+        const std::string shot =
+            std::to_string(lastFrame + 5) + " screenshot " + Shot(data).string() + "\n";
+        return Headless(0, data, WriteScript(data / "enter.txt", script + shot));
+    }
+    // Whether the run has come to its screenshot: the numbers are in, and not yet written.
+    bool Entered(ChildProcess& program, const std::filesystem::path& data) const {
+        std::vector<std::string> seen;
+        return ReadUntil(program, "headless: screenshot " + Shot(data).string(), seen);
+    }
+    static std::filesystem::path Shot(const std::filesystem::path& data) {
+        return data / "entered.bmp";
     }
     bool StoredWhole() const {
         const StoredGame stored = StoredGame::Read();
@@ -366,15 +377,12 @@ TEST(ProgramRestart, NumbersEnteredSurviveTheClosingOfTheTerminal) {
     const Layout layout = Layout::Read(folders.Program() / "layout-data");
     const std::filesystem::path data = folders.Data();
     const Entries entries(layout);
-    const std::filesystem::path shot = data / "entered.bmp";
-    const std::filesystem::path script = WriteScript(data / "enter.txt", entries.ThenShot(shot));
-    ChildProcess program(Program(Args()), Headless(0, data, script));
-    std::vector<std::string> seen;
-    ASSERT_TRUE(ReadUntil(program, "headless: screenshot " + shot.string(), seen))
-        << program.Errors();
+    ChildProcess program(Program(Args()), entries.Run(data));
+    ASSERT_TRUE(entries.Entered(program, data)) << program.Errors();
     ASSERT_FALSE(entries.StoredWhole()) << "nothing written since the start";
     program.CloseErrors();
     program.Signal(SIGHUP);
+    std::vector<std::string> seen;
     EXPECT_TRUE(ReadUntil(program, "headless: window closed", seen));
     EXPECT_EQ(0, program.Wait(kPromptEnd));
     EXPECT_TRUE(entries.StoredWhole());
@@ -409,13 +417,9 @@ TEST_P(ProgramRestartHeldDisk, NumbersEnteredSurviveAStopSignalWhileTheDiskHolds
     const Layout layout = Layout::Read(folders.Program() / "layout-data");
     const std::filesystem::path data = folders.Data();
     const Entries entries(layout);
-    const std::filesystem::path shot = data / "entered.bmp";
-    const std::filesystem::path script = WriteScript(data / "enter.txt", entries.ThenShot(shot));
     const std::filesystem::path held = data / "held-calls";
-    ChildProcess program(Program(Args()), WithSlowDisk(Headless(0, data, script), held));
-    std::vector<std::string> seen;
-    ASSERT_TRUE(ReadUntil(program, "headless: screenshot " + shot.string(), seen))
-        << program.Errors();
+    ChildProcess program(Program(Args()), WithSlowDisk(entries.Run(data), held));
+    ASSERT_TRUE(entries.Entered(program, data)) << program.Errors();
     HoldCalls(held, std::chrono::seconds(Game::kEndPatienceSeconds + 1), row.calls);
     program.Signal(row.signal);
     ExpectAnEndWithTheEntriesWritten(program, entries);
@@ -462,12 +466,8 @@ TEST_P(ProgramRestartHeldFolder, NumbersEnteredSurviveAStopSignalWhileTheFolderH
     const std::filesystem::path data = folders.Data();
     HeldFolder held(data);
     const Entries entries(layout);
-    const std::filesystem::path shot = data / "entered.bmp";
-    const std::filesystem::path script = WriteScript(data / "enter.txt", entries.ThenShot(shot));
-    ChildProcess program(Program(Args()), Headless(0, data, script));
-    std::vector<std::string> seen;
-    ASSERT_TRUE(ReadUntil(program, "headless: screenshot " + shot.string(), seen))
-        << program.Errors();
+    ChildProcess program(Program(Args()), entries.Run(data));
+    ASSERT_TRUE(entries.Entered(program, data)) << program.Errors();
     held.Hold(std::chrono::seconds(Game::kEndPatienceSeconds + 1), std::string("once ") + row.call);
     program.Signal(row.signal);
     ExpectAnEndWithTheEntriesWritten(program, entries);
