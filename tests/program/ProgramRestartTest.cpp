@@ -208,6 +208,10 @@ struct Entries {
         std::vector<std::string> seen;
         return ReadUntil(program, "headless: screenshot " + Shot(data).string(), seen);
     }
+    // A script that enters the numbers and then taps the button.
+    std::filesystem::path ThenTapping(const std::filesystem::path& script, Point button) const {
+        return WriteScript(script, this->script + Tap(lastFrame + 5, button));
+    }
     static std::filesystem::path Shot(const std::filesystem::path& data) {
         return data / "entered.bmp";
     }
@@ -515,8 +519,8 @@ TEST(ProgramRestart, NumbersEnteredSurviveAStopSignalWhileTheNoteOfAClosedGameIs
     const Layout layout = Layout::Read(folders.Program() / "layout-data");
     const std::filesystem::path data = folders.Data();
     const Entries entries(layout);
-    const std::filesystem::path script = WriteScript(
-        data / "close.txt", entries.script + Tap(entries.lastFrame + 5, layout.shutdownButton));
+    const std::filesystem::path script =
+        entries.ThenTapping(data / "close.txt", layout.shutdownButton);
     // The game's notes in its lock file are its only positioned writes: its start's, then its
     // end's.
     const std::filesystem::path held = data / "held-calls";
@@ -538,8 +542,8 @@ TEST(ProgramRestart, AMinimisedGameSurvivesKill9) {
     const Layout layout = Layout::Read(folders.Program() / "layout-data");
     const std::filesystem::path data = folders.Data();
     const Entries entries(layout);
-    const std::filesystem::path script = WriteScript(
-        data / "enter.txt", entries.script + Tap(entries.lastFrame + 5, layout.minimiseButton));
+    const std::filesystem::path script =
+        entries.ThenTapping(data / "enter.txt", layout.minimiseButton);
     {
         ChildProcess program(Program(Args()), Headless(0, data, script));
         std::vector<std::string> seen;

@@ -22,11 +22,7 @@ public:
         if (!HeldFolder::Available()) {
             return;
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "orv-hung-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            throw std::runtime_error("cannot make a folder to mount");
-        }
-        m_folder = pattern;
+        m_folder = HeldFolder::TemporaryFolder();
         m_mount.emplace(m_folder);
         const std::filesystem::path file = m_folder / "open";
         std::ofstream(file) << "kept open\n";

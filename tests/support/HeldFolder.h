@@ -119,6 +119,15 @@ public:
     // The folder the mount passes its calls to, to look at its files past the holds.
     const std::filesystem::path& Backing() const { return m_backing; }
 
+    // A new folder in the temporary folder, for a mount point or what goes beside one.
+    static std::filesystem::path TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orv-held-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            throw std::runtime_error("cannot make a folder for the held folder");
+        }
+        return pattern;
+    }
+
 private:
 #ifdef ORV_HELD_FOLDER
     static constexpr std::string_view kProgram = ORV_HELD_FOLDER;
@@ -127,14 +136,6 @@ private:
 #endif
     static constexpr const char* kNotBuilt = "held_folder was not built: pkg-config found no fuse3";
     static constexpr long kFuseSuperMagic = 0x65735546;
-
-    static std::filesystem::path TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orv-held-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            throw std::runtime_error("cannot make a folder for the held folder");
-        }
-        return pattern;
-    }
 
     static bool IsMounted(const std::filesystem::path& folder) {
         struct statfs status {};
